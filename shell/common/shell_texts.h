@@ -1,0 +1,31 @@
+// The texts of the windows, shared by both front ends.
+#pragma once
+
+namespace opalwing::shell {
+
+inline constexpr char kWindowTitle[] = "Opalwing";
+inline constexpr char kSubtitle[] =
+    "Converts Yamaha DX100, DX21, DX27, DX11 and TX81Z Sysex Files to the DX9";
+inline constexpr char kFilesLabel[] = "Files to convert";
+inline constexpr char kOutputLabel[] = "Output";
+inline constexpr char kSelectAllText[] = "Select All";
+inline constexpr char kSelectNoneText[] = "Select None";
+inline constexpr char kRemoveText[] = "Remove";
+inline constexpr char kClearListText[] = "Clear List";
+inline constexpr char kConvertText[] = "Convert";
+inline constexpr char kClearOutputText[] = "Clear Output";
+
+inline constexpr char kClearListQuestion[] = "Clear the file list ?";
+inline constexpr char kClearListCaption[] = "Clear";
+inline constexpr char kRemoveQuestion[] = "Remove Selected Items from List ?";
+inline constexpr char kRemoveCaption[] = "Remove Items";
+
+inline constexpr char kAboutCaption[] = "About Opalwing";
+inline constexpr char kAboutVersionText[] = "Opalwing V1.0";
+
+inline constexpr char kSysexFilesFilterName[] = "Sysex Files";
+inline constexpr char kSysexFilesPattern[] = "*.syx";
+inline constexpr char kAllFilesFilterName[] = "All Files";
+inline constexpr char kAllFilesPattern[] = "*.*";
+
+}  // namespace opalwing::shell
