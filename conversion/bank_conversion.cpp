@@ -1,0 +1,76 @@
+#include <algorithm>
+
+#include "conversion/layouts/sysex_checksum.h"
+#include "conversion/layouts/voice_name.h"
+#include "conversion/output_files.h"
+#include "conversion/output_naming.h"
+#include "conversion/voice_conversions.h"
+#include "reporting/message_format.h"
+#include "reporting/message_sink.h"
+
+namespace opalwing {
+namespace {
+
+// The DX9 plays only the first 20 voices of a bank, so 32 input voices need two
+// banks: 1-20 and 13-32, with 13-20 in both.
+constexpr std::size_t kVoicesPerOutputBank = 20;
+constexpr std::size_t kBankStartStep = 12;
+constexpr std::uint8_t kFillerByte = 0x2E;
+constexpr int kOutputBanks = 2;
+
+constexpr std::size_t InputVoice(int bank_number, std::size_t slot) {
+  return kBankStartStep * static_cast<std::size_t>(bank_number - 1) + slot;
+}
+
+std::string PatchTextTitle() { return "\r\n     Patches\r\n=================\r\n"; }
+
+// Builds bank bank_number in output and gives its patch list lines.
+std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
+                            int bank_number, OutputBuffer output) {
+  std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
+  std::string patch_list;
+  for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
+    const std::uint8_t* voice =
+        message.data() + kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot);
+    const std::string name = ReadVoiceName(voice + fourop_bank::kNameOffset);
+    patch_list += FormatText("%02d - %s\r\n", static_cast<int>(slot + 1), name.c_str());
+    TranslateBankVoice(FourOpBankRecord(voice, kFourOpBankVoiceBytes),
+                       static_cast<std::uint32_t>(slot),
+                       Dx7BankRecord(output.data() + kSysexHeaderBytes + kDx7BankVoiceBytes * slot,
+                                     kDx7BankVoiceBytes));
+  }
+  const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
+  std::fill(data.begin() + kVoicesPerOutputBank * kDx7BankVoiceBytes, data.end(), kFillerByte);
+  output[kSysexHeaderBytes + kBankDataBytes] = SysexChecksum(data);
+  output[kBankMessageBytes - 1] = kSysexEnd;
+  return patch_list;
+}
+
+bool ConvertOutputBank(const platform::InputFile& input,
+                       std::span<const std::uint8_t, kBankMessageBytes> message, int bank_number,
+                       OutputBuffer output) {
+  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number);
+  if (!names) return false;
+  OutputMessage("\r\n");
+  const std::string patch_list = BuildOutputBank(message, bank_number, output);
+  const std::string patch_text =
+      BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
+  ReportWrittenFiles(names->output_name_utf8);
+  const bool sysex_written = WriteSysexFile(names->sysex_path, output.first(kBankMessageBytes));
+  const bool patch_written = WritePatchFile(names->patch_path, patch_text);
+  return sysex_written && patch_written;
+}
+
+}  // namespace
+
+bool ConvertBank(const platform::InputFile& input,
+                 std::span<const std::uint8_t, kBankMessageBytes> message, OutputBuffer output) {
+  bool all_written = true;
+  // Bank 2 is made whatever happened to bank 1.
+  for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
+    all_written = ConvertOutputBank(input, message, bank_number, output) && all_written;
+  }
+  return all_written;
+}
+
+}  // namespace opalwing

@@ -1,0 +1,34 @@
+// Where a conversion's files go: beside the input's final path, named after the part
+// of its file name before the first dot.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace opalwing {
+
+// Paths, like the final path they come from, are bounded to this many units.
+inline constexpr std::size_t kPathMaxUnits = 1023;
+
+struct OutputNames {
+  std::filesystem::path sysex_path;
+  std::filesystem::path patch_path;
+  std::string output_name_utf8;   // "DX9_Base" or "DX9_Base_2"
+};
+
+// Splits a final path into its folder (with the closing separator) and its base name.
+struct FinalPathParts {
+  std::filesystem::path::string_type folder;
+  std::filesystem::path::string_type base_name;
+};
+FinalPathParts SplitFinalPath(const std::filesystem::path::string_type& final_path);
+
+// bank_number 0 for a single voice, 1 or 2 for a bank. Reports and gives nothing when
+// the final path cannot be had or a path would not fit its bound.
+std::optional<OutputNames> ApplyOutputNamingRule(const platform::InputFile& input,
+                                                 int bank_number);
+
+}  // namespace opalwing

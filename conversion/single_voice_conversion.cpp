@@ -1,0 +1,51 @@
+#include <algorithm>
+
+#include "conversion/layouts/sysex_checksum.h"
+#include "conversion/layouts/voice_name.h"
+#include "conversion/output_files.h"
+#include "conversion/output_naming.h"
+#include "conversion/voice_conversions.h"
+#include "platform/text_encoding.h"
+#include "reporting/message_format.h"
+#include "reporting/message_sink.h"
+
+namespace opalwing {
+namespace {
+
+std::span<const std::uint8_t> BuildSingleVoiceMessage(
+    std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
+    std::optional<AdditionalBlock> additional, OutputBuffer output) {
+  std::copy(kDx7SingleHeader.begin(), kDx7SingleHeader.end(), output.begin());
+  const auto record = output.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>();
+  TranslateSingleVoice(message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>(), additional,
+                       record);
+  output[kSysexHeaderBytes + kDx7SingleDataBytes] = SysexChecksum(record);
+  output[kDx7SingleMessageBytes - 1] = kSysexEnd;
+  return output.first(kDx7SingleMessageBytes);
+}
+
+}  // namespace
+
+bool ConvertSingleVoice(const platform::InputFile& input,
+                        std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
+                        OutputBuffer output, std::optional<AdditionalBlock> additional) {
+  const std::string voice_name =
+      ReadVoiceName(message.data() + kSysexHeaderBytes + fourop_single::kNameOffset);
+  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0);
+  if (!names) return false;
+  // Without a UTF-8 form of the output name the patch text stays empty.
+  const std::string patch_text =
+      names->output_name_utf8.empty()
+          ? std::string()
+          : BoundPatchText(PatchTextHead(names->output_name_utf8) +
+                           FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
+  OutputMessage(FormatMessage("Converting Voice : %s\r\n",
+                              platform::Latin1ToUtf8(voice_name).c_str()));
+  const auto sysex = BuildSingleVoiceMessage(message, additional, output);
+  ReportWrittenFiles(names->output_name_utf8);
+  const bool sysex_written = WriteSysexFile(names->sysex_path, sysex);
+  const bool patch_written = WritePatchFile(names->patch_path, patch_text);
+  return sysex_written && patch_written;
+}
+
+}  // namespace opalwing

@@ -1,0 +1,37 @@
+// One 4-operator voice becomes one DX9 voice in DX7 record form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <span>
+
+#include "conversion/layouts/voice_records.h"
+
+namespace opalwing {
+
+using FourOpSingleRecord = std::span<const std::uint8_t, kFourOpSingleDataBytes>;
+using FourOpBankRecord = std::span<const std::uint8_t, kFourOpBankVoiceBytes>;
+using AdditionalBlock = std::span<const std::uint8_t, kAdditionalBlockBytes>;
+using Dx7SingleRecord = std::span<std::uint8_t, kDx7SingleDataBytes>;
+using Dx7BankRecord = std::span<std::uint8_t, kDx7BankVoiceBytes>;
+
+// Writes every byte of target. The additional block of a TX81Z combined dump carries
+// the operators' fine frequencies; without it they are 0.
+void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlock> additional,
+                          Dx7SingleRecord target);
+
+// Reports "Converting Voice (k+1) : name", then writes every byte of target; the
+// voice is named after slot + 1.
+void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target);
+
+// Operator blocks 0-3 of the target (OP6 to OP3); the caller clears the rest.
+void TranslateSingleVoiceOperators(FourOpSingleRecord source,
+                                   std::optional<AdditionalBlock> additional,
+                                   Dx7SingleRecord target);
+void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target);
+
+// "DX9." and the number right-aligned in two places, cut to the 10-byte name field.
+std::string Dx9VoiceName(unsigned number);
+
+}  // namespace opalwing
