@@ -1,0 +1,35 @@
+#include "conversion/translation/convert_frequency.h"
+
+#include <array>
+#include <cstddef>
+
+#include "conversion/translation/frequency_ratios.h"
+
+namespace opalwing {
+namespace {
+
+constexpr std::array<double, 32> MakeCoarseRatios() {
+  std::array<double, 32> ratios{};
+  ratios[0] = 0.5;
+  for (std::size_t c = 1; c < ratios.size(); ++c) ratios[c] = static_cast<double>(c);
+  return ratios;
+}
+constexpr std::array<double, 32> kDx7CoarseRatios = MakeCoarseRatios();
+
+}  // namespace
+
+Dx7Frequency ConvertFrequency(std::uint8_t frequency_number, std::uint8_t fine_value) {
+  // Double arithmetic in this exact order: a ratio whose double lies a hair below its
+  // two decimals gives one fine step less than decimal arithmetic would, and existing
+  // converted libraries were made that way.
+  const double ratio = kTx81zFrequencyRatios[frequency_number & 0x3F][fine_value & 0x0F];
+  std::size_t coarse = 0;
+  while (coarse < kDx7CoarseRatios.size() && ratio >= kDx7CoarseRatios[coarse]) ++coarse;
+  if (coarse > 0) --coarse;
+  const double base = kDx7CoarseRatios[coarse];
+  const double excess = ratio - base;
+  const double fine = excess > 0 ? excess / (base / 100) : 0;
+  return Dx7Frequency{static_cast<std::uint8_t>(coarse), static_cast<std::uint8_t>(fine)};
+}
+
+}  // namespace opalwing

@@ -1,0 +1,59 @@
+#include "reporting/message_sink.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/platform.h"
+#include "reporting/message_format.h"
+#include "reporting/output_pane.h"
+
+namespace opalwing {
+namespace {
+
+std::optional<platform::OutputFile> log_file;
+
+// Every log entry is its text followed by one zero byte.
+bool WriteLogEntry(std::string_view text) {
+  std::string entry(text);
+  entry += '\0';
+  return log_file->Write(std::span(reinterpret_cast<const std::uint8_t*>(entry.data()),
+                                   entry.size()));
+}
+
+std::string FormatLogTime(const char* format) {
+  const platform::UtcTime now = platform::GetUtcTime();
+  return FormatText(format, now.day, now.month, now.year, now.hour, now.minute, now.second);
+}
+
+}  // namespace
+
+void OutputMessage(std::string_view message) {
+  OutputPane* pane = InstalledOutputPane();
+  if (pane != nullptr && pane->LineCount() > kPaneLineLimit) pane->Clear();
+  if (log_file && !message.empty() && message.size() <= kLogEntryMaxBytes) {
+    if (!WriteLogEntry(message) && pane != nullptr) {
+      pane->InsertAtCaret("** Unable to write to log file");
+    }
+  }
+  if (pane != nullptr) pane->InsertAtCaret(message);
+}
+
+void OpenLog() {
+  log_file = platform::CreateOutputFile(kLogFileName, platform::OutputSharing::kRead);
+  if (!log_file) return;
+  // Whether the opening entry reached the disk is not looked at: the log counts as open.
+  WriteLogEntry(FormatLogTime("------- Log Opened  %02d/%02d/%04d %02d:%02d:%02d  ------- \r\n"));
+}
+
+void CloseLog() {
+  if (log_file) {
+    WriteLogEntry(
+        FormatLogTime("\r\n=========== Log Closed %02d/%02d/%04d %02d:%02d:%02d ===========\r\n"));
+  }
+  log_file.reset();
+}
+
+bool IsLogOpen() { return log_file.has_value(); }
+
+}  // namespace opalwing
