@@ -1,0 +1,78 @@
+#include "reporting/voice_listing.h"
+
+#include <string>
+
+#include "conversion/layouts/voice_name.h"
+#include "platform/text_encoding.h"
+#include "reporting/message_format.h"
+#include "reporting/message_sink.h"
+
+namespace opalwing {
+namespace {
+
+constexpr char kVoiceSeparator[] = "\r\n\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\n";
+constexpr std::size_t kListedOperators = 4;  // the blocks that carry a DX9 voice
+
+template <typename Layout>
+std::string NameText(const std::uint8_t* record) {
+  return platform::Latin1ToUtf8(ReadVoiceName(record + Layout::kNameOffset));
+}
+
+template <typename Layout>
+void ListVoiceHeader(const std::uint8_t* record, const std::string& prefix) {
+  OutputMessage(FormatMessage(
+      "%sName %s\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:%d , Trans:%d KeySync:%d FB:%d\r\n",
+      prefix.c_str(), NameText<Layout>(record).c_str(), Layout::kAlgorithm.Read(record),
+      Layout::kTranspose.Read(record), Layout::kKeySync.Read(record),
+      Layout::kFeedback.Read(record)));
+}
+
+template <typename Layout>
+void ListOperator(const std::uint8_t* record, std::size_t k) {
+  const std::uint8_t* block = record + k * Layout::kOperatorStride;
+  auto value = [block](const Field& field) { return int{field.Read(block)}; };
+  OutputMessage(FormatMessage("----------- OP %d --------------\r\n", static_cast<int>(6 - k)));
+  OutputMessage(FormatMessage(
+      "Coarse:%02d Fine:%02d Det:%02d AModSen:%d KSRate:%d KSLevel:%d OutLevel:%02d\r\n",
+      value(Layout::kCoarse), value(Layout::kFine), value(Layout::kDetune),
+      value(Layout::kAmpModSensitivity), value(Layout::kRateScaling),
+      value(Layout::kRightDepth), value(Layout::kOutputLevel)));
+  OutputMessage(FormatMessage("L1:%02d L2:%02d L3:%02d L4:%02d\r\n",
+                              value(Layout::EgLevel(0)), value(Layout::EgLevel(1)),
+                              value(Layout::EgLevel(2)), value(Layout::EgLevel(3))));
+  OutputMessage(FormatMessage("R1:%02d R2:%02d R3:%02d R4:%02d\r\n", value(Layout::EgRate(0)),
+                              value(Layout::EgRate(1)), value(Layout::EgRate(2)),
+                              value(Layout::EgRate(3))));
+  OutputMessage("\r\n");
+}
+
+template <typename Layout>
+void ListOperatorsAndLfo(const std::uint8_t* record) {
+  for (std::size_t k = 0; k < kListedOperators; ++k) ListOperator<Layout>(record, k);
+  // No line end: the next message (the next voice's separator, or the next run's
+  // banner) ends this line.
+  OutputMessage(FormatMessage("LFO Delay:%02d Speed:%02d PMD:%02d AMD:%02d PMS:%d Wave:%d",
+                              Layout::kLfoDelay.Read(record), Layout::kLfoSpeed.Read(record),
+                              Layout::kPitchModDepth.Read(record),
+                              Layout::kAmpModDepth.Read(record),
+                              Layout::kPitchModSensitivity.Read(record),
+                              Layout::kLfoWave.Read(record)));
+}
+
+}  // namespace
+
+void ListBankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> record, int voice_index) {
+  OutputMessage(kVoiceSeparator);
+  ListVoiceHeader<dx7_bank>(record.data(), FormatText("[%02d] ", voice_index + 1));
+  ListOperatorsAndLfo<dx7_bank>(record.data());
+}
+
+void ListSingleVoice(std::span<const std::uint8_t, kDx7SingleMessageBytes> message) {
+  const std::uint8_t* record = message.data() + kSysexHeaderBytes;
+  OutputMessage(FormatMessage("Patch Name %s\r\n", NameText<dx7_single>(record).c_str()));
+  OutputMessage(kVoiceSeparator);
+  ListVoiceHeader<dx7_single>(record, "");
+  ListOperatorsAndLfo<dx7_single>(record);
+}
+
+}  // namespace opalwing
