@@ -1,0 +1,39 @@
+// Small dumps made in the tests, so each fixture shows the fault it is about.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "conversion/layouts/voice_records.h"
+
+namespace opalwing::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// F0 43 channel format count data checksum F7, with a correct count and checksum.
+Bytes FrameMessage(std::uint8_t channel, std::uint8_t format, std::span<const std::uint8_t> data);
+
+// Writes a name into a 10-byte field, padded with blanks.
+void PutName(std::uint8_t* field, const std::string& name);
+
+// A plausible 4-op single voice record (93 bytes) with the given name.
+std::array<std::uint8_t, kFourOpSingleDataBytes> MakeFourOpSingleRecord(const std::string& name);
+// A plausible 4-op bank voice record (128 bytes) with the given name.
+std::array<std::uint8_t, kFourOpBankVoiceBytes> MakeFourOpBankRecord(const std::string& name);
+
+Bytes MakeSingleVoiceMessage(const std::string& name, std::uint8_t channel = 0);
+// Voice v is named "Voice NN" (NN = v + 1, two digits) unless names are given.
+Bytes MakeBankMessage(std::uint8_t channel = 0);
+// A TX81Z combined voice dump: format 126 with the header text and block, then format 3.
+Bytes MakeCombinedDump(std::span<const std::uint8_t, kAdditionalBlockBytes> additional,
+                       const std::string& name, std::uint8_t channel = 0);
+
+// Sum of the data bytes and the checksum is a multiple of 128, every data byte is 7-bit.
+::testing::AssertionResult IsWellFormedSysex(std::span<const std::uint8_t> message);
+
+}  // namespace opalwing::testing
