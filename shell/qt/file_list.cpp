@@ -1,0 +1,74 @@
+#include "shell/qt/file_list.h"
+
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace opalwing::shell::qt {
+
+FileList::FileList(QWidget* parent) : QListWidget(parent), collator_(QLocale()) {
+  collator_.setCaseSensitivity(Qt::CaseInsensitive);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Paths wider than the list can be scrolled into view instead of being cut off.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setUniformItemSizes(true);
+}
+
+int FileList::InsertSorted(const QString& path) {
+  int low = 0;
+  int high = count();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (collator_.compare(path, item(middle)->text()) < 0) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  insertItem(low, path);
+  return low;
+}
+
+void FileList::SetRangeSelected(int first, int last, bool selected) {
+  last = std::min(last, count() - 1);
+  if (first > last) return;
+  const QItemSelection range(model()->index(first, 0), model()->index(last, 0));
+  selectionModel()->select(range, selected ? QItemSelectionModel::Select
+                                           : QItemSelectionModel::Deselect);
+}
+
+std::vector<int> FileList::SelectedPositions(std::size_t limit) const {
+  std::vector<int> positions;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) {
+    positions.push_back(index.row());
+  }
+  std::sort(positions.begin(), positions.end());
+  if (positions.size() > limit) positions.resize(limit);
+  return positions;
+}
+
+int FileList::SelectedCount() const {
+  return static_cast<int>(selectionModel()->selectedRows().size());
+}
+
+void FileList::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit ListDoubleClicked();
+}
+
+// The list takes no keyboard shortcut of its own beyond moving and extending the
+// selection: select-all belongs to the "Select All" button.
+void FileList::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::SelectAll)) {
+    event->ignore();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+}  // namespace opalwing::shell::qt
