@@ -104,10 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConversionRunTest, SingleVoiceOnChannel16IsAnnouncedThenConverted) {
   const std::string text = Run(testing::MakeSingleVoiceMessage("BRASS 1", 15), "Brass.syx");
-  EXPECT_EQ(text.substr(0, 70),
-            std::string("SysEx MIDI Channel value (16)\r\nSingle voice data dump\r\n"
-                        "Converting Voice")
-                .substr(0, 70));
+  EXPECT_EQ(text.rfind("SysEx MIDI Channel value (16)\r\nSingle voice data dump\r\n"
+                       "Converting Voice : BRASS 1   \r\n",
+                       0),
+            0u)
+      << text;
   EXPECT_FALSE(result_.failed);
   EXPECT_EQ(folder_.FileNames(),
             (std::vector<std::string>{"Brass.syx", "DX9_Brass.syx", "DX9_Brass.txt"}));
@@ -142,7 +143,8 @@ TEST_F(ConversionRunTest, SeveralMessagesAreJudgedByTheFirstHeaderAndTheLastByte
   const Bytes bank = testing::MakeBankMessage(3);
   two.insert(two.end(), bank.begin(), bank.end());
   const std::string text = Run(two, "Two.syx");
-  EXPECT_EQ(text.substr(0, 54), "SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n");
+  EXPECT_EQ(text.rfind("SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n", 0), 0u)
+      << text;
   EXPECT_FALSE(result_.failed);
   EXPECT_EQ(folder_.FileNames(),
             (std::vector<std::string>{"DX9_Two.syx", "DX9_Two.txt", "Two.syx"}));
