@@ -23,7 +23,6 @@ class SingleVoiceConversionTest : public ::testing::Test {
 
 TEST_F(SingleVoiceConversionTest, WritesDx9MessageAndPatchFileBesideTheInput) {
   const auto input = Write(testing::MakeSingleVoiceMessage("BRASS 1", 5), "Brass.syx");
-  const std::string folder = folder_.Path().string() + "/";
   ASSERT_FALSE(ConvertFile(input).failed);
 
   EXPECT_EQ(pane_->Text(),
@@ -34,12 +33,12 @@ TEST_F(SingleVoiceConversionTest, WritesDx9MessageAndPatchFileBesideTheInput) {
             "Converting Voice : BRASS 1   \r\n"
             "Writing Files :\r\n\tDX9_Brass.syx\r\n\tDX9_Brass.txt\r\n"
             "\r\n======================================================\r\n");
-  const Bytes sysex = testing::ReadFileBytes(folder + "DX9_Brass.syx");
+  const Bytes sysex = testing::ReadFileBytes(folder_ / "DX9_Brass.syx");
   ASSERT_EQ(sysex.size(), 163u);
   EXPECT_EQ(Bytes(sysex.begin(), sysex.begin() + 6), (Bytes{0xF0, 0x43, 0x00, 0x00, 0x01, 0x1B}));
   EXPECT_TRUE(testing::IsWellFormedSysex(sysex));
   EXPECT_EQ(std::string(sysex.begin() + 151, sysex.begin() + 161), "DX9. 1    ");
-  EXPECT_EQ(testing::ReadFileText(folder + "DX9_Brass.txt"),
+  EXPECT_EQ(testing::ReadFileText(folder_ / "DX9_Brass.txt"),
             "-------------\r\n  Sysex File : DX9_Brass.syx\r\n  Patch File : DX9_Brass.txt\r\n"
             "-------------\r\n Patch Name: BRASS 1   \r\n");
 }
@@ -69,6 +68,7 @@ TEST_F(SingleVoiceConversionTest, FolderInTheWayOfTheSysexFileStillWritesThePatc
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "DX9_Brass.txt"));
 }
 
+#ifndef _WIN32
 TEST_F(SingleVoiceConversionTest, SymbolicLinkInputWritesBesideItsTarget) {
   const auto real = Write(testing::MakeSingleVoiceMessage("BRASS 1"), "Real.syx");
   std::filesystem::create_directory(folder_ / "links");
@@ -77,6 +77,7 @@ TEST_F(SingleVoiceConversionTest, SymbolicLinkInputWritesBesideItsTarget) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Real.syx"));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "links" / "DX9_Alias.syx"));
 }
+#endif
 
 }  // namespace
 }  // namespace opalwing
