@@ -50,11 +50,12 @@ TEST_F(CombinedDumpTest, ConvertsInnerVoiceWithTheBlocksFineFrequencies) {
   ASSERT_EQ(sysex.size(), 163u);
   EXPECT_TRUE(testing::IsWellFormedSysex(sysex));
   // The builder's voice has algorithm 5 and frequency number 4 everywhere: OP4
-  // (block 0) gets 1.50 = coarse 1 fine 50, OP1 (block 3) 1.93 = coarse 1 fine 93.
+  // (block 0) gets 1.50 = coarse 1 fine 50, OP1 (block 3) 1.93 = coarse 1 fine 92 (the
+  // double of 1.93 lies just below it).
   EXPECT_EQ(sysex[6 + 0 * 21 + 18], 1);
   EXPECT_EQ(sysex[6 + 0 * 21 + 19], 50);
   EXPECT_EQ(sysex[6 + 3 * 21 + 18], 1);
-  EXPECT_EQ(sysex[6 + 3 * 21 + 19], 93);
+  EXPECT_EQ(sysex[6 + 3 * 21 + 19], 92);
 }
 
 struct FailureCase {

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "conversion/conversion_run.h"
+#include "tests/support/memory_pane.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+
+namespace opalwing {
+namespace {
+
+using testing::Bytes;
+
+class BankConversionTest : public ::testing::Test {
+ protected:
+  ConversionResult Convert(const Bytes& bank) {
+    const auto path = folder_ / "Factory.syx";
+    testing::WriteFileBytes(path, bank);
+    return ConvertFile(path);
+  }
+  testing::TempFolder folder_;
+  testing::ScopedMemoryPane pane_;
+};
+
+// Output level marks each input voice: voice v gets 4-op level v + 40, whose DX7
+// level is known from the table (40 -> 47 ... 71 -> 73).
+constexpr int kDx7LevelOfInput[32] = {47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57,
+                                      58, 59, 60, 60, 60, 61, 61, 61, 62, 62, 63,
+                                      63, 63, 64, 64, 66, 67, 68, 69, 70, 73};
+
+Bytes MarkedBank() {
+  Bytes bank = testing::MakeBankMessage();
+  for (int v = 0; v < 32; ++v) {
+    for (int op = 0; op < 4; ++op) bank[6 + 128 * v + op * 10 + 7] = static_cast<std::uint8_t>(v + 40);
+  }
+  return bank;
+}
+
+std::string ExpectedPatchText(int bank_number) {
+  char head[200];
+  std::snprintf(head, sizeof head,
+                "-------------\r\n  Sysex File : DX9_Factory_%d.syx\r\n"
+                "  Patch File : DX9_Factory_%d.txt\r\n-------------\r\n",
+                bank_number, bank_number);
+  std::string text = std::string(head) + "\r\n     Patches\r\n=================\r\n";
+  for (int slot = 0; slot < 20; ++slot) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%02d - Voice %02d  \r\n", slot + 1,
+                  12 * (bank_number - 1) + slot + 1);
+    text += line;
+  }
+  return text;
+}
+
+TEST_F(BankConversionTest, TwoBanksOfTwentyVoicesWithFillerChecksumAndPatchLists) {
+  ASSERT_FALSE(Convert(MarkedBank()).failed);
+  EXPECT_EQ(folder_.FileNames(),
+            (std::vector<std::string>{"DX9_Factory_1.syx", "DX9_Factory_1.txt",
+                                      "DX9_Factory_2.syx", "DX9_Factory_2.txt", "Factory.syx"}));
+  for (int n = 1; n <= 2; ++n) {
+    const Bytes out =
+        testing::ReadFileBytes(folder_ / ("DX9_Factory_" + std::to_string(n) + ".syx"));
+    ASSERT_EQ(out.size(), 4104u);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 6), (Bytes{0xF0, 0x43, 0x00, 0x09, 0x20, 0x00}));
+    EXPECT_TRUE(testing::IsWellFormedSysex(out));
+    for (std::size_t i = 2566; i < 4102; ++i) ASSERT_EQ(out[i], 0x2E) << "bank " << n << " byte " << i;
+    for (int slot = 0; slot < 20; ++slot) {
+      const int input_voice = 12 * (n - 1) + slot;
+      EXPECT_EQ(out[6 + 128 * slot + 14], kDx7LevelOfInput[input_voice])
+          << "bank " << n << " slot " << slot;
+      char name[11];
+      std::snprintf(name, sizeof name, "DX9.%2d    ", slot + 1);
+      EXPECT_EQ(std::string(out.begin() + 6 + 128 * slot + 118, out.begin() + 6 + 128 * slot + 128),
+                name);
+    }
+    EXPECT_EQ(testing::ReadFileText(folder_ / ("DX9_Factory_" + std::to_string(n) + ".txt")),
+              ExpectedPatchText(n));
+  }
+}
+
+TEST_F(BankConversionTest, ReportsEachBankAfterABlankLine) {
+  Convert(MarkedBank());
+  std::string expected_tail;
+  for (int n = 1; n <= 2; ++n) {
+    expected_tail += "\r\n";
+    for (int slot = 0; slot < 20; ++slot) {
+      char line[64];
+      std::snprintf(line, sizeof line, "Converting Voice (%d) : Voice %02d  \r\n", slot + 1,
+                    12 * (n - 1) + slot + 1);
+      expected_tail += line;
+    }
+    expected_tail += "Writing Files :\r\n\tDX9_Factory_" + std::to_string(n) + ".syx\r\n\tDX9_Factory_" +
+                     std::to_string(n) + ".txt\r\n\r\n"
+                     "======================================================\r\n";
+  }
+  const std::string head = "SysEx MIDI Channel value (1)\r\nBulk voice data dump\r\n";
+  const std::size_t at = pane_->Text().find(head);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(pane_->Text().substr(at + head.size()), expected_tail);
+}
+
+TEST_F(BankConversionTest, BlockedFirstSysexFileLeavesTheOtherThreeFilesWritten) {
+  std::filesystem::create_directory(folder_ / "DX9_Factory_1.syx");
+  EXPECT_TRUE(Convert(MarkedBank()).failed);
+  EXPECT_NE(pane_->Text().find("Unable to create output file "), std::string::npos);
+  EXPECT_EQ(testing::ReadFileText(folder_ / "DX9_Factory_1.txt"), ExpectedPatchText(1));
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "DX9_Factory_2.syx").size(), 4104u);
+  EXPECT_EQ(testing::ReadFileText(folder_ / "DX9_Factory_2.txt"), ExpectedPatchText(2));
+}
+
+}  // namespace
+}  // namespace opalwing
