@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 #include "conversion/conversion_run.h"
 #include "tests/support/memory_pane.h"
 #include "tests/support/sysex_builders.h"
@@ -107,11 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"inner format 4", Changed(44, 4),
                     "SysEx MIDI Channel value (1)\r\n"
                     "***** Format of 2Gen dump is incorrect, aborting \r\n"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    testing::NameFromWhat());
 
 }  // namespace
 }  // namespace opalwing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
+#include "reporting/message_sink.h"
 #include "tests/support/memory_pane.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
@@ -19,9 +22,10 @@ class ConversionRunTest : public ::testing::Test {
   std::string Run(const Bytes& bytes, const std::string& name = "Input.syx") {
     const auto path = folder_ / name;
     testing::WriteFileBytes(path, bytes);
+    const std::size_t before = pane_->Text().size();
     result_ = ConvertFile(path);
     const std::string opening = std::string(kBanner) + "Opening File '" + path.string() + "'\r\n";
-    const std::string& text = pane_->Text();
+    const std::string text = pane_->Text().substr(before);
     EXPECT_EQ(text.substr(0, opening.size()), opening);
     return text.substr(std::min(opening.size(), text.size()));
   }
@@ -96,11 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"minimal message of format 3", {0xF0, 0x43, 0x00, 0x03, 0xF7},
                      "SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n"
                      "**** File size (5) is too small for this voice dump\r\n"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    testing::NameFromWhat());
 
 TEST_F(ConversionRunTest, SingleVoiceOnChannel16IsAnnouncedThenConverted) {
   const std::string text = Run(testing::MakeSingleVoiceMessage("BRASS 1", 15), "Brass.syx");
@@ -151,9 +151,17 @@ TEST_F(ConversionRunTest, SeveralMessagesAreJudgedByTheFirstHeaderAndTheLastByte
 }
 
 TEST_F(ConversionRunTest, Dx7BankIsListedVoiceByVoiceAndNothingIsWritten) {
-  const std::string text = Run(WithByte(kBank, 3, 9), "Dx7.syx");
-  EXPECT_FALSE(result_.failed);
+  testing::TempFolder log_folder;
+  testing::ScopedWorkingDirectory in_log_folder(log_folder.Path());
+  const auto path = folder_ / "Dx7.syx";
+  testing::WriteFileBytes(path, WithByte(kBank, 3, 9));
+  OpenLog();
+  EXPECT_FALSE(ConvertFile(path).failed);
+  CloseLog();
   EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"Dx7.syx"});
+  // 32 voices of 26 line breaks overflow the pane once; the log keeps every line.
+  EXPECT_EQ(pane_->ClearCount(), 1);
+  const std::string text = testing::ReadFileText(log_folder / "Opalwing.log");
   std::size_t previous = 0;
   for (int voice = 1; voice <= 32; ++voice) {
     char label[8];

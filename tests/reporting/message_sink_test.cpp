@@ -49,7 +49,7 @@ TEST_F(MessageSinkTest, LogHoldsOpeningEntryMessagesAndClosingEntryEachWithZeroB
       entries[4],
       std::regex("\r\n=========== Log Closed \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d ===========\r\n")))
       << entries[4];
-  EXPECT_EQ(pane_->Text().size(), 5 + 15 + 1024 + 1023u);
+  EXPECT_EQ(pane_->Text().size(), 5 + 16 + 1024 + 1023u);
 }
 
 TEST_F(MessageSinkTest, LogTimesAreUtcDayMonthYear) {

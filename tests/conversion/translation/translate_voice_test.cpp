@@ -249,9 +249,8 @@ TEST(TranslateVoice, FixedValuesAndEmptyOperatorsInEveryVoice) {
 TEST(TranslateVoice, VoiceNamesCarryTheNumberNotTheOriginalName) {
   const auto single = TranslateSingle(MakeFourOpSingleRecord("BRASS 1"));
   EXPECT_EQ(std::string(single.begin() + 145, single.end()), "DX9. 1    ");
-  EXPECT_EQ(std::string(TranslateBank(MakeFourOpBankRecord("X"), 0).begin() + 118,
-                        TranslateBank(MakeFourOpBankRecord("X"), 0).end()),
-            "DX9. 1    ");
+  const auto first = TranslateBank(MakeFourOpBankRecord("X"), 0);
+  EXPECT_EQ(std::string(first.begin() + 118, first.end()), "DX9. 1    ");
   const auto tenth = TranslateBank(MakeFourOpBankRecord("X"), 9);
   EXPECT_EQ(std::string(tenth.begin() + 118, tenth.end()), "DX9.10    ");
   const auto twentieth = TranslateBank(MakeFourOpBankRecord("X"), 19);

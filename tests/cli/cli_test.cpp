@@ -1,0 +1,98 @@
+// opalwing-cli run as a user runs it, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+
+namespace opalwing {
+namespace {
+
+struct CliRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliRun Run(const std::string& arguments) {
+    const std::string command = "cd '" + folder_.Path().string() + "' && '" OPALWING_CLI_PATH
+                                "' " + arguments + " >cli.out 2>cli.err";
+    const int status = std::system(command.c_str());
+    CliRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = testing::ReadFileText(folder_ / "cli.out");
+    run.err = testing::ReadFileText(folder_ / "cli.err");
+    std::filesystem::remove(folder_ / "cli.out");
+    std::filesystem::remove(folder_ / "cli.err");
+    return run;
+  }
+  testing::TempFolder folder_;
+};
+
+TEST_F(CliTest, ConvertsEachFileInOrderAndWritesTheLog) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::MakeSingleVoiceMessage("BRASS 1"));
+  testing::WriteFileBytes(folder_ / "Factory.syx", testing::MakeBankMessage());
+  const CliRun run = Run("Brass.syx Factory.syx");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string first =
+      "\r\n*************************\r\nConversion - Start \r\nOpening File 'Brass.syx'\r\n"
+      "SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\nConverting Voice : BRASS 1   \r\n"
+      "Writing Files :\r\n\tDX9_Brass.syx\r\n\tDX9_Brass.txt\r\n"
+      "\r\n======================================================\r\n"
+      "\r\n*************************\r\nConversion - Start \r\nOpening File 'Factory.syx'\r\n";
+  EXPECT_EQ(run.out.substr(0, first.size()), first);
+  EXPECT_EQ(folder_.FileNames(),
+            (std::vector<std::string>{"Brass.syx", "DX9_Brass.syx", "DX9_Brass.txt",
+                                      "DX9_Factory_1.syx", "DX9_Factory_1.txt",
+                                      "DX9_Factory_2.syx", "DX9_Factory_2.txt", "Factory.syx",
+                                      "Opalwing.log"}));
+  // The log holds the opening entry, every message that standard output shows (each
+  // with its zero byte) and the closing entry.
+  const std::string log = testing::ReadFileText(folder_ / "Opalwing.log");
+  ASSERT_EQ(log.rfind("------- Log Opened  ", 0), 0u);
+  const std::size_t after_opening = log.find('\0') + 1;
+  const std::size_t closing = log.rfind("\r\n=========== Log Closed ");
+  ASSERT_NE(closing, std::string::npos);
+  std::string messages = log.substr(after_opening, closing - after_opening);
+  std::erase(messages, '\0');
+  EXPECT_EQ(messages, run.out);
+  EXPECT_EQ(log.back(), '\0');
+}
+
+TEST_F(CliTest, ExitStatusTellsWhetherEveryFileWasConverted) {
+  testing::WriteFileBytes(folder_ / "Good.syx", testing::MakeSingleVoiceMessage("GOOD"));
+  testing::WriteFileBytes(folder_ / "Text.syx", std::vector<std::uint8_t>{'h', 'i'});
+  struct Case {
+    const char* arguments;
+    int exit_code;
+  };
+  for (const Case& c : {Case{"Good.syx", 0}, Case{"Missing.syx Good.syx", 1},
+                        Case{"Good.syx Text.syx", 1}, Case{"", 2}, Case{"--bogus Good.syx", 2},
+                        Case{"--help", 0}, Case{"--version", 0}}) {
+    EXPECT_EQ(Run(c.arguments).exit_code, c.exit_code) << c.arguments;
+  }
+}
+
+TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
+  const CliRun run = Run("");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] FILE...\n", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "Opalwing.log"));
+}
+
+TEST_F(CliTest, FailedFileDoesNotStopTheBatch) {
+  testing::WriteFileBytes(folder_ / "Good.syx", testing::MakeSingleVoiceMessage("GOOD"));
+  const CliRun run = Run("Missing.syx Good.syx");
+  EXPECT_NE(run.out.find("\n***ERROR - Unable to open file 'Missing.syx'\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Good.syx"));
+}
+
+}  // namespace
+}  // namespace opalwing

@@ -1,0 +1,123 @@
+// Real dumps from other people's libraries: every file must convert or be turned
+// away cleanly, and every file written must be a sound SysEx message.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "conversion/conversion_run.h"
+#include "tests/support/memory_pane.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+
+namespace opalwing {
+namespace {
+
+using testing::Bytes;
+
+struct CorpusEntry {
+  std::string path;
+  std::string kind;
+};
+
+std::vector<CorpusEntry> ReadManifest() {
+  std::ifstream manifest(testing::CorpusFile("MANIFEST.tsv"));
+  std::vector<CorpusEntry> entries;
+  std::string line;
+  std::getline(manifest, line);  // header
+  while (std::getline(manifest, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+    if (cells.size() > 6) entries.push_back({cells[0], cells[6]});
+  }
+  return entries;
+}
+
+class CorpusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::CorpusAvailable()) GTEST_SKIP() << "no corpus beside the project";
+  }
+  // Copies a corpus file into the temporary folder and converts it there.
+  ConversionResult Convert(const std::string& relative, const std::string& name) {
+    testing::WriteFileBytes(folder_ / name, testing::ReadFileBytes(testing::CorpusFile(relative)));
+    return ConvertFile(folder_ / name);
+  }
+  testing::TempFolder folder_;
+  testing::ScopedMemoryPane pane_;
+};
+
+TEST_F(CorpusTest, EveryDumpConvertsOrIsTurnedAwayAndEveryOutputIsSoundSysex) {
+  const auto entries = ReadManifest();
+  ASSERT_FALSE(entries.empty());
+  for (const CorpusEntry& entry : entries) {
+    SCOPED_TRACE(entry.path);
+    testing::TempFolder folder;
+    testing::WriteFileBytes(folder / "In.syx", testing::ReadFileBytes(testing::CorpusFile(entry.path)));
+    const ConversionResult result = ConvertFile(folder / "In.syx");
+    EXPECT_EQ(result.status, kRunOpened);
+    if (entry.kind == "4op-bank" || entry.kind == "tx81z-combined" || entry.kind == "dx7-bank" ||
+        entry.kind == "dx7-single") {
+      EXPECT_FALSE(result.failed);
+    }
+    for (const std::string& name : folder.FileNames()) {
+      if (name == "In.syx" || name.ends_with(".txt")) continue;
+      const Bytes out = testing::ReadFileBytes(folder / name);
+      EXPECT_TRUE(out.size() == 163 || out.size() == 4104) << name;
+      EXPECT_TRUE(testing::IsWellFormedSysex(out)) << name;
+    }
+    const auto names = folder.FileNames();
+    const std::size_t expected_files = entry.kind == "4op-bank" ? 5
+                                       : entry.kind == "tx81z-combined" ? 3
+                                                                         : names.size();
+    EXPECT_EQ(names.size(), expected_files);
+  }
+}
+
+TEST_F(CorpusTest, Dx21PresetBankNamesAndSharedVoicesLineUp) {
+  const std::string source = "Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_DX21_Presets_1.syx";
+  ASSERT_FALSE(Convert(source, "Presets.syx").failed);
+  const Bytes input = testing::ReadFileBytes(testing::CorpusFile(source));
+  const Bytes bank1 = testing::ReadFileBytes(folder_ / "DX9_Presets_1.syx");
+  const Bytes bank2 = testing::ReadFileBytes(folder_ / "DX9_Presets_2.syx");
+  // Input voices 13-20 are in both banks: slot 12+i of bank 1 is slot i of bank 2,
+  // byte for byte except the number in the name.
+  for (int i = 0; i < 8; ++i) {
+    const auto a = bank1.begin() + 6 + 128 * (12 + i);
+    const auto b = bank2.begin() + 6 + 128 * i;
+    EXPECT_TRUE(std::equal(a, a + 118, b)) << "shared voice " << 13 + i;
+  }
+  // The patch list names the input voices in slot order.
+  const std::string patch = testing::ReadFileText(folder_ / "DX9_Presets_2.txt");
+  for (int slot = 0; slot < 20; ++slot) {
+    const auto name_at = input.begin() + 6 + 128 * (12 + slot) + 57;
+    std::string name(name_at, name_at + 10);
+    name = name.substr(0, name.find('\0'));
+    char line[40];
+    std::snprintf(line, sizeof line, "%02d - %s\r\n", slot + 1, name.c_str());
+    EXPECT_NE(patch.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(CorpusTest, FilterBassCombinedDumpKeepsTheFineFrequenciesOfItsBlock) {
+  const std::string source = "Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_TX81Z_FilterBass.syx";
+  ASSERT_FALSE(Convert(source, "FilterBass.syx").failed);
+  const Bytes input = testing::ReadFileBytes(testing::CorpusFile(source));
+  const Bytes out = testing::ReadFileBytes(folder_ / "DX9_FilterBass.syx");
+  ASSERT_EQ(out.size(), 163u);
+  // Converting the inner message alone (no block) gives fine 0 where the block's fine
+  // frequencies are 0 too, and the same everything outside the operators.
+  testing::TempFolder alone;
+  testing::WriteFileBytes(alone / "Inner.syx", Bytes(input.begin() + 41, input.end()));
+  ConvertFile(alone / "Inner.syx");
+  const Bytes inner_out = testing::ReadFileBytes(alone / "DX9_Inner.syx");
+  ASSERT_EQ(inner_out.size(), 163u);
+  EXPECT_TRUE(std::equal(out.begin() + 6 + 84, out.begin() + 161, inner_out.begin() + 6 + 84));
+  bool any_fine_in_block = false;
+  for (int s = 0; s < 4; ++s) any_fine_in_block |= (input[16 + 5 * s + 2] & 0x0F) != 0;
+  EXPECT_EQ(any_fine_in_block, !std::equal(out.begin() + 6, out.begin() + 90, inner_out.begin() + 6));
+}
+
+}  // namespace
+}  // namespace opalwing

@@ -1,0 +1,97 @@
+// A log that cannot be made or written: the pane and the output files are unharmed,
+// and a failing log write puts its notice in front of the message it lost.
+#include <gtest/gtest.h>
+
+#include "platform/write_faults.h"
+#include "reporting/message_sink.h"
+#include "tests/faults/fault_support.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+
+namespace opalwing::testing {
+namespace {
+
+constexpr char kLogNotice[] = "** Unable to write to log file";
+
+class LogFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(folder_ / "Factory.syx", MakeBankMessage());
+    // A clean run without a log, as the reference for the pane and the files.
+    clean_ = RecordConversions({folder_ / "Factory.syx"});
+    clean_files_ = SnapshotFolder(folder_.Path());
+    for (const auto& [name, content] : clean_files_) {
+      if (name != "Factory.syx") std::filesystem::remove(folder_ / name);
+    }
+  }
+  void TearDown() override { CloseLog(); }
+
+  TempFolder folder_;
+  TempFolder working_;
+  ScopedWorkingDirectory in_working_{working_.Path()};
+  RecordedRun clean_;
+  FolderSnapshot clean_files_;
+};
+
+TEST_F(LogFaultTest, FolderNamedLikeTheLogLeavesTheLogClosedAndTheRunUnchanged) {
+  std::filesystem::create_directory(working_ / kLogFileName);
+  const FolderSnapshot working_before = SnapshotFolder(working_.Path());
+
+  OpenLog();
+  EXPECT_FALSE(IsLogOpen());
+  const RecordedRun run = RecordConversions({folder_ / "Factory.syx"});
+  CloseLog();
+
+  EXPECT_EQ(run.pane_text, clean_.pane_text);
+  EXPECT_EQ(SnapshotFolder(folder_.Path()), clean_files_);
+  EXPECT_EQ(SnapshotFolder(working_.Path()), working_before);
+}
+
+struct LogWriteFaultCase {
+  const char* name;
+  std::size_t bytes_before_failure;
+};
+
+class LogWriteFaultTest : public LogFaultTest,
+                          public ::testing::WithParamInterface<LogWriteFaultCase> {};
+
+TEST_P(LogWriteFaultTest, EveryLostMessageIsShownBehindTheNoticeAndTheLogStaysOpen) {
+  const std::size_t limit = GetParam().bytes_before_failure;
+  OpenLog();
+  ASSERT_TRUE(IsLogOpen());
+  const std::string opening_entry = ReadFileText(working_ / kLogFileName);
+  RecordedRun run;
+  {
+    platform::ScopedWriteFault fault(kLogFileName, limit);
+    run = RecordConversions({folder_ / "Factory.syx"});
+  }
+  EXPECT_TRUE(IsLogOpen());
+
+  // An entry (the message and a zero byte) longer than the limit fails: the notice
+  // goes in front of the message, and the log keeps what fitted before the fault.
+  std::string expected_pane;
+  std::string expected_log = opening_entry;
+  for (const std::string& message : clean_.insertions) {
+    const std::string entry = message + '\0';
+    if (!message.empty() && message.size() <= kLogEntryMaxBytes) {
+      if (entry.size() > limit) expected_pane += kLogNotice;
+      expected_log += entry.substr(0, limit);
+    }
+    expected_pane += message;
+  }
+  EXPECT_EQ(run.pane_text, expected_pane);
+  EXPECT_EQ(ReadFileText(working_ / kLogFileName), expected_log);
+  EXPECT_EQ(SnapshotFolder(folder_.Path()), clean_files_);
+
+  // Once writes work again the log takes the next message whole.
+  OutputMessage("after\r\n");
+  EXPECT_EQ(ReadFileText(working_ / kLogFileName), expected_log + std::string("after\r\n\0", 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(LogWriteFaults, LogWriteFaultTest,
+                         ::testing::Values(LogWriteFaultCase{"NothingWritten", 0},
+                                           LogWriteFaultCase{"FirstBytesWritten", 3}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace opalwing::testing

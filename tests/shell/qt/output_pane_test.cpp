@@ -1,0 +1,131 @@
+// The output pane as the message sink fills it: line breaks, the caret, the
+// 512-line limit, and Clear Output.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "reporting/message_sink.h"
+#include "tests/shell/qt/window_driver.h"
+
+using opalwing::OutputMessage;
+using opalwing::shell::qt::testing::WindowDriver;
+
+class OutputPaneTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    driver_ = std::make_unique<WindowDriver>();
+    QVERIFY(driver_->Exposed());
+  }
+  void cleanup() { driver_.reset(); }
+
+  void lineEndsBecomeLineBreaks_data();
+  void lineEndsBecomeLineBreaks();
+  void messageGoesInAtTheCaretBesideAUserSelection();
+  void paneIsEmptiedBeforeAMessageOnlyOverTheLimit_data();
+  void paneIsEmptiedBeforeAMessageOnlyOverTheLimit();
+  void longLinesAreNotWrapped();
+  void clearOutputEmptiesThePaneOnly();
+
+ private:
+  std::unique_ptr<WindowDriver> driver_;
+};
+
+void OutputPaneTest::lineEndsBecomeLineBreaks_data() {
+  QTest::addColumn<QByteArray>("message");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("lines");
+  QTest::newRow("CR LF") << QByteArray("abc\r\ndef") << "abc\ndef" << 2;
+  QTest::newRow("bare LF, last line empty") << QByteArray("abc\ndef\n") << "abc\ndef\n" << 3;
+  QTest::newRow("no line end") << QByteArray("abc") << "abc" << 1;
+  QTest::newRow("empty lines kept") << QByteArray("\r\na\r\n\r\nb\nc") << "\na\n\nb\nc" << 5;
+  QTest::newRow("tab and non-ASCII") << QByteArray("K\xC3\xA4se\t\xC2\xA5\r\n")
+                                     << QString::fromUtf8("K\xC3\xA4se\t\xC2\xA5\n") << 2;
+}
+
+void OutputPaneTest::lineEndsBecomeLineBreaks() {
+  QFETCH(QByteArray, message);
+  QFETCH(QString, shown);
+  QFETCH(int, lines);
+  OutputMessage(message.toStdString());
+  QCOMPARE(driver_->PaneText(), shown);
+  QCOMPARE(driver_->Pane()->LineCount(), lines);
+  QCOMPARE(driver_->Pane()->blockCount(), lines);
+  // The log keeps the message's own bytes, ended by a zero byte.
+  QVERIFY(driver_->LogBytes().contains(message + QByteArray(1, '\0')));
+}
+
+// A click moves the caret and the next message goes there; a selection the user
+// made stays, and the message follows it.
+void OutputPaneTest::messageGoesInAtTheCaretBesideAUserSelection() {
+  OutputMessage("first\r\nsecond\r\n");
+  auto* pane = driver_->Pane();
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    pane->cursorRect(QTextCursor(pane->document())).center() + QPoint(-1, 0));
+  OutputMessage("X");
+  QCOMPARE(driver_->PaneText(), QStringLiteral("Xfirst\nsecond\n"));
+  pane->setFocus();
+  QTest::keyClick(pane, Qt::Key_Home);
+  QTest::keyClick(pane, Qt::Key_End, Qt::ShiftModifier);
+  QCOMPARE(pane->textCursor().selectedText(), QStringLiteral("Xfirst"));
+  OutputMessage("Y");
+  QCOMPARE(driver_->PaneText(), QStringLiteral("XfirstY\nsecond\n"));
+}
+
+void OutputPaneTest::paneIsEmptiedBeforeAMessageOnlyOverTheLimit_data() {
+  QTest::addColumn<int>("lineBreaks");
+  QTest::addColumn<bool>("emptied");
+  QTest::newRow("511 breaks, 512 lines: added") << 511 << false;
+  QTest::newRow("512 breaks, 513 lines: emptied first") << 512 << true;
+  QTest::newRow("2000 breaks in one message: emptied first") << 2000 << true;
+}
+
+void OutputPaneTest::paneIsEmptiedBeforeAMessageOnlyOverTheLimit() {
+  QFETCH(int, lineBreaks);
+  QFETCH(bool, emptied);
+  std::string many;
+  for (int line = 0; line < lineBreaks; ++line) many += "line\r\n";
+  OutputMessage(many);
+  // One message is never split, whatever its length.
+  QCOMPARE(driver_->Pane()->LineCount(), lineBreaks + 1);
+  OutputMessage("next\r\n");
+  if (emptied) {
+    QCOMPARE(driver_->PaneText(), QStringLiteral("next\n"));
+  } else {
+    QCOMPARE(driver_->Pane()->LineCount(), lineBreaks + 2);
+    QVERIFY(driver_->PaneText().endsWith(QStringLiteral("line\nnext\n")));
+  }
+}
+
+void OutputPaneTest::longLinesAreNotWrapped() {
+  OutputMessage(std::string(2000, 'w') + "\r\n");
+  QCOMPARE(driver_->Pane()->blockCount(), 2);
+  QCOMPARE(driver_->Pane()->document()->firstBlock().layout()->lineCount(), 1);
+  QVERIFY(driver_->Pane()->horizontalScrollBar()->maximum() > 0);
+}
+
+// The list, its selection, the buttons and the log stay as they were.
+void OutputPaneTest::clearOutputEmptiesThePaneOnly() {
+  driver_->Open({"/b.syx", "/a.syx", "/c.syx"});
+  driver_->ClickRows({1});
+  OutputMessage("to be cleared\r\n");
+  const QByteArray log_before = driver_->LogBytes();
+  driver_->Click("clearOutputButton");
+  QVERIFY(driver_->PaneText().isEmpty());
+  QCOMPARE(driver_->Entries(), QStringList({"/a.syx", "/b.syx", "/c.syx"}));
+  QCOMPARE(driver_->SelectedRows(), std::vector<int>({1}));
+  QCOMPARE(driver_->LogBytes(), log_before);
+  QVERIFY(driver_->Button("removeButton")->isEnabled());
+  QVERIFY(driver_->Button("selectAllButton")->isEnabled());
+  // Messages start again at the top of the emptied pane.
+  OutputMessage("after\r\n");
+  QCOMPARE(driver_->PaneText(), QStringLiteral("after\n"));
+}
+
+QTEST_MAIN(OutputPaneTest)
+#include "output_pane_test.moc"
