@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/write_faults.h"
 
 namespace opalwing::platform {
 namespace {
@@ -17,6 +18,15 @@ void CloseDescriptor(std::intptr_t& handle) {
 }
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// The test seam's limit for this descriptor's file, looked up only while one is armed.
+std::optional<std::size_t> InjectedWriteLimit(int fd) {
+  if (!WriteFaultsArmed()) return std::nullopt;
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::read_symlink(link, error);
+  return error ? std::nullopt : WriteFaultLimit(target);
+}
 
 }  // namespace
 
@@ -80,6 +90,13 @@ OutputFile::~OutputFile() { CloseDescriptor(handle_); }
 bool OutputFile::IsOpen() const { return handle_ >= 0; }
 
 bool OutputFile::Write(std::span<const std::uint8_t> bytes) {
+  const std::optional<std::size_t> limit = InjectedWriteLimit(Descriptor(handle_));
+  if (limit && *limit < bytes.size()) {
+    // The part before the fault reaches the file for real, as on a disk that fills up.
+    if (!Write(bytes.first(*limit))) return false;
+    errno = ENOSPC;
+    return false;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t count = ::write(Descriptor(handle_), bytes.data() + done, bytes.size() - done);
