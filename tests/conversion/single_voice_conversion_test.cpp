@@ -81,3 +81,46 @@ TEST_F(SingleVoiceConversionTest, SymbolicLinkInputWritesBesideItsTarget) {
 
 }  // namespace
 }  // namespace opalwing
+
+namespace opalwing {
+namespace {
+
+#ifndef _WIN32  // Windows final paths carry a prefix, so the bounds fall elsewhere there
+// A folder chain of about `length` characters below base.
+std::filesystem::path DeepFolder(const std::filesystem::path& base, std::size_t length) {
+  std::filesystem::path folder = base;
+  while (folder.native().size() + 101 < length) folder /= std::string(100, 'd');
+  folder /= std::string(length - folder.native().size() - 1, 'e');
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+TEST_F(SingleVoiceConversionTest, PathsBeyondTheirBoundAreReportedAndNothingIsWritten) {
+  struct Case {
+    std::size_t folder_length;
+    const char* message;
+  };
+  // "Brass.syx" adds 10 characters to the folder; "DX9_Brass.syx" adds 14.
+  for (const Case& c :
+       {Case{1020, "**** Full path of the input file is too long, no files written\r\n"},
+        Case{1012, "**** Output file path would be too long, no files written\r\n"}}) {
+    testing::TempFolder base;
+    const auto folder = DeepFolder(base.Path(), c.folder_length);
+    ASSERT_EQ(folder.native().size(), c.folder_length);
+    const auto input = folder / "Brass.syx";
+    testing::WriteFileBytes(input, testing::MakeSingleVoiceMessage("BRASS 1"));
+    pane_->Clear();
+    EXPECT_TRUE(ConvertFile(input).failed);
+    EXPECT_NE(pane_->Text().find(std::string("Single voice data dump\r\n") + c.message),
+              std::string::npos)
+        << pane_->Text();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace opalwing
