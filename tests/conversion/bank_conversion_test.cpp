@@ -69,7 +69,7 @@ TEST_F(BankConversionTest, TwoBanksOfTwentyVoicesWithFillerChecksumAndPatchLists
       const int input_voice = 12 * (n - 1) + slot;
       EXPECT_EQ(out[6 + 128 * slot + 14], kDx7LevelOfInput[input_voice])
           << "bank " << n << " slot " << slot;
-      char name[11];
+      char name[24];
       std::snprintf(name, sizeof name, "DX9.%2d    ", slot + 1);
       EXPECT_EQ(std::string(out.begin() + 6 + 128 * slot + 118, out.begin() + 6 + 128 * slot + 128),
                 name);
