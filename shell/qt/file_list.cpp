@@ -42,6 +42,22 @@ void FileList::SetRangeSelected(int first, int last, bool selected) {
                                            : QItemSelectionModel::Deselect);
 }
 
+// One selection of merged runs: selecting entries one by one leaves the selection
+// model a range per entry, and every later insertion then shifts them all.
+void FileList::SelectEntries(const std::vector<QListWidgetItem*>& entries) {
+  std::vector<int> rows;
+  for (QListWidgetItem* entry : entries) rows.push_back(row(entry));
+  std::sort(rows.begin(), rows.end());
+  QItemSelection runs;
+  for (std::size_t first = 0; first < rows.size();) {
+    std::size_t last = first;
+    while (last + 1 < rows.size() && rows[last + 1] <= rows[last] + 1) ++last;
+    runs.select(model()->index(rows[first], 0), model()->index(rows[last], 0));
+    first = last + 1;
+  }
+  selectionModel()->select(runs, QItemSelectionModel::Select);
+}
+
 std::vector<int> FileList::SelectedPositions(std::size_t limit) const {
   std::vector<int> positions;
   for (const QModelIndex& index : selectionModel()->selectedRows()) {

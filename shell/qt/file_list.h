@@ -20,6 +20,8 @@ class FileList : public QListWidget {
   int InsertSorted(const QString& path);
   // Selects or deselects the entries at positions first to last that exist.
   void SetRangeSelected(int first, int last, bool selected);
+  // Selects these entries, leaving every other entry as it is.
+  void SelectEntries(const std::vector<QListWidgetItem*>& entries);
   // The positions of the selected entries, ascending, at most limit of them.
   std::vector<int> SelectedPositions(std::size_t limit) const;
   int SelectedCount() const;

@@ -22,11 +22,14 @@ std::filesystem::path ToNativePath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// Each chosen file comes in selected; the others keep their selection.
-void AddChosenFile(FileList* list, const QString& path) {
-  if (path.isEmpty()) return;
-  const int position = list->InsertSorted(path);
-  list->item(position)->setSelected(true);
+// Each chosen file comes in selected; the other entries keep their selection.
+void AddChosenFiles(FileList* list, const QStringList& paths) {
+  std::vector<QListWidgetItem*> added;
+  for (const QString& path : paths) {
+    if (path.isEmpty()) continue;
+    added.push_back(list->item(list->InsertSorted(path)));
+  }
+  list->SelectEntries(added);
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ void MainWindow::OpenFiles() {
   const QStringList chosen = picker_();
   {
     const QSignalBlocker quiet(controls_.file_list);
-    for (const QString& path : chosen) AddChosenFile(controls_.file_list, path);
+    AddChosenFiles(controls_.file_list, chosen);
   }
   UpdateControls();
 }

@@ -65,6 +65,9 @@ OutputPaneView* AddOutputPane(QWidget* parent, const DialogUnits& units) {
   auto* pane = new OutputPaneView(parent);
   pane->setObjectName(QStringLiteral("outputPane"));
   pane->setGeometry(ToRect(units, {22, 168, 467, 125}));
+  // An edit control's tab stops fall every 32 horizontal dialog units; the written
+  // files line up under "Writing Files :" by them.
+  pane->setTabStopDistance(units.ToPixelsX(32));
   return pane;
 }
 
