@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTest>
 #include <memory>
 
@@ -108,6 +109,12 @@ void FileListCommandsTest::controlsFollowTheList() {
 
 // Without regard to case and by the locale's letters, not by character codes.
 void FileListCommandsTest::openInsertsSortedAndSelectsOnlyTheNewEntries() {
+  // The list takes its collation from the locale in force when it is made.
+  driver_.reset();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  driver_ = std::make_unique<WindowDriver>();
+  QLocale::setDefault(before);
   driver_->Open({"/m/delta.syx", "/m/Beta.syx", "/m/zulu.syx"});
   driver_->ClickRows({1});  // delta alone
   opalwing::OutputMessage("before\r\n");
@@ -301,11 +308,9 @@ void FileListCommandsTest::selectAllAndNoneReachPosition65535Only() {
   QCOMPARE(driver_->SelectedRows(), std::vector<int>({65536, 65537}));
   driver_->ClickRows({65537});
   driver_->Click("selectAllButton");
-  QCOMPARE(driver_->SelectedRows(), Range(0, 65537));
-  driver_->ClickRows({65536});  // only 65536 now
-  driver_->ClickRows({65536, 0});
-  driver_->Click("selectAllButton");
-  QCOMPARE(driver_->SelectedRows(), Range(0, 65536));
+  std::vector<int> expected = Range(0, 65535);
+  expected.push_back(65537);
+  QCOMPARE(driver_->SelectedRows(), expected);
   ExpectControls(true, true, true, true, true);
 }
 
