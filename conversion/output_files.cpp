@@ -8,14 +8,27 @@
 namespace opalwing {
 namespace {
 
-enum class WriteOutcome { kWritten, kNotCreated, kNotWritten };
+// The two writers differ only in their messages: the patch file's begin with four
+// asterisks, the sysex file's with none.
+struct WriterMessages {
+  const char* not_created;
+  const char* not_written;
+};
+constexpr WriterMessages kSysexFileMessages{"Unable to create output file %s\r\n",
+                                            "Failed to write to output file %s\r\n"};
+constexpr WriterMessages kPatchFileMessages{"**** Unable to create output file %s\r\n",
+                                            "**** Failed to write to output file %s\r\n"};
 
-WriteOutcome WriteWholeFile(const std::filesystem::path& path,
-                            std::span<const std::uint8_t> bytes) {
+bool WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     const WriterMessages& messages) {
   std::optional<platform::OutputFile> file =
       platform::CreateOutputFile(path, platform::OutputSharing::kNone);
-  if (!file) return WriteOutcome::kNotCreated;
-  return file->Write(bytes) ? WriteOutcome::kWritten : WriteOutcome::kNotWritten;
+  const char* failure = !file                 ? messages.not_created
+                        : !file->Write(bytes) ? messages.not_written
+                                              : nullptr;
+  if (failure == nullptr) return true;
+  OutputMessage(FormatMessage(failure, platform::PathToUtf8(path).c_str()));
+  return false;
 }
 
 }  // namespace
@@ -31,35 +44,14 @@ void ReportWrittenFiles(std::string_view output_name_utf8) {
 }
 
 bool WriteSysexFile(const std::filesystem::path& path, std::span<const std::uint8_t> message) {
-  const std::string shown = platform::PathToUtf8(path);
-  switch (WriteWholeFile(path, message)) {
-    case WriteOutcome::kWritten:
-      return true;
-    case WriteOutcome::kNotCreated:
-      OutputMessage(FormatMessage("Unable to create output file %s\r\n", shown.c_str()));
-      return false;
-    case WriteOutcome::kNotWritten:
-      OutputMessage(FormatMessage("Failed to write to output file %s\r\n", shown.c_str()));
-      return false;
-  }
-  return false;
+  return WriteOutputFile(path, message, kSysexFileMessages);
 }
 
 bool WritePatchFile(const std::filesystem::path& path, std::string_view patch_text) {
-  const std::string shown = platform::PathToUtf8(path);
-  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(patch_text.data()),
-                               patch_text.size());
-  switch (WriteWholeFile(path, bytes)) {
-    case WriteOutcome::kWritten:
-      return true;
-    case WriteOutcome::kNotCreated:
-      OutputMessage(FormatMessage("**** Unable to create output file %s\r\n", shown.c_str()));
-      return false;
-    case WriteOutcome::kNotWritten:
-      OutputMessage(FormatMessage("**** Failed to write to output file %s\r\n", shown.c_str()));
-      return false;
-  }
-  return false;
+  return WriteOutputFile(
+      path,
+      std::span(reinterpret_cast<const std::uint8_t*>(patch_text.data()), patch_text.size()),
+      kPatchFileMessages);
 }
 
 std::string PatchTextHead(std::string_view output_name_utf8) {
