@@ -62,7 +62,7 @@ TEST_F(SingleVoiceConversionTest, FolderInTheWayOfTheSysexFileStillWritesThePatc
   EXPECT_TRUE(result.failed);
   const std::string tail = "\r\n======================================================\r\n"
                            "Unable to create output file " +
-                           (folder_ / "DX9_Brass.syx").string() + "\r\n";
+                           testing::FinalPathText(folder_ / "DX9_Brass.syx") + "\r\n";
   ASSERT_GE(pane_->Text().size(), tail.size());
   EXPECT_EQ(pane_->Text().substr(pane_->Text().size() - tail.size()), tail);
   EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "DX9_Brass.txt"));

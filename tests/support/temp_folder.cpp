@@ -57,6 +57,14 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint
             static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string FinalPathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return "\\\\?\\" + path.string();
+#else
+  return path.string();
+#endif
+}
+
 bool CorpusAvailable() { return std::filesystem::is_directory(OPALWING_CORPUS_DIR); }
 
 std::filesystem::path CorpusFile(const std::string& relative_path) {

@@ -41,6 +41,9 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 std::string ReadFileText(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// How messages show a file's final path: Windows gives it in its long-path form.
+std::string FinalPathText(const std::filesystem::path& path);
+
 // A file of the shared corpus, or nothing when the corpus is not beside the project.
 std::filesystem::path CorpusFile(const std::string& relative_path);
 bool CorpusAvailable();
