@@ -44,6 +44,16 @@ Bytes Combined(std::uint8_t channel) {
   return builders::MakeCombinedDump(additional, "TX81Z PAD", channel);
 }
 
+// Longer than the single read: only its first 32768 bytes are seen, and the last of
+// them is F7, so the bank inside is converted while the rest is never looked at.
+Bytes PastTheReadLimit(const Bytes& bank) {
+  Bytes file = bank;
+  file.resize(32768, 0x00);
+  file.back() = 0xF7;
+  file.resize(33000, 0x55);
+  return file;
+}
+
 struct Seed {
   const char* name;
   Bytes bytes;
@@ -65,6 +75,7 @@ std::vector<Seed> MakeSeeds() {
       {"bank-ch0", bank},
       {"bank-ch15", builders::MakeBankMessage(15)},
       {"bank-short", Cut(bank, 2000)},
+      {"bank-past-read-limit", PastTheReadLimit(bank)},
       {"combined-ch0", Combined(0)},
       {"combined-ch15", Combined(15)},
       {"combined-short", Cut(Combined(0), 120)},
