@@ -1,8 +1,6 @@
 // opalwing-cli: the window's Convert for a list of files, without the window.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <vector>
 
 #include "cli/stdout_pane.h"
 #include "conversion/conversion_run.h"
@@ -22,12 +20,21 @@ constexpr char kUsage[] =
     "directory.\n"
     "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
 
-int ConvertAll(const std::vector<std::filesystem::path>& files) {
+// Files are taken straight from argv, one at a time, so that memory does not grow
+// with the number of files named.
+int ConvertAll(int argc, char** argv) {
   opalwing::StdoutPane pane;
   opalwing::InstallOutputPane(&pane);
   opalwing::OpenLog();
   bool any_failed = false;
-  for (const auto& file : files) any_failed = opalwing::ConvertFile(file).failed || any_failed;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!options_done && std::strcmp(argv[i], "--") == 0) {
+      options_done = true;
+      continue;
+    }
+    any_failed = opalwing::ConvertFile(argv[i]).failed || any_failed;
+  }
   opalwing::CloseLog();
   opalwing::InstallOutputPane(nullptr);
   std::fflush(stdout);
@@ -37,7 +44,7 @@ int ConvertAll(const std::vector<std::filesystem::path>& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::filesystem::path> files;
+  int file_count = 0;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
@@ -53,12 +60,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "opalwing-cli: unknown option '%s'\n%s", argument, kUsage);
       return kExitUsage;
     } else {
-      files.emplace_back(argument);
+      ++file_count;
     }
   }
-  if (files.empty()) {
+  if (file_count == 0) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  return ConvertAll(files);
+  return ConvertAll(argc, argv);
 }

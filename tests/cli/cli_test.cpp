@@ -75,7 +75,7 @@ TEST_F(CliTest, ExitStatusTellsWhetherEveryFileWasConverted) {
   };
   for (const Case& c : {Case{"Good.syx", 0}, Case{"Missing.syx Good.syx", 1},
                         Case{"Good.syx Text.syx", 1}, Case{"", 2}, Case{"--bogus Good.syx", 2},
-                        Case{"--help", 0}, Case{"--version", 0}}) {
+                        Case{"--help", 0}, Case{"--version", 0}, Case{"-- Good.syx", 0}}) {
     EXPECT_EQ(Run(c.arguments).exit_code, c.exit_code) << c.arguments;
   }
 }
