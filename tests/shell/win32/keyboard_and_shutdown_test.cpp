@@ -1,0 +1,169 @@
+// Esc and Enter through the dialog keyboard handling, Tab order, and the three ways
+// to close (Exit, the close box, Alt+F4) with the log closed and the exit code 0.
+#include "main_window_fixture.h"
+#include "message_box_answerer.h"
+#include "reporting/message_sink.h"
+#include "shell/common/command_ids.h"
+#include "shell/win32/main_dialog.h"
+#include "shell/win32/program.h"
+
+namespace opalwing::shell::testing {
+namespace {
+
+// Records the commands that reach the main window while it lives.
+class CommandRecorder {
+ public:
+  explicit CommandRecorder(HWND window) : window_(window) {
+    instance_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  CommandRecorder(const CommandRecorder&) = delete;
+  CommandRecorder& operator=(const CommandRecorder&) = delete;
+  ~CommandRecorder() {
+    UnhookWindowsHookEx(hook_);
+    instance_ = nullptr;
+  }
+  const std::vector<WORD>& Commands() const { return commands_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM first, LPARAM second) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(second);
+    if (code == HC_ACTION && instance_ != nullptr && call->hwnd == instance_->window_ &&
+        call->message == WM_COMMAND) {
+      instance_->commands_.push_back(LOWORD(call->wParam));
+    }
+    return CallNextHookEx(nullptr, code, first, second);
+  }
+
+  static inline CommandRecorder* instance_ = nullptr;
+  HWND window_;
+  HHOOK hook_ = nullptr;
+  std::vector<WORD> commands_;
+};
+
+class Keyboard : public MainWindowTest {
+ protected:
+  void OpenTwo() { OpenPicking({L"C:\\V\\A.syx", L"C:\\V\\B.syx"}); }
+};
+
+TEST_F(Keyboard, EscSendsIdCancelWhichDoesNothing) {
+  OpenTwo();
+  OutputMessage("kept\r\n");
+  FocusControl(kFileListId);
+  const CommandRecorder recorder(Main());
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(recorder.Commands(), std::vector<WORD>{IDCANCEL});
+  EXPECT_TRUE(IsWindow(Main()));
+  EXPECT_TRUE(IsWindowVisible(Main()));
+  EXPECT_EQ(ListEntries().size(), 2u);
+  EXPECT_EQ(SelectedPositions(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(PaneText(), L"kept\r\n");
+}
+
+TEST_F(Keyboard, EnterWithoutAFocusedButtonSendsIdOkWhichDoesNothing) {
+  OpenTwo();
+  OutputMessage("kept\r\n");
+  FocusControl(kFileListId);
+  const CommandRecorder recorder(Main());
+  PressKey(VK_RETURN);
+  EXPECT_EQ(recorder.Commands(), std::vector<WORD>{IDOK});
+  EXPECT_TRUE(IsWindow(Main()));
+  EXPECT_EQ(ListEntries().size(), 2u);
+  EXPECT_EQ(SelectedPositions(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(PaneText(), L"kept\r\n");
+}
+
+TEST_F(Keyboard, EnterPressesTheFocusedButton) {
+  OutputMessage("to be cleared\r\n");
+  FocusControl(kClearOutputId);
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(PaneText().empty());
+}
+
+TEST_F(Keyboard, TabFollowsTheTemplateOrderSkippingDisabledControls) {
+  FocusControl(kFileListId);
+  std::vector<int> order;
+  for (int i = 0; i < 3; ++i) {
+    PressKey(VK_TAB);
+    order.push_back(GetDlgCtrlID(GetFocus()));
+  }
+  EXPECT_EQ(order, (std::vector<int>{kOutputPaneId, kClearOutputId, kFileListId}));
+
+  OpenTwo();
+  ClickEntry(0);  // every list button enabled
+  FocusControl(kFileListId);
+  order.clear();
+  for (int i = 0; i < 8; ++i) {
+    PressKey(VK_TAB);
+    order.push_back(GetDlgCtrlID(GetFocus()));
+  }
+  EXPECT_EQ(order, (std::vector<int>{kOutputPaneId, kRemoveId, kClearListId, kSelectNoneId,
+                                     kClearOutputId, kSelectAllId, kConvertButtonId, kFileListId}));
+}
+
+class Shutdown : public MainWindowTest {
+ protected:
+  // Runs the program's message loop until it ends, as the program does.
+  int RunLoopToTheEnd() { return RunMessageLoop(); }
+
+  void ExpectClosedLog() {
+    EXPECT_FALSE(IsLogOpen());
+    const auto entries = LogEntries(LogBytes());
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_TRUE(entries.front().starts_with("------- Log Opened  ")) << entries.front();
+    EXPECT_TRUE(entries.back().starts_with("\r\n=========== Log Closed ")) << entries.back();
+    EXPECT_TRUE(entries.back().ends_with(" ===========\r\n"));
+    EXPECT_EQ(LogBytes().back(), 0) << "the closing entry ends with its zero byte";
+  }
+};
+
+TEST_F(Shutdown, ExitClosesTheWindowAndTheLogAndEndsWithCode0) {
+  OpenPicking({L"C:\\V\\A.syx"});  // a list that holds entries asks nothing
+  MessageBoxAnswerer no_question(L"Clear", IDYES, 200);
+  PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+  EXPECT_EQ(RunLoopToTheEnd(), 0);
+  EXPECT_FALSE(no_question.Seen().appeared);
+  EXPECT_FALSE(IsWindow(Main()));
+  ExpectClosedLog();
+}
+
+TEST_F(Shutdown, TheCloseBoxClosesTheSameWay) {
+  OpenPicking({L"C:\\V\\A.syx"});
+  PostMessageW(Main(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(RunLoopToTheEnd(), 0);
+  EXPECT_FALSE(IsWindow(Main()));
+  ExpectClosedLog();
+}
+
+TEST_F(Shutdown, AltF4ClosesTheSameWay) {
+  FocusControl(kFileListId);
+  const UINT scan = MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC);
+  PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4,
+               1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{1} << 29));
+  EXPECT_EQ(RunLoopToTheEnd(), 0);
+  EXPECT_FALSE(IsWindow(Main()));
+  ExpectClosedLog();
+}
+
+TEST_F(Shutdown, ALogWithNothingConvertedHoldsTheTwoEntriesOnly) {
+  PostMessageW(Main(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(RunLoopToTheEnd(), 0);
+  const auto entries = LogEntries(LogBytes());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].size(), std::string("------- Log Opened  04/03/2021 09:05:07  ------- \r\n").size());
+  EXPECT_EQ(entries[1].size(),
+            std::string("\r\n=========== Log Closed 04/03/2021 09:05:07 ===========\r\n").size());
+}
+
+TEST_F(Shutdown, MainDialogProcGivesTheResultsOfItsTable) {
+  EXPECT_EQ(MainDialogProc(Main(), WM_COMMAND, MAKEWPARAM(kClearOutputId, BN_CLICKED), 0), FALSE);
+  EXPECT_EQ(MainDialogProc(Main(), WM_COMMAND, MAKEWPARAM(IDOK, 0), 0), FALSE);
+  EXPECT_EQ(MainDialogProc(Main(), WM_COMMAND, MAKEWPARAM(kOutputPaneId, EN_CHANGE), 0), FALSE);
+  EXPECT_EQ(MainDialogProc(Main(), WM_SIZE, 0, 0), FALSE);
+  EXPECT_EQ(MainDialogProc(Main(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0), TRUE);
+  EXPECT_FALSE(IsWindow(Main()));
+  EXPECT_EQ(RunLoopToTheEnd(), 0);
+}
+
+}  // namespace
+}  // namespace opalwing::shell::testing
