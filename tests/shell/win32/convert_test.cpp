@@ -6,7 +6,9 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "reporting/message_sink.h"
+#include "reporting/output_pane.h"
 #include "shell/common/command_ids.h"
+#include "shell/win32/edit_control_pane.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -68,6 +70,47 @@ TEST_F(Convert, TheButtonConvertsEverySelectedEntryInListOrderIncludingAMissingF
   EXPECT_EQ(LoggedOpeningLines(),
             (std::vector<std::string>{ToUtf8(OpeningLine(bank)), ToUtf8(OpeningLine(missing)),
                                       ToUtf8(OpeningLine(single))}));
+}
+
+// Stands in for the program's pane while a batch runs, passing every message on to
+// the real one, and notes the list's selection the moment each run announces its file.
+class SelectionAtOpeningSpy final : public opalwing::OutputPane {
+ public:
+  explicit SelectionAtOpeningSpy(HWND list) : list_(list) {}
+  int LineCount() const override { return pane_.LineCount(); }
+  void Clear() override { pane_.Clear(); }
+  void InsertAtCaret(std::string_view text) override {
+    if (text.starts_with("Opening File '")) {
+      std::vector<bool> selected;
+      const auto count = static_cast<int>(SendMessageW(list_, LB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        selected.push_back(SendMessageW(list_, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0);
+      }
+      seen_.push_back(selected);
+    }
+    pane_.InsertAtCaret(text);
+  }
+  const std::vector<std::vector<bool>>& SelectionAtEachOpening() const { return seen_; }
+
+ private:
+  HWND list_;
+  EditControlPane pane_;
+  std::vector<std::vector<bool>> seen_;
+};
+
+TEST_F(Convert, DeselectsEachEntryBeforeItsConversionStarts) {
+  const auto first = WriteSingleVoice(L"A.syx", "A");
+  const auto missing = Folder() / L"B.syx";
+  const auto third = WriteSingleVoice(L"C.syx", "C");
+  OpenPicking({first.native(), missing.native(), third.native()});
+  SelectionAtOpeningSpy spy(List());
+  opalwing::InstallOutputPane(&spy);
+  ClickButton(kConvertButtonId);
+  InstallEditControlPane();
+  EXPECT_EQ(spy.SelectionAtEachOpening(),
+            (std::vector<std::vector<bool>>{{false, true, true},
+                                            {false, false, true},
+                                            {false, false, false}}));
 }
 
 TEST_F(Convert, LeavesUnselectedEntriesAloneAndRefreshesTheControls) {
