@@ -1,5 +1,5 @@
 // Reads a DIALOGEX template from the program's resources as it is stored, so the
-// tests can compare the template itself with the specification's tables.
+// tests can compare the template itself with the window layout it must have.
 #pragma once
 
 #include <windows.h>
