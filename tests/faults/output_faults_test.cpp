@@ -90,7 +90,7 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
     expected[fault.faulty_output].resize(kBytesBeforeFailure);
   }
 
-  const std::string message = fault.message_head + platform::PathToUtf8(faulty) + "\r\n";
+  const std::string message = fault.message_head + FinalPathText(faulty) + "\r\n";
   EXPECT_EQ(faulted.pane_text,
             WithMessageAfterReport(clean.pane_text, Stem(fault.faulty_output), message));
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
