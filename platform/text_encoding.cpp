@@ -140,15 +140,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-std::size_t Utf16Length(std::string_view utf8) {
-  std::size_t units = 0;
-  for (char byte : utf8) {
-    const auto b = static_cast<std::uint8_t>(byte);
-    if ((b & 0xC0) != 0x80) units += (b >= 0xF0) ? 2 : 1;
-  }
-  return units;
-}
-
 std::string_view CutAtCharacterBoundary(std::string_view text, std::size_t max_bytes) {
   if (text.size() <= max_bytes) return text;
   std::size_t cut = max_bytes;

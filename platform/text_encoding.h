@@ -21,9 +21,6 @@ std::string Latin1ToUtf8(std::string_view bytes);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
-// Number of UTF-16 units the UTF-8 text takes (4-byte sequences count two).
-std::size_t Utf16Length(std::string_view utf8);
-
 // Longest prefix of text that is at most max_bytes long and does not end inside a
 // UTF-8 sequence. Bytes that belong to no sequence (raw 8-bit name bytes) are kept.
 std::string_view CutAtCharacterBoundary(std::string_view text, std::size_t max_bytes);

@@ -75,6 +75,11 @@ void TranslateOperators(const std::uint8_t* record, std::uint8_t* target, FineOf
   }
 }
 
+// "DX9." and the number right-aligned in two places, cut to the 10-byte name field.
+std::string Dx9VoiceName(unsigned number) {
+  return FormatText("DX9.%*u     ", 2, number).substr(0, kVoiceNameBytes);
+}
+
 // Everything after the operators. Feedback and PMS come from bit groups in the bank
 // record and whole bytes in the single record; SevenBits keeps either a data byte.
 template <typename In, typename Out>
@@ -122,10 +127,6 @@ Dx7Operator TranslateOperator(const FourOpOperator& source) {
   op.fine = frequency.fine;
   op.detune = kDetuneTable[source.detune & 7];
   return op;
-}
-
-std::string Dx9VoiceName(unsigned number) {
-  return FormatText("DX9.%*u     ", 2, number).substr(0, kVoiceNameBytes);
 }
 
 void TranslateSingleVoiceOperators(FourOpSingleRecord source,

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <span>
 
 #include "conversion/layouts/voice_records.h"
@@ -30,8 +29,5 @@ void TranslateSingleVoiceOperators(FourOpSingleRecord source,
                                    std::optional<AdditionalBlock> additional,
                                    Dx7SingleRecord target);
 void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target);
-
-// "DX9." and the number right-aligned in two places, cut to the 10-byte name field.
-std::string Dx9VoiceName(unsigned number);
 
 }  // namespace opalwing
