@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "conversion/layouts/sysex_checksum.h"
-#include "conversion/layouts/voice_name.h"
+#include "sysex/sysex_checksum.h"
+#include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
 #include "conversion/voice_conversions.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "conversion/layouts/sysex_envelope.h"
+#include "sysex/sysex_envelope.h"
 #include "conversion/voice_conversions.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"

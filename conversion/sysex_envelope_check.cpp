@@ -1,5 +1,5 @@
 #include "conversion/conversion_run.h"
-#include "conversion/layouts/sysex_envelope.h"
+#include "sysex/sysex_envelope.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "conversion/conversion_run.h"
-#include "conversion/layouts/sysex_envelope.h"
+#include "sysex/sysex_envelope.h"
 #include "conversion/translation/translate_voice.h"
 #include "platform/platform.h"
 

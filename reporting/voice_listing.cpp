@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/layouts/voice_name.h"
+#include "sysex/voice_name.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"

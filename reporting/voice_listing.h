@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "conversion/layouts/voice_records.h"
+#include "sysex/voice_records.h"
 
 namespace opalwing {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "conversion/layouts/voice_name.h"
+#include "sysex/voice_name.h"
 #include "conversion/translation/convert_frequency.h"
 #include "conversion/translation/operator_values.h"
 #include "conversion/translation/translation_tables.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "conversion/layouts/voice_records.h"
+#include "sysex/voice_records.h"
 
 namespace opalwing {
 

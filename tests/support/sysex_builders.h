@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/layouts/voice_records.h"
+#include "sysex/voice_records.h"
 
 namespace opalwing::testing {
 

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "conversion/layouts/field.h"
-#include "conversion/layouts/sysex_envelope.h"
+#include "sysex/field.h"
+#include "sysex/sysex_envelope.h"
 
 namespace opalwing {
 

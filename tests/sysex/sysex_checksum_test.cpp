@@ -1,4 +1,4 @@
-#include "conversion/layouts/sysex_checksum.h"
+#include "sysex/sysex_checksum.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/layouts/voice_records.h"
+#include "sysex/voice_records.h"
 
 namespace opalwing {
 
