@@ -1,9 +1,18 @@
 // opalwing-cli: the window's Convert for a list of files, without the window.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cli/stdout_pane.h"
 #include "conversion/conversion_run.h"
+#include "platform/text_encoding.h"
 #include "reporting/message_sink.h"
 
 namespace {
@@ -20,44 +29,67 @@ constexpr char kUsage[] =
     "directory.\n"
     "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
 
+// Arguments arrive as the system gives them: bytes on POSIX, UTF-16 on Windows, where
+// the narrow form would lose every character outside the ANSI code page.
+template <typename Char>
+bool IsArgument(const Char* argument, std::string_view ascii) {
+  for (const char expected : ascii) {
+    if (*argument++ != static_cast<Char>(expected)) return false;
+  }
+  return *argument == Char{};
+}
+
+template <typename Char>
+std::string ArgumentText(const Char* argument) {
+  return opalwing::platform::PathToUtf8(std::filesystem::path(argument));
+}
+
+// Standard output carries the messages; a write that failed there (a full disk, a
+// closed pipe) must not pass as success.
+int FinishStandardOutput(int exit_code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exit_code;
+  std::fprintf(stderr, "opalwing-cli: cannot write standard output: %s\n", std::strerror(errno));
+  return kExitFailure;
+}
+
 // Files are taken straight from argv, one at a time, so that memory does not grow
 // with the number of files named.
-int ConvertAll(int argc, char** argv) {
+template <typename Char>
+int ConvertAll(int argc, Char** argv) {
   opalwing::StdoutPane pane;
   opalwing::InstallOutputPane(&pane);
   opalwing::OpenLog();
   bool any_failed = false;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
-    if (!options_done && std::strcmp(argv[i], "--") == 0) {
+    if (!options_done && IsArgument(argv[i], "--")) {
       options_done = true;
       continue;
     }
-    any_failed = opalwing::ConvertFile(argv[i]).failed || any_failed;
+    any_failed = opalwing::ConvertFile(std::filesystem::path(argv[i])).failed || any_failed;
   }
   opalwing::CloseLog();
   opalwing::InstallOutputPane(nullptr);
-  std::fflush(stdout);
   return any_failed ? kExitFailure : kExitConverted;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+template <typename Char>
+int RunCli(int argc, Char** argv) {
   int file_count = 0;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (!options_done && std::strcmp(argument, "--") == 0) {
+    const Char* argument = argv[i];
+    if (!options_done && IsArgument(argument, "--")) {
       options_done = true;
-    } else if (!options_done && std::strcmp(argument, "--help") == 0) {
+    } else if (!options_done && IsArgument(argument, "--help")) {
       std::fputs(kUsage, stdout);
       return kExitConverted;
-    } else if (!options_done && std::strcmp(argument, "--version") == 0) {
+    } else if (!options_done && IsArgument(argument, "--version")) {
       std::puts("opalwing-cli " OPALWING_VERSION);
       return kExitConverted;
-    } else if (!options_done && argument[0] == '-' && argument[1] != '\0') {
-      std::fprintf(stderr, "opalwing-cli: unknown option '%s'\n%s", argument, kUsage);
+    } else if (!options_done && argument[0] == Char{'-'} && argument[1] != Char{}) {
+      std::fprintf(stderr, "opalwing-cli: unknown option '%s'\n%s",
+                   ArgumentText(argument).c_str(), kUsage);
       return kExitUsage;
     } else {
       ++file_count;
@@ -69,3 +101,15 @@ int main(int argc, char** argv) {
   }
   return ConvertAll(argc, argv);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  // The pane's bytes exactly: no CR added before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  return FinishStandardOutput(RunCli(argc, argv));
+}
+#else
+int main(int argc, char** argv) { return FinishStandardOutput(RunCli(argc, argv)); }
+#endif

@@ -55,10 +55,7 @@ bool ConvertOutputBank(const platform::InputFile& input,
   const std::string patch_list = BuildOutputBank(message, bank_number, output);
   const std::string patch_text =
       BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
-  ReportWrittenFiles(names->output_name_utf8);
-  const bool sysex_written = WriteSysexFile(names->sysex_path, output.first(kBankMessageBytes));
-  const bool patch_written = WritePatchFile(names->patch_path, patch_text);
-  return sysex_written && patch_written;
+  return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text);
 }
 
 }  // namespace

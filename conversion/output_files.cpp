@@ -19,20 +19,25 @@ constexpr WriterMessages kSysexFileMessages{"Unable to create output file %s\r\n
 constexpr WriterMessages kPatchFileMessages{"**** Unable to create output file %s\r\n",
                                             "**** Failed to write to output file %s\r\n"};
 
-bool WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                     const WriterMessages& messages) {
-  std::optional<platform::OutputFile> file =
-      platform::CreateOutputFile(path, platform::OutputSharing::kNone);
-  const char* failure = !file                 ? messages.not_created
-                        : !file->Write(bytes) ? messages.not_written
-                                              : nullptr;
-  if (failure == nullptr) return true;
+bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::path& path,
+                     std::span<const std::uint8_t> bytes, const WriterMessages& messages) {
+  const char* failure = nullptr;
+  switch (platform::WriteWholeFile(path, bytes, input)) {
+    case platform::WholeFileWrite::kWritten:
+      return true;
+    case platform::WholeFileWrite::kNotCreated:
+      failure = messages.not_created;
+      break;
+    case platform::WholeFileWrite::kNotWritten:
+      failure = messages.not_written;
+      break;
+  }
   OutputMessage(FormatMessage(failure, platform::PathToUtf8(path).c_str()));
   return false;
 }
 
-}  // namespace
-
+// "Writing Files :" with both file names and the separator line, before either file
+// is created.
 void ReportWrittenFiles(std::string_view output_name_utf8) {
   const std::string name(output_name_utf8);
   OutputMessage("Writing Files :\r\n\t");
@@ -43,19 +48,21 @@ void ReportWrittenFiles(std::string_view output_name_utf8) {
   OutputMessage("\r\n======================================================\r\n");
 }
 
-bool WriteSysexFile(const std::filesystem::path& path, std::span<const std::uint8_t> message) {
-  return WriteOutputFile(path, message, kSysexFileMessages);
-}
+}  // namespace
 
-bool WritePatchFile(const std::filesystem::path& path, std::string_view patch_text) {
-  return WriteOutputFile(
-      path,
+bool WriteOutputFiles(const platform::InputFile& input, const OutputNames& names,
+                      std::span<const std::uint8_t> sysex, std::string_view patch_text) {
+  ReportWrittenFiles(names.output_name_utf8);
+  // A failed sysex file does not stop its patch file.
+  const bool sysex_written = WriteOutputFile(input, names.sysex_path, sysex, kSysexFileMessages);
+  const bool patch_written = WriteOutputFile(
+      input, names.patch_path,
       std::span(reinterpret_cast<const std::uint8_t*>(patch_text.data()), patch_text.size()),
       kPatchFileMessages);
+  return sysex_written && patch_written;
 }
 
 std::string PatchTextHead(std::string_view output_name_utf8) {
-  if (output_name_utf8.empty()) return {};
   const std::string name(output_name_utf8);
   return FormatText(
       "-------------\r\n  Sysex File : %s.syx\r\n  Patch File : %s.txt\r\n-------------\r\n",

@@ -33,19 +33,12 @@ bool ConvertSingleVoice(const platform::InputFile& input,
       ReadVoiceName(message.data() + kSysexHeaderBytes + fourop_single::kNameOffset);
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0);
   if (!names) return false;
-  // Without a UTF-8 form of the output name the patch text stays empty.
-  const std::string patch_text =
-      names->output_name_utf8.empty()
-          ? std::string()
-          : BoundPatchText(PatchTextHead(names->output_name_utf8) +
-                           FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
+  const std::string patch_text = BoundPatchText(
+      PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
   OutputMessage(FormatMessage("Converting Voice : %s\r\n",
                               platform::Latin1ToUtf8(voice_name).c_str()));
   const auto sysex = BuildSingleVoiceMessage(message, additional, output);
-  ReportWrittenFiles(names->output_name_utf8);
-  const bool sysex_written = WriteSysexFile(names->sysex_path, sysex);
-  const bool patch_written = WritePatchFile(names->patch_path, patch_text);
-  return sysex_written && patch_written;
+  return WriteOutputFiles(input, *names, sysex, patch_text);
 }
 
 }  // namespace opalwing

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace opalwing::platform {
 
@@ -55,32 +56,43 @@ ReadResult ReadInputFile(const InputFile& file, std::span<std::uint8_t> buffer);
 // platform's own form (on Windows the long-path form with its \\?\ prefix).
 std::optional<std::filesystem::path> GetFinalPath(const InputFile& file);
 
-// A file created anew (an existing one is emptied), written by the caller, closed
-// when destroyed. The log is shared for reading while open; output files are not.
-enum class OutputSharing { kNone, kRead };
+// How writing a whole output file ended.
+enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 
-class OutputFile {
+// Creates or replaces the file at path with bytes, all or nothing: a failure part-way
+// leaves the previous file (or none), never a file cut short. Without blocking, the
+// create is refused where path is not a regular file, or is the open input `source`
+// under another name (the sharing of the open input refuses it on Windows; on POSIX
+// the file's identity is compared).
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, const InputFile& source);
+
+// The log: created or emptied, shared for reading only while open, so that a second
+// program cannot take the same log while this one writes it. Closed when destroyed.
+class LogFile {
  public:
-  OutputFile() = default;
-  OutputFile(OutputFile&& other) noexcept;
-  OutputFile& operator=(OutputFile&& other) noexcept;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();
+  LogFile() = default;
+  LogFile(LogFile&& other) noexcept;
+  LogFile& operator=(LogFile&& other) noexcept;
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+  ~LogFile();
 
   bool IsOpen() const;
-  // Writes all of bytes in one call; false when the system reports a failure.
+  // Writes all of bytes at the end of the log; false when the system reports a failure.
   bool Write(std::span<const std::uint8_t> bytes);
 
  private:
-  friend std::optional<OutputFile> CreateOutputFile(const std::filesystem::path& path,
-                                                    OutputSharing sharing);
-  explicit OutputFile(std::intptr_t handle) : handle_(handle) {}
+  friend std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
+  LogFile(std::intptr_t handle, std::filesystem::path path)
+      : handle_(handle), path_(std::move(path)) {}
   std::intptr_t handle_ = -1;
+  std::filesystem::path path_;
 };
 
-std::optional<OutputFile> CreateOutputFile(const std::filesystem::path& path,
-                                           OutputSharing sharing);
+// Nothing when the log cannot be had: it is not a regular file, another program holds
+// it, or the system refuses it. Never blocks.
+std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
 
 struct UtcTime {
   int year = 0;

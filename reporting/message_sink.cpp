@@ -11,7 +11,7 @@
 namespace opalwing {
 namespace {
 
-std::optional<platform::OutputFile> log_file;
+std::optional<platform::LogFile> log_file;
 
 // Every log entry is its text followed by one zero byte.
 bool WriteLogEntry(std::string_view text) {
@@ -40,7 +40,7 @@ void OutputMessage(std::string_view message) {
 }
 
 void OpenLog() {
-  log_file = platform::CreateOutputFile(kLogFileName, platform::OutputSharing::kRead);
+  log_file = platform::CreateLogFile(kLogFileName);
   if (!log_file) return;
   // Whether the opening entry reached the disk is not looked at: the log counts as open.
   WriteLogEntry(FormatLogTime("------- Log Opened  %02d/%02d/%04d %02d:%02d:%02d  ------- \r\n"));

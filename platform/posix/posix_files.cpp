@@ -1,13 +1,15 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/write_faults.h"
+#include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
 namespace {
@@ -19,13 +21,44 @@ void CloseDescriptor(std::intptr_t& handle) {
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
-// The test seam's limit for this descriptor's file, looked up only while one is armed.
-std::optional<std::size_t> InjectedWriteLimit(int fd) {
-  if (!WriteFaultsArmed()) return std::nullopt;
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+bool IsSameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Where the new content of path goes: a symbolic link keeps pointing where it did, and
+// the file it names is the one replaced.
+std::optional<std::filesystem::path> ReplacementTarget(const std::filesystem::path& path,
+                                                       const InputFile& source,
+                                                       std::optional<mode_t>& mode) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) {
+    // Absent is fine; anything else (a folder on the way, a loop of links) is a refusal.
+    if (errno != ENOENT) return std::nullopt;
+    return path;
+  }
+  struct stat input {};
+  if (!S_ISREG(existing.st_mode)) return std::nullopt;
+  if (::fstat(Descriptor(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
+    return std::nullopt;
+  }
+  mode = existing.st_mode & 07777;
   std::error_code error;
-  const std::filesystem::path target = std::filesystem::read_symlink(link, error);
-  return error ? std::nullopt : WriteFaultLimit(target);
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  if (error) return std::nullopt;
+  return resolved;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside target, hidden by its leading dot; its name in name.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::string& name) {
+  name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
 }  // namespace
@@ -67,6 +100,11 @@ ReadResult ReadInputFile(const InputFile& file, std::span<std::uint8_t> buffer) 
 
 std::optional<std::filesystem::path> GetFinalPath(const InputFile& file) {
   // The kernel's own name of the open file: links resolved, as the file was found.
+  // A file removed while open has no path: the kernel's name for it is made up.
+  struct stat info {};
+  if (::fstat(Descriptor(file.NativeHandle()), &info) != 0 || info.st_nlink == 0) {
+    return std::nullopt;
+  }
   const std::string link = "/proc/self/fd/" + std::to_string(file.NativeHandle());
   std::string target(PATH_MAX, '\0');
   const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
@@ -77,29 +115,10 @@ std::optional<std::filesystem::path> GetFinalPath(const InputFile& file) {
   return std::filesystem::path(target);
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
-  if (this != &other) {
-    CloseDescriptor(handle_);
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-OutputFile::~OutputFile() { CloseDescriptor(handle_); }
-bool OutputFile::IsOpen() const { return handle_ >= 0; }
-
-bool OutputFile::Write(std::span<const std::uint8_t> bytes) {
-  const std::optional<std::size_t> limit = InjectedWriteLimit(Descriptor(handle_));
-  if (limit && *limit < bytes.size()) {
-    // The part before the fault reaches the file for real, as on a disk that fills up.
-    if (!Write(bytes.first(*limit))) return false;
-    errno = ENOSPC;
-    return false;
-  }
+bool WriteToSystem(std::intptr_t handle, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t count = ::write(Descriptor(handle_), bytes.data() + done, bytes.size() - done);
+    const ssize_t count = ::write(Descriptor(handle), bytes.data() + done, bytes.size() - done);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     done += static_cast<std::size_t>(count);
@@ -107,12 +126,60 @@ bool OutputFile::Write(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-std::optional<OutputFile> CreateOutputFile(const std::filesystem::path& path,
-                                           OutputSharing /*sharing*/) {
-  // POSIX has no sharing modes; the file is simply created or emptied.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, const InputFile& source) {
+  std::optional<mode_t> mode;
+  const std::optional<std::filesystem::path> target = ReplacementTarget(path, source, mode);
+  if (!target) return WholeFileWrite::kNotCreated;
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(*target, temporary);
+  if (fd < 0) return WholeFileWrite::kNotCreated;
+  // The new file takes the mode of the one it replaces, or the usual mode of a new file.
+  bool written = ::fchmod(fd, mode.value_or(NewFileMode())) == 0 &&
+                 WriteAllBytes(fd, bytes, path);
+  written = ::close(fd) == 0 && written;
+  if (written && ::rename(temporary.c_str(), target->c_str()) == 0) {
+    return WholeFileWrite::kWritten;
+  }
+  ::unlink(temporary.c_str());
+  return WholeFileWrite::kNotWritten;
+}
+
+LogFile::LogFile(LogFile&& other) noexcept
+    : handle_(other.handle_), path_(std::move(other.path_)) {
+  other.handle_ = -1;
+}
+LogFile& LogFile::operator=(LogFile&& other) noexcept {
+  if (this != &other) {
+    CloseDescriptor(handle_);
+    handle_ = other.handle_;
+    path_ = std::move(other.path_);
+    other.handle_ = -1;
+  }
+  return *this;
+}
+LogFile::~LogFile() { CloseDescriptor(handle_); }
+bool LogFile::IsOpen() const { return handle_ >= 0; }
+
+bool LogFile::Write(std::span<const std::uint8_t> bytes) {
+  return WriteAllBytes(handle_, bytes, path_);
+}
+
+std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
+  // Not emptied on opening: another program may be writing it. O_NONBLOCK so that a
+  // FIFO returns at once; it is turned away below as not a regular file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  return OutputFile(fd);
+  LogFile log(fd, path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  // Held exclusively for the program's life, as Windows' sharing holds it there; the
+  // lock goes with the descriptor.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+  if (::ftruncate(fd, 0) != 0) return std::nullopt;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
+  return log;
 }
 
 }  // namespace opalwing::platform

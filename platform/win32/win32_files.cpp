@@ -1,11 +1,12 @@
 // The file operations of platform.h over kernel32: CreateFileW, ReadFile, WriteFile,
-// GetFinalPathNameByHandleW and CloseHandle.
+// GetFinalPathNameByHandleW, MoveFileExW and CloseHandle.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/write_faults.h"
+#include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
 namespace {
@@ -29,19 +30,29 @@ bool IsRegularFile(HANDLE handle) {
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The test seam's limit for this handle's file, looked up only while one is armed.
-std::optional<std::size_t> InjectedWriteLimit(HANDLE handle) {
-  if (!WriteFaultsArmed()) return std::nullopt;
-  wchar_t name[MAX_PATH * 4];
-  const DWORD length = GetFinalPathNameByHandleW(handle, name, MAX_PATH * 4, 0);
-  if (length == 0 || length >= MAX_PATH * 4) return std::nullopt;
-  return WriteFaultLimit(std::filesystem::path(std::wstring(name, length)));
+// Whether CREATE_ALWAYS on path would be refused, found without touching the file: the
+// same access with no sharing meets the same sharing violation (the open input under
+// another name), the same denial, the same missing folder.
+bool CreateWouldFail(const std::filesystem::path& path) {
+  const HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_FILE_NOT_FOUND;
+  const bool regular = IsRegularFile(probe);
+  CloseHandle(probe);
+  return !regular;
 }
 
-bool WriteWhole(HANDLE handle, std::span<const std::uint8_t> bytes) {
-  DWORD written = 0;
-  return WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
-         FALSE;
+// A new temporary file beside path, its name in name.
+HANDLE CreateTemporaryBeside(const std::filesystem::path& path, std::wstring& name) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = path.native() + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++serial) + L".tmp";
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
 }
 
 // Long enough for every final path the naming rule can use; a longer one is still
@@ -109,43 +120,57 @@ std::optional<std::filesystem::path> GetFinalPath(const InputFile& file) {
   return std::filesystem::path(std::wstring(buffer.data(), length));
 }
 
-OutputFile::OutputFile(OutputFile&& other) noexcept : handle_(other.handle_) {
+bool WriteToSystem(std::intptr_t handle, std::span<const std::uint8_t> bytes) {
+  DWORD written = 0;
+  return WriteFile(AsHandle(handle), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                   nullptr) != FALSE &&
+         written == bytes.size();
+}
+
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, const InputFile& /*source*/) {
+  if (CreateWouldFail(path)) return WholeFileWrite::kNotCreated;
+  std::wstring temporary;
+  const HANDLE handle = CreateTemporaryBeside(path, temporary);
+  if (handle == INVALID_HANDLE_VALUE) return WholeFileWrite::kNotCreated;
+  bool written = WriteAllBytes(AsNumber(handle), bytes, path);
+  written = CloseHandle(handle) != FALSE && written;
+  if (written && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return WholeFileWrite::kWritten;
+  }
+  DeleteFileW(temporary.c_str());
+  return WholeFileWrite::kNotWritten;
+}
+
+LogFile::LogFile(LogFile&& other) noexcept
+    : handle_(other.handle_), path_(std::move(other.path_)) {
   other.handle_ = kNoHandle;
 }
 
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+LogFile& LogFile::operator=(LogFile&& other) noexcept {
   if (this != &other) {
     CloseIfOpen(handle_);
     handle_ = other.handle_;
+    path_ = std::move(other.path_);
     other.handle_ = kNoHandle;
   }
   return *this;
 }
 
-OutputFile::~OutputFile() { CloseIfOpen(handle_); }
+LogFile::~LogFile() { CloseIfOpen(handle_); }
 
-bool OutputFile::IsOpen() const { return handle_ != kNoHandle; }
+bool LogFile::IsOpen() const { return handle_ != kNoHandle; }
 
-bool OutputFile::Write(std::span<const std::uint8_t> bytes) {
-  const HANDLE handle = AsHandle(handle_);
-  const std::optional<std::size_t> limit = InjectedWriteLimit(handle);
-  if (limit && *limit < bytes.size()) {
-    // The part before the fault reaches the file for real, as on a disk that fills up.
-    if (!WriteWhole(handle, bytes.first(*limit))) return false;
-    SetLastError(ERROR_DISK_FULL);
-    return false;
-  }
-  // One WriteFile for the whole length; the count written is not compared.
-  return WriteWhole(handle, bytes);
+bool LogFile::Write(std::span<const std::uint8_t> bytes) {
+  return WriteAllBytes(handle_, bytes, path_);
 }
 
-std::optional<OutputFile> CreateOutputFile(const std::filesystem::path& path,
-                                           OutputSharing sharing) {
-  const DWORD share_mode = sharing == OutputSharing::kRead ? FILE_SHARE_READ : 0;
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, share_mode, nullptr,
+std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
+  // Shared for reading only: a second program's create of the same log fails.
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  return OutputFile(AsNumber(handle));
+  return LogFile(AsNumber(handle), path);
 }
 
 }  // namespace opalwing::platform

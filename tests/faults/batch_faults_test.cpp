@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_encoding.h"
-#include "platform/write_faults.h"
+#include "tests/support/write_faults.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
@@ -19,7 +19,7 @@ namespace {
 struct FirstFile {
   std::filesystem::path input;
   std::string expected_message;
-  std::unique_ptr<platform::ScopedWriteFault> write_fault;
+  std::unique_ptr<ScopedWriteFault> write_fault;
 };
 
 struct BatchFaultCase {
@@ -63,7 +63,7 @@ const BatchFaultCase kBatchFaultCases[] = {
        return FirstFile{folder / "First.syx",
                         "**** Failed to write to output file " +
                             platform::PathToUtf8(folder / "DX9_First_2.txt") + "\r\n",
-                        std::make_unique<platform::ScopedWriteFault>("DX9_First_2.txt", 7)};
+                        std::make_unique<ScopedWriteFault>("DX9_First_2.txt", 7)};
      }},
 };
 

@@ -116,5 +116,26 @@ TEST_P(InputFaultTest, GetsTheOpenFailureMessageAtOnceAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(NotARegularFile, InputFaultTest, ::testing::ValuesIn(kInputFaultCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A file removed while open has no final path to put the outputs beside: the kernel's
+// made-up name for it ("... (deleted)") must not become an output name.
+TEST(RemovedInputTest, HasNoFinalPathAndNothingIsWritten) {
+  TempFolder folder;
+  const auto path = folder / "Voice.syx";
+  WriteFileBytes(path, MakeSingleVoiceMessage("GONE"));
+  const HeldDescriptor held(::open(path.c_str(), O_RDONLY));
+  ASSERT_GE(held.Get(), 0);
+  std::filesystem::remove(path);
+  const std::filesystem::path through_descriptor = "/proc/self/fd/" + std::to_string(held.Get());
+
+  const RecordedRun recorded = RecordConversions({through_descriptor});
+
+  EXPECT_EQ(recorded.pane_text,
+            RunOpening(through_descriptor) +
+                "SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n"
+                "**** Unable to get the full path of the input file, no files written\r\n");
+  EXPECT_TRUE(recorded.result.failed);
+  EXPECT_TRUE(SnapshotFolder(folder.Path()).empty());
+}
+
 }  // namespace
 }  // namespace opalwing::testing

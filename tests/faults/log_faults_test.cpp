@@ -2,7 +2,16 @@
 // and a failing log write puts its notice in front of the message it lost.
 #include <gtest/gtest.h>
 
-#include "platform/write_faults.h"
+#include <chrono>
+#include <future>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "tests/support/write_faults.h"
 #include "reporting/message_sink.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/sysex_builders.h"
@@ -33,11 +42,39 @@ class LogFaultTest : public ::testing::Test {
   FolderSnapshot clean_files_;
 };
 
-TEST_F(LogFaultTest, FolderNamedLikeTheLogLeavesTheLogClosedAndTheRunUnchanged) {
-  std::filesystem::create_directory(working_ / kLogFileName);
+// Whatever stands at the log's name that is not a regular file the program may take:
+// the log stays closed, at once, and the run shows and makes what it would with a log.
+struct LogInTheWayCase {
+  const char* name;
+  void (*place)(const std::filesystem::path& log_path);
+};
+
+const LogInTheWayCase kLogInTheWayCases[] = {
+    {"Folder", [](const std::filesystem::path& log) { std::filesystem::create_directory(log); }},
+#ifndef _WIN32
+    {"FifoWithoutReader",
+     [](const std::filesystem::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+    {"CharacterDevice",
+     [](const std::filesystem::path& log) { std::filesystem::create_symlink("/dev/null", log); }},
+#endif
+};
+
+class LogInTheWayTest : public LogFaultTest,
+                        public ::testing::WithParamInterface<LogInTheWayCase> {};
+
+TEST_P(LogInTheWayTest, LeavesTheLogClosedAndTheRunUnchanged) {
+  GetParam().place(working_ / kLogFileName);
   const FolderSnapshot working_before = SnapshotFolder(working_.Path());
 
-  OpenLog();
+  auto open = std::async(std::launch::async, [] { OpenLog(); });
+  if (open.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+#ifndef _WIN32
+    const int release = ::open((working_ / kLogFileName).c_str(), O_RDONLY | O_NONBLOCK);
+    open.wait();
+    if (release >= 0) ::close(release);
+#endif
+    FAIL() << "opening the log blocked";
+  }
   EXPECT_FALSE(IsLogOpen());
   const RecordedRun run = RecordConversions({folder_ / "Factory.syx"});
   CloseLog();
@@ -46,6 +83,9 @@ TEST_F(LogFaultTest, FolderNamedLikeTheLogLeavesTheLogClosedAndTheRunUnchanged) 
   EXPECT_EQ(SnapshotFolder(folder_.Path()), clean_files_);
   EXPECT_EQ(SnapshotFolder(working_.Path()), working_before);
 }
+
+INSTANTIATE_TEST_SUITE_P(LogInTheWay, LogInTheWayTest, ::testing::ValuesIn(kLogInTheWayCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct LogWriteFaultCase {
   const char* name;
@@ -62,7 +102,7 @@ TEST_P(LogWriteFaultTest, EveryLostMessageIsShownBehindTheNoticeAndTheLogStaysOp
   const std::string opening_entry = ReadFileText(working_ / kLogFileName);
   RecordedRun run;
   {
-    platform::ScopedWriteFault fault(kLogFileName, limit);
+    ScopedWriteFault fault(kLogFileName, limit);
     run = RecordConversions({folder_ / "Factory.syx"});
   }
   EXPECT_TRUE(IsLogOpen());

@@ -1,9 +1,20 @@
 // Output files that cannot be made or written whole: the writer's own message follows
-// the written-files report of its output, and every other file is made as usual.
+// the written-files report of its output, every other file is made as usual, the
+// input stays as it was and no output is ever left cut short.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/text_encoding.h"
-#include "platform/write_faults.h"
+#include "tests/support/write_faults.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
@@ -11,7 +22,16 @@
 namespace opalwing::testing {
 namespace {
 
-enum class Fault { kFolderInTheWay, kWriteFailsPartWay };
+enum class Fault {
+  kFolderInTheWay,
+  kWriteFailsPartWay,
+  kWriteFailsOverPrevious,  // a complete output of an earlier run is there
+  kHardLinkToInput,
+  kSymbolicLinkToInput,
+  kFifoInTheWay,
+};
+
+constexpr char kPreviousOutput[] = "an earlier run's complete output";
 
 constexpr std::size_t kBytesBeforeFailure = 100;
 
@@ -44,6 +64,20 @@ const OutputFaultCase kOutputFaultCases[] = {
      Fault::kWriteFailsPartWay, "**** Failed to write to output file "},
     {"SecondBankPatchBlockedByFolder", "Factory.syx", Bank, "DX9_Factory_2.txt",
      Fault::kFolderInTheWay, "**** Unable to create output file "},
+    {"FirstBankSysexWriteFailsOverPrevious", "Factory.syx", Bank, "DX9_Factory_1.syx",
+     Fault::kWriteFailsOverPrevious, "Failed to write to output file "},
+    {"SinglePatchWriteFailsOverPrevious", "Brass.syx", SingleVoice, "DX9_Brass.txt",
+     Fault::kWriteFailsOverPrevious, "**** Failed to write to output file "},
+    {"SingleSysexIsAHardLinkToTheInput", "Brass.syx", SingleVoice, "DX9_Brass.syx",
+     Fault::kHardLinkToInput, "Unable to create output file "},
+#ifndef _WIN32
+    {"SecondBankSysexIsASymbolicLinkToTheInput", "Factory.syx", Bank, "DX9_Factory_2.syx",
+     Fault::kSymbolicLinkToInput, "Unable to create output file "},
+    {"SinglePatchIsAFifo", "Brass.syx", SingleVoice, "DX9_Brass.txt", Fault::kFifoInTheWay,
+     "**** Unable to create output file "},
+    {"FirstBankSysexIsAFifo", "Factory.syx", Bank, "DX9_Factory_1.syx", Fault::kFifoInTheWay,
+     "Unable to create output file "},
+#endif
 };
 
 std::string Stem(const std::string& file_name) {
@@ -79,16 +113,51 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
     if (name != fault.input_name) std::filesystem::remove(folder / name);
   }
 
-  RecordedRun faulted;
-  if (fault.fault == Fault::kFolderInTheWay) {
-    std::filesystem::create_directory(faulty);
-    faulted = RecordConversions({input});
-    expected[fault.faulty_output] = "<folder>";
-  } else {
-    platform::ScopedWriteFault write_fault(fault.faulty_output, kBytesBeforeFailure);
-    faulted = RecordConversions({input});
-    expected[fault.faulty_output].resize(kBytesBeforeFailure);
+  std::optional<ScopedWriteFault> write_fault;
+  switch (fault.fault) {
+    case Fault::kFolderInTheWay:
+      std::filesystem::create_directory(faulty);
+      expected[fault.faulty_output] = "<folder>";
+      break;
+    case Fault::kWriteFailsPartWay:
+      write_fault.emplace(fault.faulty_output, kBytesBeforeFailure);
+      // Never a file cut short: without a previous one, nothing is left at all.
+      expected.erase(fault.faulty_output);
+      break;
+    case Fault::kWriteFailsOverPrevious:
+      WriteFileBytes(faulty, Bytes(std::begin(kPreviousOutput), std::end(kPreviousOutput) - 1));
+      write_fault.emplace(fault.faulty_output, kBytesBeforeFailure);
+      expected[fault.faulty_output] = kPreviousOutput;
+      break;
+    case Fault::kHardLinkToInput:
+      std::filesystem::create_hard_link(input, faulty);
+      expected[fault.faulty_output] = expected[fault.input_name];
+      break;
+    case Fault::kSymbolicLinkToInput:
+      std::filesystem::create_symlink(fault.input_name, faulty);
+      expected[fault.faulty_output] = "<link>";
+      break;
+    case Fault::kFifoInTheWay:
+#ifndef _WIN32
+      ASSERT_EQ(::mkfifo(faulty.c_str(), 0600), 0);
+#endif
+      expected[fault.faulty_output] = "<other>";
+      break;
   }
+
+  // A run that blocks on the FIFO is released by opening its other end, so that the
+  // test reports the fault instead of hanging.
+  auto run = std::async(std::launch::async, [&] { return RecordConversions({input}); });
+  if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+#ifndef _WIN32
+    const int release = ::open(faulty.c_str(), O_RDONLY | O_NONBLOCK);
+    run.wait();
+    if (release >= 0) ::close(release);
+#endif
+    FAIL() << "the run blocked on " << faulty;
+  }
+  const RecordedRun faulted = run.get();
+  write_fault.reset();
 
   const std::string message = fault.message_head + FinalPathText(faulty) + "\r\n";
   EXPECT_EQ(faulted.pane_text,

@@ -105,18 +105,6 @@ TEST_F(MessageSinkTest, MessageGoesInAtTheCaret) {
   EXPECT_EQ(pane_->Text(), "aXYb");
 }
 
-#ifndef _WIN32
-TEST_F(MessageSinkTest, FailedLogWriteIsNoticedInThePaneAndTheLogStaysOpen) {
-  std::filesystem::create_symlink("/dev/full", "Opalwing.log");
-  OpenLog();
-  ASSERT_TRUE(IsLogOpen());
-  OutputMessage("one\r\n");
-  OutputMessage("two\r\n");
-  CloseLog();
-  EXPECT_EQ(pane_->Text(),
-            "** Unable to write to log fileone\r\n** Unable to write to log filetwo\r\n");
-}
-#endif
 
 }  // namespace
 }  // namespace opalwing

@@ -2,10 +2,12 @@
 // platform layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "platform/platform.h"
-#include "platform/write_faults.h"
+#include "tests/support/write_faults.h"
 #include "win32_test_folder.h"
 
 namespace opalwing::platform {
@@ -104,71 +106,93 @@ TEST(Win32InputFile, MovingHandsTheOpenFileOver) {
   EXPECT_EQ(ReadInputFile(assigned, buffer).count, 10u);
 }
 
-TEST(Win32OutputFile, WritesAllBytesInOneCall) {
-  const TestFolder folder;
-  {
-    auto file = CreateOutputFile(folder / L"DX9_Brass.syx", OutputSharing::kNone);
-    ASSERT_TRUE(file.has_value());
-    EXPECT_TRUE(file->IsOpen());
-    EXPECT_TRUE(file->Write(Counting(163)));
+// Every file of the folder by name, so that a stray temporary file shows.
+std::vector<std::wstring> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::wstring> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().wstring());
   }
-  EXPECT_EQ(ReadBytes(folder / L"DX9_Brass.syx"), Counting(163));
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-TEST(Win32OutputFile, CreateAlwaysReplacesAnExistingLongerFile) {
+struct WholeFileCase {
+  const char* name;
+  std::size_t previous_bytes;   // 0: no previous file
+  std::size_t bytes;
+  std::size_t fault_after;      // SIZE_MAX: no fault
+  WholeFileWrite expected;
+};
+
+constexpr std::size_t kNoFault = SIZE_MAX;
+
+const WholeFileCase kWholeFileCases[] = {
+    {"NewFile", 0, 163, kNoFault, WholeFileWrite::kWritten},
+    {"ReplacesALongerFile", 5000, 3, kNoFault, WholeFileWrite::kWritten},
+    {"EmptyContent", 20, 0, kNoFault, WholeFileWrite::kWritten},
+    {"FailsPartWayWithoutPrevious", 0, 4104, 100, WholeFileWrite::kNotWritten},
+    {"FailsPartWayKeepsPrevious", 4104, 4104, 100, WholeFileWrite::kNotWritten},
+    {"FailsAtOnceKeepsPrevious", 163, 163, 0, WholeFileWrite::kNotWritten},
+};
+
+class Win32WholeFileTest : public ::testing::TestWithParam<WholeFileCase> {};
+
+TEST_P(Win32WholeFileTest, TheFileHoldsTheNewBytesOrWhatItHeldBefore) {
+  const WholeFileCase& test = GetParam();
   const TestFolder folder;
-  WriteBytes(folder / L"DX9_Brass.txt", Counting(5000));
+  WriteBytes(folder / L"Brass.syx", Counting(101));
+  const auto input = OpenInputFile(folder / L"Brass.syx");
+  ASSERT_TRUE(input.has_value());
+  const auto path = folder / L"DX9_Brass.syx";
+  std::vector<std::uint8_t> previous(test.previous_bytes, 0x55);
+  if (test.previous_bytes > 0) WriteBytes(path, previous);
+  std::vector<std::uint8_t> bytes = Counting(test.bytes);
+
+  WholeFileWrite result;
+  if (test.fault_after != kNoFault) {
+    const opalwing::testing::ScopedWriteFault fault(L"DX9_Brass.syx", test.fault_after);
+    result = WriteWholeFile(path, bytes, *input);
+  } else {
+    result = WriteWholeFile(path, bytes, *input);
+  }
+
+  EXPECT_EQ(result, test.expected);
+  const bool written = test.expected == WholeFileWrite::kWritten;
+  const bool kept = !written && test.previous_bytes > 0;
+  std::vector<std::wstring> names{L"Brass.syx"};
+  if (written || kept) names.push_back(L"DX9_Brass.syx");
+  EXPECT_EQ(FolderNames(folder.Path()), names);
+  if (written) EXPECT_EQ(ReadBytes(path), bytes);
+  if (kept) EXPECT_EQ(ReadBytes(path), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeFiles, Win32WholeFileTest, ::testing::ValuesIn(kWholeFileCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Win32WholeFile, NothingIsCreatedInAMissingFolder) {
+  const TestFolder folder;
+  WriteBytes(folder / L"Brass.syx", Counting(101));
+  const auto input = OpenInputFile(folder / L"Brass.syx");
+  ASSERT_TRUE(input.has_value());
+  EXPECT_EQ(WriteWholeFile(folder / L"missing" / L"out.syx", Counting(4), *input),
+            WholeFileWrite::kNotCreated);
+}
+
+TEST(Win32LogFile, WritesGoOneAfterAnotherAndFollowAMove) {
+  const TestFolder folder;
   {
-    auto file = CreateOutputFile(folder / L"DX9_Brass.txt", OutputSharing::kNone);
+    auto file = CreateLogFile(folder / L"Opalwing.log");
     ASSERT_TRUE(file.has_value());
     EXPECT_TRUE(file->Write(Counting(3)));
-  }
-  EXPECT_EQ(ReadBytes(folder / L"DX9_Brass.txt"), Counting(3));
-}
-
-TEST(Win32OutputFile, AnEmptyWriteLeavesAnEmptyFile) {
-  const TestFolder folder;
-  WriteBytes(folder / L"patch.txt", Counting(20));
-  {
-    auto file = CreateOutputFile(folder / L"patch.txt", OutputSharing::kNone);
-    ASSERT_TRUE(file.has_value());
-    EXPECT_TRUE(file->Write({}));
-  }
-  EXPECT_TRUE(ReadBytes(folder / L"patch.txt").empty());
-}
-
-TEST(Win32OutputFile, NothingIsCreatedInAMissingFolder) {
-  const TestFolder folder;
-  EXPECT_FALSE(CreateOutputFile(folder / L"missing" / L"out.syx", OutputSharing::kNone));
-}
-
-TEST(Win32OutputFile, WritesAfterAMoveGoToTheSameFile) {
-  const TestFolder folder;
-  {
-    auto file = CreateOutputFile(folder / L"moved.syx", OutputSharing::kNone);
-    ASSERT_TRUE(file.has_value());
-    OutputFile moved(std::move(*file));
+    LogFile moved(std::move(*file));
     EXPECT_FALSE(file->IsOpen());
-    OutputFile assigned;
+    LogFile assigned;
     assigned = std::move(moved);
-    EXPECT_TRUE(assigned.Write(Counting(4)));
+    EXPECT_TRUE(assigned.Write(std::vector<std::uint8_t>{9}));
   }
-  EXPECT_EQ(ReadBytes(folder / L"moved.syx"), Counting(4));
-}
-
-TEST(Win32OutputFile, AnArmedWriteFaultDeliversThePartBeforeItAndFails) {
-  const TestFolder folder;
-  {
-    const ScopedWriteFault fault(L"DX9_Brass.syx", 10);
-    auto faulty = CreateOutputFile(folder / L"DX9_Brass.syx", OutputSharing::kNone);
-    auto sound = CreateOutputFile(folder / L"DX9_Brass.txt", OutputSharing::kNone);
-    ASSERT_TRUE(faulty.has_value() && sound.has_value());
-    EXPECT_FALSE(faulty->Write(Counting(163)));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
-    EXPECT_TRUE(sound->Write(Counting(20)));
-  }
-  EXPECT_EQ(ReadBytes(folder / L"DX9_Brass.syx"), Counting(10));
-  EXPECT_EQ(ReadBytes(folder / L"DX9_Brass.txt"), Counting(20));
+  std::vector<std::uint8_t> expected = Counting(3);
+  expected.push_back(9);
+  EXPECT_EQ(ReadBytes(folder / L"Opalwing.log"), expected);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The output pane is edit control 1007; the message sink reaches it through the
 // pane that the program installs once the main window exists.
 #include "main_window_fixture.h"
-#include "platform/write_faults.h"
+#include "tests/support/write_faults.h"
 #include "reporting/message_sink.h"
 #include "reporting/output_pane.h"
 #include "shell/common/command_ids.h"
@@ -96,7 +96,7 @@ TEST_F(OutputPane, TakesMoreThanTheEditControlsDefaultLimit) {
 TEST_F(OutputPane, PutsTheLogFailureNoticeInFrontOfTheMessageOnTheSameLine) {
   ASSERT_TRUE(IsLogOpen());
   {
-    const platform::ScopedWriteFault log_full(L"Opalwing.log", 0);
+    const opalwing::testing::ScopedWriteFault log_full(L"Opalwing.log", 0);
     OutputMessage("Converting Voice : BRASS 1\r\n");
     OutputMessage("next\r\n");
   }
