@@ -162,8 +162,12 @@ TEST_P(Win32WholeFileTest, TheFileHoldsTheNewBytesOrWhatItHeldBefore) {
   std::vector<std::wstring> names{L"Brass.syx"};
   if (written || kept) names.push_back(L"DX9_Brass.syx");
   EXPECT_EQ(FolderNames(folder.Path()), names);
-  if (written) EXPECT_EQ(ReadBytes(path), bytes);
-  if (kept) EXPECT_EQ(ReadBytes(path), previous);
+  if (written) {
+    EXPECT_EQ(ReadBytes(path), bytes);
+  }
+  if (kept) {
+    EXPECT_EQ(ReadBytes(path), previous);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeFiles, Win32WholeFileTest, ::testing::ValuesIn(kWholeFileCases),
