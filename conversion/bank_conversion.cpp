@@ -22,6 +22,15 @@ constexpr std::size_t InputVoice(int bank_number, std::size_t slot) {
   return kBankStartStep * static_cast<std::size_t>(bank_number - 1) + slot;
 }
 
+// "%02d - %s\r\n", put together by hand: it is made for every voice.
+void AppendPatchListLine(std::string& patch_list, std::size_t number, const std::string& name) {
+  if (number < 10) patch_list += '0';
+  patch_list += std::to_string(number);
+  patch_list += " - ";
+  patch_list += name;
+  patch_list += "\r\n";
+}
+
 std::string PatchTextTitle() { return "\r\n     Patches\r\n=================\r\n"; }
 
 // Builds bank bank_number in output and gives its patch list lines.
@@ -33,7 +42,7 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
     const std::uint8_t* voice =
         message.data() + kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot);
     const std::string name = ReadVoiceName(voice + fourop_bank::kNameOffset);
-    patch_list += FormatText("%02d - %s\r\n", static_cast<int>(slot + 1), name.c_str());
+    AppendPatchListLine(patch_list, slot + 1, name);
     TranslateBankVoice(FourOpBankRecord(voice, kFourOpBankVoiceBytes),
                        static_cast<std::uint32_t>(slot),
                        Dx7BankRecord(output.data() + kSysexHeaderBytes + kDx7BankVoiceBytes * slot,

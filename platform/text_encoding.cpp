@@ -97,9 +97,13 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char byte : bytes) AppendUtf8(out, static_cast<std::uint8_t>(byte));
+  AppendLatin1AsUtf8(out, bytes);
   return out;
+}
+
+void AppendLatin1AsUtf8(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size() * 2);
+  for (char byte : bytes) AppendUtf8(out, static_cast<std::uint8_t>(byte));
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
@@ -153,6 +157,8 @@ std::string_view CutAtCharacterBoundary(std::string_view text, std::size_t max_b
 }
 
 std::string_view CutToUtf16Units(std::string_view utf8, std::size_t max_units) {
+  // No character takes more UTF-16 units than UTF-8 bytes.
+  if (utf8.size() <= max_units) return utf8;
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
     const auto b = static_cast<std::uint8_t>(utf8[pos]);

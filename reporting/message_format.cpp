@@ -8,15 +8,24 @@
 namespace opalwing {
 namespace {
 
+// Messages are short: one print into a buffer on the stack serves nearly all, and only
+// a longer text is printed a second time into a string of its size.
+constexpr std::size_t kShortTextBytes = 1024;
+
 std::string FormatArguments(const char* format, std::va_list arguments) {
-  std::va_list measure;
-  va_copy(measure, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, arguments);
-  text.pop_back();
+  std::va_list again;
+  va_copy(again, arguments);
+  char short_text[kShortTextBytes];
+  const int length = std::vsnprintf(short_text, sizeof short_text, format, arguments);
+  std::string text;
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof short_text) {
+    text.assign(short_text, static_cast<std::size_t>(length));
+  } else if (length > 0) {
+    text.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.pop_back();
+  }
+  va_end(again);
   return text;
 }
 

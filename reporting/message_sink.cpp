@@ -13,9 +13,11 @@ namespace {
 
 std::optional<platform::LogFile> log_file;
 
-// Every log entry is its text followed by one zero byte.
+// Every log entry is its text followed by one zero byte, written in one call. The
+// buffer is kept from entry to entry, so that a message costs no allocation.
 bool WriteLogEntry(std::string_view text) {
-  std::string entry(text);
+  static std::string entry;
+  entry.assign(text);
   entry += '\0';
   return log_file->Write(std::span(reinterpret_cast<const std::uint8_t*>(entry.data()),
                                    entry.size()));

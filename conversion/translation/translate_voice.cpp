@@ -76,8 +76,14 @@ void TranslateOperators(const std::uint8_t* record, std::uint8_t* target, FineOf
 }
 
 // "DX9." and the number right-aligned in two places, cut to the 10-byte name field.
+// Built by hand: it is made for every voice, and a formatted print cost more than the
+// rest of the voice's translation.
 std::string Dx9VoiceName(unsigned number) {
-  return FormatText("DX9.%*u     ", 2, number).substr(0, kVoiceNameBytes);
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits.insert(digits.begin(), ' ');
+  std::string name = "DX9." + digits + "     ";
+  name.resize(kVoiceNameBytes);
+  return name;
 }
 
 // Everything after the operators. Feedback and PMS come from bit groups in the bank
@@ -155,8 +161,17 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
 
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target) {
   const std::string name = ReadVoiceName(source.data() + fourop_bank::kNameOffset);
-  OutputMessage(FormatMessage("Converting Voice (%u) : %s\r\n", slot + 1,
-                              platform::Latin1ToUtf8(name).c_str()));
+  // "Converting Voice (%u) : %s\r\n", put together by hand: a bank has forty of them,
+  // and printing them cost more than translating the voices. A name of ten bytes keeps
+  // the message far below its bound.
+  std::string message;
+  message.reserve(64);
+  message += "Converting Voice (";
+  message += std::to_string(slot + 1);
+  message += ") : ";
+  platform::AppendLatin1AsUtf8(message, name);
+  message += "\r\n";
+  OutputMessage(message);
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateBankVoiceOperators(source, target);
   TranslateVoiceFields<fourop_bank, dx7_bank>(source.data(), target.data(), slot + 1);

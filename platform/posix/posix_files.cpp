@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
@@ -49,16 +48,22 @@ std::optional<std::filesystem::path> ReplacementTarget(const std::filesystem::pa
   return resolved;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// A temporary file beside target, hidden by its leading dot; its name in name.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::string& name) {
-  name = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  return ::mkostemp(name.data(), O_CLOEXEC);
+// A temporary file beside target, hidden by its leading dot, made with mode (less the
+// umask, as every new file); its name in name.
+int CreateTemporaryBeside(const std::filesystem::path& target, mode_t mode, std::string& name) {
+  static unsigned serial = 0;
+  std::string stem = target.parent_path().string();
+  stem += "/.";
+  stem += target.filename().string();
+  stem += '.';
+  stem += std::to_string(::getpid());
+  stem += '.';
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = stem + std::to_string(++serial);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -83,8 +88,7 @@ std::optional<InputFile> OpenInputFile(const std::filesystem::path& path) {
   InputFile file(fd);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
+  // O_NONBLOCK stays: it has no effect on a regular file's reads.
   return file;
 }
 
@@ -131,12 +135,11 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   std::optional<mode_t> mode;
   const std::optional<std::filesystem::path> target = ReplacementTarget(path, source, mode);
   if (!target) return WholeFileWrite::kNotCreated;
-  std::string temporary;
-  const int fd = CreateTemporaryBeside(*target, temporary);
-  if (fd < 0) return WholeFileWrite::kNotCreated;
   // The new file takes the mode of the one it replaces, or the usual mode of a new file.
-  bool written = ::fchmod(fd, mode.value_or(NewFileMode())) == 0 &&
-                 WriteAllBytes(fd, bytes, path);
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(*target, mode.value_or(0666), temporary);
+  if (fd < 0) return WholeFileWrite::kNotCreated;
+  bool written = WriteAllBytes(fd, bytes, path);
   written = ::close(fd) == 0 && written;
   if (written && ::rename(temporary.c_str(), target->c_str()) == 0) {
     return WholeFileWrite::kWritten;
