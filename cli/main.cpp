@@ -12,6 +12,7 @@
 
 #include "cli/stdout_pane.h"
 #include "conversion/conversion_run.h"
+#include "opalwing_version.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_sink.h"
 

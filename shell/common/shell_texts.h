@@ -1,6 +1,8 @@
 // The texts of the windows, shared by both front ends.
 #pragma once
 
+#include "opalwing_version.h"
+
 namespace opalwing::shell {
 
 inline constexpr char kWindowTitle[] = "Opalwing";
@@ -21,7 +23,8 @@ inline constexpr char kRemoveQuestion[] = "Remove Selected Items from List ?";
 inline constexpr char kRemoveCaption[] = "Remove Items";
 
 inline constexpr char kAboutCaption[] = "About Opalwing";
-inline constexpr char kAboutVersionText[] = "Opalwing V1.0";
+inline constexpr char kAboutVersionText[] = OPALWING_ABOUT_VERSION_TEXT;
+inline constexpr char kAboutSecondLine[] = OPALWING_ABOUT_SECOND_LINE;
 
 inline constexpr char kSysexFilesFilterName[] = "Sysex Files";
 inline constexpr char kSysexFilesPattern[] = "*.syx";

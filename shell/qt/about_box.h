@@ -5,8 +5,6 @@ class QWidget;
 
 namespace opalwing::shell::qt {
 
-inline constexpr char kAboutSecondLine[] = "4-op FM voices for the DX9";
-
 // Shows the box, owned by client_area's window, at the top left of client_area until
 // it is closed through OK, Enter, Esc or its close box.
 void ShowAboutBox(QWidget* client_area);

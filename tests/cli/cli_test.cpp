@@ -80,6 +80,12 @@ TEST_F(CliTest, ExitStatusTellsWhetherEveryFileWasConverted) {
   }
 }
 
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+  const CliRun run = Run("--version");
+  EXPECT_EQ(run.out, "opalwing-cli " OPALWING_PROJECT_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
 TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
   const CliRun run = Run("");
   EXPECT_EQ(run.out, "");

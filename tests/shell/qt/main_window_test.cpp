@@ -203,8 +203,10 @@ void MainWindowTest::aboutBoxShowsVersionAndClosesAnyWay() {
   driver_->Action("aboutAction")->trigger();
   QVERIFY(modal);
   QCOMPARE(caption, QStringLiteral("About Opalwing"));
-  QCOMPARE(version, QStringLiteral("Opalwing V1.0"));
-  QVERIFY(!second_line.isEmpty());
+  // The project's version, as CMake's project() gives it.
+  QCOMPARE(version, QStringLiteral("Opalwing V" OPALWING_PROJECT_VERSION_MAJOR_MINOR));
+  QVERIFY2(second_line.startsWith(QStringLiteral("Version " OPALWING_PROJECT_VERSION " (")),
+           qPrintable(second_line));
   QVERIFY(has_icon);
   QVERIFY(QApplication::activeModalWidget() == nullptr);
   QVERIFY(driver_->Window()->isVisible());

@@ -11,6 +11,9 @@ namespace opalwing::shell::testing {
 namespace {
 
 constexpr wchar_t kAboutCaption[] = L"About Opalwing";
+// The project's version, as CMake's project() gives it.
+constexpr wchar_t kAboutName[] = L"Opalwing V" OPALWING_PROJECT_VERSION_MAJOR_MINOR;
+constexpr wchar_t kAboutSecondLineStart[] = L"Version " OPALWING_PROJECT_VERSION L" (";
 
 using Place = std::array<short, 4>;  // x, y, width, height in dialog units
 Place PlaceOf(const TemplateControl& control) {
@@ -39,14 +42,14 @@ TEST(AboutBoxTemplate, HasItsCaptionSizeAndControls) {
 
   const TemplateControl& name = dialog.controls[1];
   EXPECT_EQ(name.id, 131u);
-  EXPECT_EQ(name.text, L"Opalwing V1.0");
+  EXPECT_EQ(name.text, kAboutName);
   EXPECT_EQ(name.style & (SS_TYPEMASK | SS_NOPREFIX | WS_GROUP),
             static_cast<DWORD>(SS_LEFT | SS_NOPREFIX | WS_GROUP));
   EXPECT_EQ(PlaceOf(name), (Place{42, 14, 114, 8}));
 
   const TemplateControl& second_line = dialog.controls[2];
   EXPECT_EQ(second_line.id, 130u);
-  EXPECT_TRUE(second_line.text.starts_with(L"Version ")) << second_line.text;
+  EXPECT_TRUE(second_line.text.starts_with(kAboutSecondLineStart)) << second_line.text;
   EXPECT_EQ(second_line.style & (SS_TYPEMASK | WS_GROUP), static_cast<DWORD>(SS_LEFT | WS_GROUP));
   EXPECT_EQ(PlaceOf(second_line), (Place{42, 26, 114, 8}));
 
@@ -109,8 +112,8 @@ TEST_F(AboutBox, ShowsNameSecondLineAndIconOwnedByTheDisabledMainWindow) {
   EXPECT_TRUE(seen.main_disabled);
   EXPECT_TRUE(seen.focus_on_ok);
   EXPECT_TRUE(seen.shows_an_icon);
-  EXPECT_EQ(seen.name, L"Opalwing V1.0");
-  EXPECT_FALSE(seen.second_line.empty());
+  EXPECT_EQ(seen.name, kAboutName);
+  EXPECT_TRUE(seen.second_line.starts_with(kAboutSecondLineStart)) << seen.second_line;
   POINT client_origin{0, 0};
   ClientToScreen(Main(), &client_origin);
   // Template position 0, 0 is taken against the owner's client area.

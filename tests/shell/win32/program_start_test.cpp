@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "main_window_fixture.h"
+#include "program_path.h"
 #include "shell/common/command_ids.h"
 
 namespace opalwing::shell::testing {
@@ -23,7 +24,7 @@ class RunningProgram {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = show_command;
     std::wstring command_line = L"Opalwing.exe";
-    started_ = CreateProcessW(OPALWING_EXE_PATH, command_line.data(), nullptr, nullptr, FALSE, 0,
+    started_ = CreateProcessW(ProgramPath().c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
                               nullptr, folder.c_str(), &startup, &process_) != FALSE;
     if (!started_) return;
     WaitForInputIdle(process_.hProcess, kWaitMs);
