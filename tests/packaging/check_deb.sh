@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Checks the Debian package as Debian's tools and a user see it: lintian, the desktop
+# entry, the AppStream metainfo and the man pages; then installs it with apt-get,
+# runs what it installed, and removes it again.
+#   check_deb.sh DEB VERSION LINUX_BUILD_DIR      (as root: it installs the package)
+set -euo pipefail
+deb=$(realpath "$1")
+version=$2
+build=$(realpath "$3")
+work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-check-deb.XXXXXX")
+status=0
+fail() { echo "FAILED: $*"; status=1; }
+ok() { echo "ok: $*"; }
+cleanup() {
+  dpkg-query -W opalwing >/dev/null 2>&1 && apt-get purge -y -qq opalwing >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# What Debian's tools say. Lintian's warnings fail too: each is fixed, or
+# overridden with its reason in the package's override file.
+lintian --fail-on error,warning "$deb" && ok "lintian" || fail "lintian"
+tree="$work/tree"
+dpkg-deb -x "$deb" "$tree"
+desktop-file-validate "$tree/usr/share/applications/opalwing.desktop" && ok "desktop entry" ||
+  fail "desktop-file-validate"
+for metainfo in "$tree"/usr/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null && ok "metainfo" ||
+    { appstreamcli validate --no-net --pedantic "$metainfo"; fail "appstreamcli validate"; }
+done
+appstreamcli validate-tree --no-net "$tree" >/dev/null && ok "metainfo with its desktop entry" ||
+  fail "appstreamcli validate-tree"
+for page in "$tree"/usr/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+             man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] && ok "man -l $(basename "$page") without warnings" ||
+    fail "man -l $(basename "$page"): $warnings"
+done
+
+# Installed as a user installs it, so that its dependencies resolve.
+dpkg-query -W opalwing >/dev/null 2>&1 && apt-get purge -y -qq opalwing >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+[ "$(command -v opalwing-cli)" = /usr/bin/opalwing-cli ] || fail "opalwing-cli not on the PATH"
+[ "$(opalwing-cli --version)" = "opalwing-cli $version" ] && ok "opalwing-cli --version" ||
+  fail "opalwing-cli --version says '$(opalwing-cli --version)', not $version"
+
+# The installed companion converts the tests' bank exactly as the build tree's does.
+for side in installed built; do
+  mkdir -p "$work/$side"
+  "$build/tests/packaging/opalwing_write_test_bank" "$work/$side/Factory.syx"
+done
+cli_of_installed=/usr/bin/opalwing-cli
+cli_of_built=$build/cli/opalwing-cli
+for side in installed built; do
+  cli_var=cli_of_$side
+  (cd "$work/$side" && "${!cli_var}" Factory.syx >messages.txt) || fail "$side opalwing-cli failed"
+done
+outputs=(DX9_Factory_1.syx DX9_Factory_1.txt DX9_Factory_2.syx DX9_Factory_2.txt messages.txt)
+for file in "${outputs[@]}"; do
+  cmp "$work/installed/$file" "$work/built/$file" && ok "installed cli: $file as built" ||
+    fail "installed cli: $file differs from the build tree's"
+done
+
+# The installed desktop program starts and ends with 0 once its window is closed;
+# a preloaded test library closes it (Qt runs its start-up function), as the close
+# box would.
+mkdir -p "$work/window"
+if (cd "$work/window" && QT_QPA_PLATFORM=offscreen \
+    LD_PRELOAD="$build/tests/packaging/libopalwing_close_window_preload.so" \
+    timeout 60 /usr/bin/opalwing); then
+  grep -aq "Log Closed" "$work/window/Opalwing.log" && ok "opalwing starts and ends with 0" ||
+    fail "opalwing ended with 0 but its log has no closing entry"
+else
+  fail "opalwing did not end with 0 (status $?)"
+fi
+
+[ "$(man -w opalwing-cli)" = /usr/share/man/man1/opalwing-cli.1.gz ] &&
+  MANPAGER=cat man opalwing-cli 2>/dev/null | grep -q "EXIT STATUS" && ok "man opalwing-cli" ||
+  fail "man opalwing-cli does not find the page"
+
+# Removed, it leaves nothing of its own under /usr.
+apt-get purge -y -qq opalwing >/dev/null
+left=""
+while IFS= read -r path; do
+  [ -e "/$path" ] && [ ! -d "/$path" ] && left+=" /$path"
+done < <(cd "$tree" && find usr ! -type d)
+[ -d /usr/share/doc/opalwing ] && left+=" /usr/share/doc/opalwing"
+[ -z "$left" ] && ok "nothing left under /usr after removal" || fail "left after removal:$left"
+exit $status
