@@ -8,7 +8,7 @@ if(start EQUAL -1)
 endif()
 math(EXPR start "${start} + 1")
 string(SUBSTRING "${readme}" ${start} -1 section)
-string(FIND "${section}" "\n## " end)
+string(FIND "${section}" "\n#" end)   # up to the next heading, a subsection's too
 if(NOT end EQUAL -1)
   string(SUBSTRING "${section}" 0 ${end} section)
 endif()
@@ -17,6 +17,7 @@ endif()
 string(REGEX REPLACE "^## For Windows users\n" "" section "${section}")
 string(REGEX REPLACE "!\\[[^]]*\\]\\([^)]*\\)\n\n?" "" section "${section}")
 string(REPLACE "**" "" section "${section}")
+string(REGEX REPLACE "\\*([^*`]+)\\*" "\\1" section "${section}")  # not a * in code
 string(REPLACE "`" "" section "${section}")
 string(STRIP "${section}" section)
 
