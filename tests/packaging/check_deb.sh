@@ -2,17 +2,19 @@
 # Checks the Debian package as Debian's tools and a user see it: lintian, the desktop
 # entry, the AppStream metainfo and the man pages; then installs it with apt-get,
 # runs what it installed, and removes it again.
-#   check_deb.sh DEB VERSION LINUX_BUILD_DIR      (as root: it installs the package)
+#   check_deb.sh DEB VERSION LINUX_BUILD_DIR     (installs the package: root, or sudo)
 set -euo pipefail
 deb=$(realpath "$1")
 version=$2
 build=$(realpath "$3")
 work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-check-deb.XXXXXX")
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 ok() { echo "ok: $*"; }
 cleanup() {
-  dpkg-query -W opalwing >/dev/null 2>&1 && apt-get purge -y -qq opalwing >/dev/null 2>&1
+  dpkg-query -W opalwing >/dev/null 2>&1 && $SUDO apt-get purge -y -qq opalwing >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,8 +40,8 @@ for page in "$tree"/usr/share/man/man1/*.1.gz; do
 done
 
 # Installed as a user installs it, so that its dependencies resolve.
-dpkg-query -W opalwing >/dev/null 2>&1 && apt-get purge -y -qq opalwing >/dev/null
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+dpkg-query -W opalwing >/dev/null 2>&1 && $SUDO apt-get purge -y -qq opalwing >/dev/null
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$deb" >/dev/null
 [ "$(command -v opalwing-cli)" = /usr/bin/opalwing-cli ] || fail "opalwing-cli not on the PATH"
 [ "$(opalwing-cli --version)" = "opalwing-cli $version" ] && ok "opalwing-cli --version" ||
   fail "opalwing-cli --version says '$(opalwing-cli --version)', not $version"
@@ -79,7 +81,7 @@ fi
   fail "man opalwing-cli does not find the page"
 
 # Removed, it leaves nothing of its own under /usr.
-apt-get purge -y -qq opalwing >/dev/null
+$SUDO apt-get purge -y -qq opalwing >/dev/null
 left=""
 while IFS= read -r path; do
   [ -e "/$path" ] && [ ! -d "/$path" ] && left+=" /$path"
