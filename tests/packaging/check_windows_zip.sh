@@ -54,11 +54,11 @@ for file in DX9_Factory_1.syx DX9_Factory_1.txt DX9_Factory_2.syx DX9_Factory_2.
     fail "opalwing-cli.exe: $file differs from the Linux build's"
 done
 
-# The zip's Opalwing.exe, through the Windows tests' own start and version checks.
-OPALWING_EXE="Z:$unpacked/Opalwing.exe" \
+# The zip's programs, through the Windows tests' own start and version checks.
+OPALWING_EXE="Z:$unpacked/Opalwing.exe" OPALWING_CLI_EXE="Z:$unpacked/opalwing-cli.exe" \
   "$here/../shell/win32/run_windowed_test.sh" \
   "$windows_build/tests/shell/win32/opalwing_win32_shell_tests.exe" \
   --gtest_filter='ProgramStart.*:VersionResource.*' --gtest_brief=1 &&
-  ok "Opalwing.exe from the zip starts, ends with 0 and carries its version" ||
-  fail "Opalwing.exe from the zip"
+  ok "Opalwing.exe from the zip starts and ends with 0; both programs carry their version" ||
+  fail "the zip's programs under the Windows tests"
 exit $status

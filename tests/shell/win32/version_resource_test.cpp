@@ -1,9 +1,11 @@
-// The version resource of Opalwing.exe: what Explorer's Properties > Details shows,
-// read through the same calls Explorer uses, matches the project's version.
+// The version resources of Opalwing.exe and opalwing-cli.exe: what Explorer's
+// Properties > Details shows, read through the calls Explorer uses, gives the
+// project's version.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,21 @@
 namespace opalwing::shell::testing {
 namespace {
 
-class VersionResource : public ::testing::Test {
+struct Program {
+  std::wstring (*path)();
+  const wchar_t* file_name;
+};
+void PrintTo(const Program& program, std::ostream* out) {
+  *out << ::testing::PrintToString(program.file_name);
+}
+
+class VersionResource : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
-    const std::wstring program = ProgramPath();
+    const std::wstring program = GetParam().path();
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
-    ASSERT_NE(size, 0u) << "Opalwing.exe has no version resource";
+    ASSERT_NE(size, 0u) << "no version resource in " << std::string(program.begin(), program.end());
     data_.resize(size);
     ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, data_.data()));
   }
@@ -35,7 +45,7 @@ class VersionResource : public ::testing::Test {
   std::vector<unsigned char> data_;
 };
 
-TEST_F(VersionResource, DetailsShowTheProjectVersion) {
+TEST_P(VersionResource, DetailsShowTheProjectVersion) {
   struct Case {
     const wchar_t* name;
     std::wstring expected;
@@ -45,13 +55,13 @@ TEST_F(VersionResource, DetailsShowTheProjectVersion) {
       {L"FileVersion", L"" OPALWING_PROJECT_VERSION},
       {L"ProductVersion", L"" OPALWING_PROJECT_VERSION},
       {L"LegalCopyright", L"Copyright (c) 2026 the Opalwing authors"},
-      {L"OriginalFilename", L"Opalwing.exe"},
+      {L"OriginalFilename", GetParam().file_name},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.name), c.expected) << c.name;
   EXPECT_NE(Text(L"FileDescription").find(L"DX7/DX9"), std::wstring::npos);
 }
 
-TEST_F(VersionResource, NumericVersionIsTheProjectVersion) {
+TEST_P(VersionResource, NumericVersionIsTheProjectVersion) {
   void* value = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(data_.data(), L"\\", &value, &length));
@@ -65,6 +75,11 @@ TEST_F(VersionResource, NumericVersionIsTheProjectVersion) {
   EXPECT_EQ(fixed->dwProductVersionMS, high);
   EXPECT_EQ(fixed->dwProductVersionLS, low);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResource,
+                         ::testing::Values(Program{ProgramPath, L"Opalwing.exe"},
+                                           Program{CliProgramPath, L"opalwing-cli.exe"}),
+                         [](const auto& tested) { return tested.index == 0 ? "Window" : "Cli"; });
 
 }  // namespace
 }  // namespace opalwing::shell::testing
