@@ -13,8 +13,9 @@ SUDO=""
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 ok() { echo "ok: $*"; }
+installed_here=0
 cleanup() {
-  dpkg-query -W opalwing >/dev/null 2>&1 && $SUDO apt-get purge -y -qq opalwing >/dev/null 2>&1
+  [ "$installed_here" -eq 1 ] && $SUDO apt-get purge -y -qq opalwing >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,7 +41,12 @@ for page in "$tree"/usr/share/man/man1/*.1.gz; do
 done
 
 # Installed as a user installs it, so that its dependencies resolve.
-dpkg-query -W opalwing >/dev/null 2>&1 && $SUDO apt-get purge -y -qq opalwing >/dev/null
+# A package installed before is the user's own: it is left alone, and the check stops.
+if [ "$(dpkg-query -W -f='${Status}' opalwing 2>/dev/null)" = "install ok installed" ]; then
+  echo "FAILED: opalwing is already installed here; remove it before this check"
+  exit 1
+fi
+installed_here=1
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$deb" >/dev/null
 [ "$(command -v opalwing-cli)" = /usr/bin/opalwing-cli ] || fail "opalwing-cli not on the PATH"
 [ "$(opalwing-cli --version)" = "opalwing-cli $version" ] && ok "opalwing-cli --version" ||
@@ -82,6 +88,7 @@ fi
 
 # Removed, it leaves nothing of its own under /usr.
 $SUDO apt-get purge -y -qq opalwing >/dev/null
+installed_here=0
 left=""
 while IFS= read -r path; do
   [ -e "/$path" ] && [ ! -d "/$path" ] && left+=" /$path"
