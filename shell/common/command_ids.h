@@ -26,6 +26,7 @@ inline constexpr int kClearOutputId = 1008;
 inline constexpr int kAboutIconId = 102;
 inline constexpr int kAboutVersionTextId = 131;
 inline constexpr int kAboutSecondLineId = 130;
+inline constexpr int kAboutOkId = 1;  // IDOK, which Enter also sends
 
 // Menu commands.
 inline constexpr int kAboutCommand = 105;

@@ -17,14 +17,25 @@ inline constexpr char kClearListText[] = "Clear List";
 inline constexpr char kConvertText[] = "Convert";
 inline constexpr char kClearOutputText[] = "Clear Output";
 
-inline constexpr char kClearListQuestion[] = "Clear the file list ?";
-inline constexpr char kClearListCaption[] = "Clear";
-inline constexpr char kRemoveQuestion[] = "Remove Selected Items from List ?";
-inline constexpr char kRemoveCaption[] = "Remove Items";
+inline constexpr char kFileMenuText[] = "&File";
+inline constexpr char kOpenMenuText[] = "Open";
+inline constexpr char kExitMenuText[] = "E&xit";
+inline constexpr char kConversionMenuText[] = "Conversion";
+inline constexpr char kHelpMenuText[] = "&Help";
+inline constexpr char kAboutMenuText[] = "&About ...";
+
+struct YesNoQuestion {
+  const char* caption;
+  const char* text;
+};
+inline constexpr YesNoQuestion kClearListQuestion{"Clear", "Clear the file list ?"};
+inline constexpr YesNoQuestion kRemoveQuestion{"Remove Items",
+                                               "Remove Selected Items from List ?"};
 
 inline constexpr char kAboutCaption[] = "About Opalwing";
 inline constexpr char kAboutVersionText[] = OPALWING_ABOUT_VERSION_TEXT;
 inline constexpr char kAboutSecondLine[] = OPALWING_ABOUT_SECOND_LINE;
+inline constexpr char kOkText[] = "OK";
 
 inline constexpr char kSysexFilesFilterName[] = "Sysex Files";
 inline constexpr char kSysexFilesPattern[] = "*.syx";

@@ -1,5 +1,7 @@
 // The file list: full paths kept sorted without regard to case in the user's locale,
-// duplicates kept, extended multiple selection.
+// duplicates kept, extended multiple selection. It is the list that the shared list
+// commands work on; their changes do not signal a selection change, since each
+// command refreshes the controls itself at its end.
 #pragma once
 
 #include <QCollator>
@@ -7,24 +9,25 @@
 #include <QString>
 #include <vector>
 
+#include "shell/common/file_list_view.h"
+
 namespace opalwing::shell::qt {
 
-class FileList : public QListWidget {
+class FileList : public QListWidget, public FileListView {
   Q_OBJECT
 
  public:
   explicit FileList(QWidget* parent = nullptr);
 
-  // Inserts path at its sorted place, after any entries that compare equal, and
-  // gives the position it took.
-  int InsertSorted(const QString& path);
-  // Selects or deselects the entries at positions first to last that exist.
-  void SetRangeSelected(int first, int last, bool selected);
-  // Selects these entries, leaving every other entry as it is.
-  void SelectEntries(const std::vector<QListWidgetItem*>& entries);
-  // The positions of the selected entries, ascending, at most limit of them.
-  std::vector<int> SelectedPositions(std::size_t limit) const;
-  int SelectedCount() const;
+  int EntryCount() const override;
+  int SelectedCount() const override;
+  std::vector<int> SelectedPositions(std::size_t limit) const override;
+  std::filesystem::path EntryPath(int position) const override;
+  void InsertSelected(std::span<const std::filesystem::path> paths) override;
+  void SetSelected(int position, bool selected) override;
+  void SetRangeSelected(int first, int last, bool selected) override;
+  void DeleteEntry(int position) override;
+  void DeleteAllEntries() override;
 
  signals:
   // A left double-click anywhere in the list, after its own click handling.
@@ -35,6 +38,10 @@ class FileList : public QListWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Inserts text at its sorted place, after any entries that compare equal.
+  QListWidgetItem* InsertSorted(const QString& text);
+  void SelectEntries(const std::vector<QListWidgetItem*>& entries);
+
   QCollator collator_;
 };
 

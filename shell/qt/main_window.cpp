@@ -7,17 +7,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 
 #include "reporting/message_sink.h"
 #include "reporting/output_pane.h"
-#include "shell/common/control_state.h"
-#include "shell/common/shell_texts.h"
+#include "shell/common/file_list_commands.h"
+#include "shell/common/window_layout.h"
 #include "shell/qt/about_box.h"
 #include "shell/qt/dialog_units.h"
 #include "shell/qt/file_list.h"
 #include "shell/qt/output_pane_view.h"
-#include "shell/qt/yes_no_question.h"
+#include "shell/qt/window_builder.h"
 
 namespace opalwing::shell::qt {
 namespace {
@@ -27,10 +26,8 @@ constexpr Qt::WindowFlags kFrameFlags = Qt::Window | Qt::CustomizeWindowHint |
                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowCloseButtonHint;
 
-QAction* AddMenuItem(QMenu* menu, const char* name, const char* text) {
-  QAction* action = menu->addAction(QString::fromUtf8(text));
-  action->setObjectName(QString::fromUtf8(name));
-  return action;
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -39,19 +36,21 @@ MainWindow::MainWindow(FilePicker picker) : QMainWindow(nullptr, kFrameFlags),
                                             picker_(std::move(picker)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("mainWindow"));
-  setWindowTitle(QString::fromUtf8(kWindowTitle));
+  setWindowTitle(FromView(kMainWindow.caption));
   setWindowIcon(QIcon(QStringLiteral(":/opalwing/opalwing.png")));
   const DialogUnits units(font());
   // The outer size comes from the template alone; the menu bar is taken from it.
-  setFixedSize(units.ToPixels(kMainWidthUnits, kMainHeightUnits));
+  setFixedSize(units.ToPixels(kMainWindow.place.width, kMainWindow.place.height));
   auto* client_area = new QWidget(this);
   client_area->setObjectName(QStringLiteral("clientArea"));
   setCentralWidget(client_area);
-  controls_ = CreateMainControls(client_area, units);
+  controls_ = AddDialogControls(client_area, units, kMainWindow);
+  file_list_ = static_cast<FileList*>(controls_.at(kFileListId));
+  output_pane_ = static_cast<OutputPaneView*>(controls_.at(kOutputPaneId));
   CreateMenu();
   ConnectCommands();
   OpenLog();
-  InstallOutputPane(controls_.output_pane);
+  InstallOutputPane(output_pane_);
   CenterOnScreen();
 }
 
@@ -61,33 +60,50 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::CreateMenu() {
-  QMenu* file_menu = menuBar()->addMenu(QStringLiteral("&File"));
-  connect(AddMenuItem(file_menu, "openAction", "Open"), &QAction::triggered, this,
-          &MainWindow::OpenFiles);
-  connect(AddMenuItem(file_menu, "exitAction", "E&xit"), &QAction::triggered, this,
-          &QWidget::close);
-  QMenu* conversion_menu = menuBar()->addMenu(QStringLiteral("Conversion"));
-  convert_action_ = AddMenuItem(conversion_menu, "convertAction", kConvertText);
-  convert_action_->setEnabled(false);
-  connect(convert_action_, &QAction::triggered, this, &MainWindow::ConvertSelectedFiles);
-  QMenu* help_menu = menuBar()->addMenu(QStringLiteral("&Help"));
-  connect(AddMenuItem(help_menu, "aboutAction", "&About ..."), &QAction::triggered, this,
-          &MainWindow::OnAbout);
+  for (const MenuDescription& description : kMainMenu) {
+    QMenu* menu = menuBar()->addMenu(FromView(description.text));
+    for (const MenuItemDescription& item : description.items) {
+      QAction* action = menu->addAction(FromView(item.text));
+      action->setObjectName(FromView(item.name));
+      action->setEnabled(!item.starts_grayed);
+      menu_items_[item.command] = action;
+    }
+  }
+}
+
+void MainWindow::ConnectButton(int control_id,
+                               void (*command)(FileListView&, MainWindowView&)) {
+  connect(static_cast<QPushButton*>(controls_.at(control_id)), &QPushButton::clicked, this,
+          [this, command] { command(*file_list_, *this); });
+}
+
+void MainWindow::ConnectMenuItem(int command_id,
+                                 void (*command)(FileListView&, MainWindowView&)) {
+  connect(menu_items_.at(command_id), &QAction::triggered, this,
+          [this, command] { command(*file_list_, *this); });
 }
 
 // One handler per command. The list's own selection signal stands for a change the
-// user made; the routines that change the selection silence it and refresh at
-// their end instead.
+// user made; the list commands change the selection silently and refresh at their
+// end instead.
 void MainWindow::ConnectCommands() {
-  FileList* list = controls_.file_list;
-  connect(list, &QListWidget::itemSelectionChanged, this, &MainWindow::UpdateControls);
-  connect(list, &FileList::ListDoubleClicked, this, &MainWindow::ConvertSelectedFiles);
-  connect(controls_.select_all, &QPushButton::clicked, this, &MainWindow::OnSelectAll);
-  connect(controls_.remove, &QPushButton::clicked, this, &MainWindow::RemoveSelectedFiles);
-  connect(controls_.convert, &QPushButton::clicked, this, &MainWindow::ConvertSelectedFiles);
-  connect(controls_.clear_list, &QPushButton::clicked, this, &MainWindow::OnClearList);
-  connect(controls_.select_none, &QPushButton::clicked, this, &MainWindow::OnSelectNone);
-  connect(controls_.clear_output, &QPushButton::clicked, this, &MainWindow::OnClearOutput);
+  ConnectMenuItem(kOpenCommand, OpenFiles);
+  connect(menu_items_.at(kExitCommand), &QAction::triggered, this, &QWidget::close);
+  ConnectMenuItem(kConvertMenuCommand, ConvertSelectedFiles);
+  connect(menu_items_.at(kAboutCommand), &QAction::triggered, this,
+          [this] { ShowAboutBox(centralWidget()); });
+  connect(file_list_, &QListWidget::itemSelectionChanged, this,
+          [this] { UpdateControls(*file_list_, *this); });
+  connect(file_list_, &FileList::ListDoubleClicked, this,
+          [this] { ConvertSelectedFiles(*file_list_, *this); });
+  ConnectButton(kSelectAllId, SelectAllFiles);
+  ConnectButton(kRemoveId, RemoveSelectedFiles);
+  ConnectButton(kConvertButtonId, ConvertSelectedFiles);
+  ConnectButton(kClearListId, ClearFileList);
+  ConnectButton(kSelectNoneId, SelectNoFiles);
+  // Empties the pane only: the list, its buttons and the log stay as they are.
+  connect(static_cast<QPushButton*>(controls_.at(kClearOutputId)), &QPushButton::clicked, this,
+          [this] { ClearOutputPane(); });
 }
 
 void MainWindow::CenterOnScreen() {
@@ -97,35 +113,5 @@ void MainWindow::CenterOnScreen() {
   placed.moveCenter(screen->availableGeometry().center());
   move(placed.topLeft());
 }
-
-void MainWindow::OnAbout() { ShowAboutBox(centralWidget()); }
-
-void MainWindow::OnSelectAll() {
-  {
-    const QSignalBlocker quiet(controls_.file_list);
-    controls_.file_list->SetRangeSelected(0, kSelectRangeLast, true);
-  }
-  UpdateControls();
-}
-
-void MainWindow::OnSelectNone() {
-  {
-    const QSignalBlocker quiet(controls_.file_list);
-    controls_.file_list->SetRangeSelected(0, kSelectRangeLast, false);
-  }
-  UpdateControls();
-}
-
-void MainWindow::OnClearList() {
-  if (!AskYesNo(this, kClearListCaption, kClearListQuestion)) return;
-  {
-    const QSignalBlocker quiet(controls_.file_list);
-    controls_.file_list->clear();
-  }
-  UpdateControls();
-}
-
-// Empties the pane only: the list, its buttons and the log stay as they are.
-void MainWindow::OnClearOutput() { controls_.output_pane->Clear(); }
 
 }  // namespace opalwing::shell::qt

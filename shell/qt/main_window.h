@@ -1,17 +1,21 @@
-// The main window: file list, list buttons, output pane and menu, with the command
-// handlers and the routines that work on the file list.
+// The main window: file list, list buttons, output pane and menu, laid out from
+// shell/common's tables; its commands are shell/common's list commands.
 #pragma once
 
 #include <QMainWindow>
+#include <map>
 
+#include "shell/common/file_list_view.h"
 #include "shell/qt/file_picker.h"
-#include "shell/qt/main_window_layout.h"
 
 class QAction;
 
 namespace opalwing::shell::qt {
 
-class MainWindow : public QMainWindow {
+class FileList;
+class OutputPaneView;
+
+class MainWindow : public QMainWindow, private MainWindowView {
   Q_OBJECT
 
  public:
@@ -20,25 +24,25 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(FilePicker picker = PickSysexFiles);
   ~MainWindow() override;
 
-  void OpenFiles();
-  void RemoveSelectedFiles();
-  void ConvertSelectedFiles();
-  void UpdateControls();
-
  private:
   void CreateMenu();
   void ConnectCommands();
+  void ConnectButton(int control_id, void (*command)(FileListView&, MainWindowView&));
+  void ConnectMenuItem(int command_id, void (*command)(FileListView&, MainWindowView&));
   void CenterOnScreen();
 
-  void OnAbout();
-  void OnSelectAll();
-  void OnSelectNone();
-  void OnClearList();
-  void OnClearOutput();
+  // What the list commands ask of the window (main_window_view.cpp).
+  std::vector<std::filesystem::path> ChooseFiles() override;
+  bool AskYesNo(const YesNoQuestion& question) override;
+  void ClearOutputPane() override;
+  void EnableControl(int control_id, bool enabled) override;
+  void EnableMenuItem(int command, bool enabled) override;
 
   FilePicker picker_;
-  MainControls controls_;
-  QAction* convert_action_ = nullptr;
+  std::map<int, QWidget*> controls_;   // by control id
+  std::map<int, QAction*> menu_items_;  // by command
+  FileList* file_list_ = nullptr;
+  OutputPaneView* output_pane_ = nullptr;
 };
 
 }  // namespace opalwing::shell::qt

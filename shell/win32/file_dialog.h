@@ -1,18 +1,22 @@
-// Where OpenFiles gets its file-open dialog. The program always uses the system's
-// (CLSID_FileOpenDialog); a test may put a dialog of its own in its place, the one
-// seam between the tests and the real window code.
+// The file-open dialog behind Open: the system's, asked for several files of the two
+// types.
 #pragma once
 
 #include <shobjidl.h>
 
+#include <filesystem>
+#include <vector>
+
 namespace opalwing::shell {
 
-using FileOpenDialogFactory = HRESULT (*)(IFileOpenDialog** dialog);
+// Shows the dialog without an owner, so the main window stays usable meanwhile, and
+// gives the full paths of the chosen files in the dialog's order (none when it was
+// cancelled or could not be made). An item without a file-system path is skipped.
+std::vector<std::filesystem::path> ChooseSysexFiles();
 
-// A new dialog, from the factory in force; a failure result leaves *dialog null.
+// A new dialog; a failure result leaves *dialog null. The program links the system's
+// (system_file_dialog.cpp); the window tests link a stand-in of their own in its
+// place, so nothing a user runs carries a way to replace it.
 HRESULT CreateFileOpenDialog(IFileOpenDialog** dialog);
-
-// For tests only: nullptr restores the system's dialog.
-void ReplaceFileOpenDialogForTesting(FileOpenDialogFactory factory);
 
 }  // namespace opalwing::shell

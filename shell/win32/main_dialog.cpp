@@ -4,20 +4,14 @@
 #include "reporting/message_sink.h"
 #include "reporting/output_pane.h"
 #include "shell/common/command_ids.h"
-#include "shell/common/control_state.h"
+#include "shell/common/file_list_commands.h"
 #include "shell/win32/about_dialog.h"
-#include "shell/win32/file_list.h"
-#include "shell/win32/list_extent.h"
-#include "shell/win32/resources/resource_ids.h"  // checks the .rc numbers against ours
-#include "shell/win32/wide_text.h"
+#include "shell/win32/dialog_window_view.h"
+#include "shell/win32/list_box_view.h"
 #include "shell/win32/window_state.h"
 
 namespace opalwing::shell {
 namespace {
-
-// LB_SELITEMRANGE's halves 0xFFFF and 0: the list box starts at the lower one, so
-// this covers positions 0 to 65535.
-constexpr LPARAM kSelectRangeArgument = kSelectRangeLast;
 
 HINSTANCE InstanceOf(HWND window) {
   return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
@@ -37,32 +31,21 @@ void OnAbout(HWND window) { ShowAboutBox(window); }
 
 void OnExit(HWND window) { SendMessageW(window, WM_CLOSE, 0, 0); }
 
-void OnFileListNotification(WORD notification) {
+// A command of the file list, over the list box and this window.
+void RunListCommand(HWND window, void (*command)(FileListView&, MainWindowView&)) {
+  ListBoxView list(FileList());
+  DialogWindowView view(window);
+  command(list, view);
+}
+
+void OnFileListNotification(HWND window, WORD notification) {
   if (notification == LBN_SELCHANGE) {
-    UpdateControls();
+    ListBoxView list(FileList());
+    DialogWindowView view(window);
+    UpdateControls(list, view);
   } else if (notification == LBN_DBLCLK) {
-    ConvertSelectedFiles();
+    RunListCommand(window, ConvertSelectedFiles);
   }
-}
-
-void OnSelectAll() {
-  SendMessageW(FileList(), LB_SELITEMRANGE, TRUE, kSelectRangeArgument);
-  UpdateControls();
-}
-
-void OnSelectNone() {
-  SendMessageW(FileList(), LB_SELITEMRANGE, FALSE, kSelectRangeArgument);
-  UpdateControls();
-}
-
-void OnClearList(HWND window) {
-  if (MessageBoxW(window, kClearListQuestionW.data(), kClearListCaptionW.data(),
-                  MB_YESNO | MB_ICONQUESTION) != IDYES) {
-    return;
-  }
-  SendMessageW(FileList(), LB_RESETCONTENT, 0, 0);
-  FitListExtent();
-  UpdateControls();
 }
 
 void OnClearOutput(HWND window) { SetDlgItemTextW(window, kOutputPaneId, L""); }
@@ -71,15 +54,15 @@ INT_PTR OnCommand(HWND window, WORD command, WORD notification) {
   switch (command) {
     case kAboutCommand: OnAbout(window); break;
     case kOpenCommand:
-    case kOpenAltCommand: OpenFiles(window); break;
+    case kOpenAltCommand: RunListCommand(window, OpenFiles); break;
     case kExitCommand: OnExit(window); return TRUE;
-    case kFileListId: OnFileListNotification(notification); break;
-    case kSelectAllId: OnSelectAll(); break;
-    case kRemoveId: RemoveSelectedFiles(); break;
+    case kFileListId: OnFileListNotification(window, notification); break;
+    case kSelectAllId: RunListCommand(window, SelectAllFiles); break;
+    case kRemoveId: RunListCommand(window, RemoveSelectedFiles); break;
     case kConvertButtonId:
-    case kConvertMenuCommand: ConvertSelectedFiles(); break;
-    case kClearListId: OnClearList(window); break;
-    case kSelectNoneId: OnSelectNone(); break;
+    case kConvertMenuCommand: RunListCommand(window, ConvertSelectedFiles); break;
+    case kClearListId: RunListCommand(window, ClearFileList); break;
+    case kSelectNoneId: RunListCommand(window, SelectNoFiles); break;
     case kClearOutputId: OnClearOutput(window); break;
     default: break;  // IDOK and IDCANCEL (Enter and Esc) among them: nothing
   }

@@ -19,13 +19,11 @@ constexpr std::array<wchar_t, N> WidenAscii(const char (&text)[N]) {
   return wide;
 }
 
-inline constexpr auto kClearListQuestionW = WidenAscii(kClearListQuestion);
-inline constexpr auto kClearListCaptionW = WidenAscii(kClearListCaption);
-inline constexpr auto kRemoveQuestionW = WidenAscii(kRemoveQuestion);
-inline constexpr auto kRemoveCaptionW = WidenAscii(kRemoveCaption);
 inline constexpr auto kSysexFilesFilterNameW = WidenAscii(kSysexFilesFilterName);
 inline constexpr auto kSysexFilesPatternW = WidenAscii(kSysexFilesPattern);
 inline constexpr auto kAllFilesFilterNameW = WidenAscii(kAllFilesFilterName);
 inline constexpr auto kAllFilesPatternW = WidenAscii(kAllFilesPattern);
+inline constexpr auto kAboutCaptionW = WidenAscii(kAboutCaption);
+inline constexpr auto kAboutVersionTextW = WidenAscii(kAboutVersionText);
 
 }  // namespace opalwing::shell

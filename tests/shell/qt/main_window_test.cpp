@@ -10,11 +10,58 @@
 #include <memory>
 
 #include "reporting/message_sink.h"
+#include "shell/common/window_layout.h"
 #include "shell/qt/dialog_units.h"
 #include "tests/shell/qt/window_driver.h"
 
+using opalwing::shell::ControlDescription;
+using opalwing::shell::ControlKind;
+using opalwing::shell::kAboutBox;
+using opalwing::shell::kMainMenu;
+using opalwing::shell::kMainWindow;
 using opalwing::shell::qt::DialogUnits;
 using opalwing::shell::qt::testing::WindowDriver;
+
+namespace {
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every control of a dialog description where the table puts it, in pixels at the
+// dialog's font, with its text and its starting state.
+void ExpectLaidOutFromTable(const QWidget* dialog, const QWidget* client_area,
+                            const opalwing::shell::DialogDescription& description) {
+  const DialogUnits scale(dialog->font());
+  for (const ControlDescription& expected : description.controls) {
+    const QString name = FromView(expected.name);
+    auto* control = client_area->findChild<QWidget*>(name);
+    QVERIFY2(control != nullptr, qPrintable(name));
+    QCOMPARE(control->parentWidget(), client_area);
+    const auto& at = expected.place;
+    const QRect wanted = scale.ToPixels(at.x, at.y, at.width, at.height);
+    if (expected.kind == ControlKind::kLabel) {
+      // A label only grows, around its anchor, when the font is too wide for it.
+      QCOMPARE(control->geometry().top(), wanted.top());
+      QCOMPARE(control->geometry().height(), wanted.height());
+      QVERIFY2(control->geometry().width() >= wanted.width(), qPrintable(name));
+    } else {
+      QCOMPARE(control->geometry(), wanted);
+    }
+    QCOMPARE(control->isEnabled(), !expected.Has(opalwing::shell::kStartsDisabled));
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QCOMPARE(button->text(), FromView(expected.text));
+      QCOMPARE(button->isDefault(), expected.kind == ControlKind::kDefaultPushButton);
+    }
+    if (auto* label = qobject_cast<QLabel*>(control); label && !expected.text.empty()) {
+      QCOMPARE(label->text(), FromView(expected.text));
+      QCOMPARE(bool(label->alignment() & Qt::AlignHCenter),
+               expected.Has(opalwing::shell::kCentred));
+    }
+  }
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -27,15 +74,14 @@ class MainWindowTest : public QObject {
   void cleanup() { driver_.reset(); }
 
   void startsFixedAndEmptyWithConvertGrayed();
-  void controlsStandWhereTheTemplatePutsThem_data();
-  void controlsStandWhereTheTemplatePutsThem();
+  void controlsStandWhereTheTableTakesThem();
   void tabVisitsControlsInTemplateOrder();
   void menuBarHoldsTheItemsAndMnemonics();
   void escapeDoesNothing();
   void enterPressesOnlyAFocusedButton_data();
   void enterPressesOnlyAFocusedButton();
-  void aboutBoxShowsVersionAndClosesAnyWay_data();
-  void aboutBoxShowsVersionAndClosesAnyWay();
+  void aboutBoxIsLaidOutFromTheTableAndClosesAnyWay_data();
+  void aboutBoxIsLaidOutFromTheTableAndClosesAnyWay();
   void closingEndsProgramAndClosesLog_data();
   void closingEndsProgramAndClosesLog();
 
@@ -45,55 +91,24 @@ class MainWindowTest : public QObject {
 
 void MainWindowTest::startsFixedAndEmptyWithConvertGrayed() {
   auto* window = driver_->Window();
-  QCOMPARE(window->windowTitle(), QStringLiteral("Opalwing"));
+  QCOMPARE(window->windowTitle(), FromView(kMainWindow.caption));
   QCOMPARE(window->minimumSize(), window->maximumSize());
   QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
   const DialogUnits units(window->font());
-  QCOMPARE(window->size(), units.ToPixels(511, 329));
-  for (const char* name : {"selectAllButton", "selectNoneButton", "removeButton",
-                           "clearListButton", "convertButton"}) {
-    QVERIFY2(!driver_->Button(name)->isEnabled(), name);
-  }
-  QVERIFY(driver_->Button("clearOutputButton")->isEnabled());
-  QVERIFY(!driver_->Action("convertAction")->isEnabled());
+  QCOMPARE(window->size(), units.ToPixels(kMainWindow.place.width, kMainWindow.place.height));
   QCOMPARE(driver_->List()->count(), 0);
   QVERIFY(driver_->PaneText().isEmpty());
   QVERIFY(driver_->Pane()->isReadOnly());
   QCOMPARE(driver_->Pane()->lineWrapMode(), QPlainTextEdit::NoWrap);
+  QCOMPARE(driver_->List()->selectionMode(), QAbstractItemView::ExtendedSelection);
   QVERIFY(opalwing::IsLogOpen());
   QVERIFY(driver_->LogBytes().startsWith("------- Log Opened  "));
 }
 
-void MainWindowTest::controlsStandWhereTheTemplatePutsThem_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QRect>("units");
-  QTest::addColumn<QString>("text");
-  QTest::newRow("Select All") << "selectAllButton" << QRect(28, 138, 48, 13) << "Select All";
-  QTest::newRow("Select None") << "selectNoneButton" << QRect(79, 138, 48, 13) << "Select None";
-  QTest::newRow("Remove") << "removeButton" << QRect(130, 138, 48, 13) << "Remove";
-  QTest::newRow("Clear List") << "clearListButton" << QRect(181, 138, 48, 13) << "Clear List";
-  QTest::newRow("Convert") << "convertButton" << QRect(436, 138, 48, 13) << "Convert";
-  QTest::newRow("Clear Output") << "clearOutputButton" << QRect(28, 298, 48, 13)
-                                << "Clear Output";
-  QTest::newRow("file list") << "fileList" << QRect(27, 37, 457, 92) << "";
-  QTest::newRow("output pane") << "outputPane" << QRect(22, 168, 467, 125) << "";
-}
-
 // Positions are in dialog units of the client area below the menu bar.
-void MainWindowTest::controlsStandWhereTheTemplatePutsThem() {
-  QFETCH(QString, name);
-  QFETCH(QRect, units);
-  QFETCH(QString, text);
-  auto* control = driver_->Window()->findChild<QWidget*>(name);
-  QVERIFY(control != nullptr);
-  const DialogUnits scale(driver_->Window()->font());
-  QCOMPARE(control->geometry(),
-           scale.ToPixels(units.x(), units.y(), units.width(), units.height()));
-  if (auto* button = qobject_cast<QPushButton*>(control)) {
-    QCOMPARE(button->text(), text);
-    QVERIFY(!button->isDefault());
-  }
+void MainWindowTest::controlsStandWhereTheTableTakesThem() {
+  ExpectLaidOutFromTable(driver_->Window(), driver_->Window()->centralWidget(), kMainWindow);
 }
 
 void MainWindowTest::tabVisitsControlsInTemplateOrder() {
@@ -102,9 +117,11 @@ void MainWindowTest::tabVisitsControlsInTemplateOrder() {
   driver_->Click("selectNoneButton");
   driver_->ClickRows({0});
   QVERIFY(driver_->Button("selectAllButton")->isEnabled());
-  const QStringList expected = {"selectAllButton", "convertButton", "fileList",
-                                "outputPane", "removeButton", "clearListButton",
-                                "selectNoneButton", "clearOutputButton", "selectAllButton"};
+  QStringList expected;
+  for (const ControlDescription& control : kMainWindow.controls) {
+    if (control.Has(opalwing::shell::kTabStop)) expected << FromView(control.name);
+  }
+  expected << expected.front();
   driver_->Button("selectAllButton")->setFocus();
   QStringList visited = {QApplication::focusWidget()->objectName()};
   for (int step = 1; step < expected.size(); ++step) {
@@ -118,10 +135,19 @@ void MainWindowTest::menuBarHoldsTheItemsAndMnemonics() {
   QStringList seen;
   for (QAction* title : driver_->Window()->menuBar()->actions()) {
     seen << title->text();
-    for (QAction* item : title->menu()->actions()) seen << "  " + item->text();
+    for (QAction* item : title->menu()->actions()) {
+      seen << "  " + item->text() + " " + item->objectName() + (item->isEnabled() ? "" : " grayed");
+    }
   }
-  QCOMPARE(seen, QStringList({"&File", "  Open", "  E&xit", "Conversion", "  Convert",
-                              "&Help", "  &About ..."}));
+  QStringList expected;
+  for (const auto& menu : kMainMenu) {
+    expected << FromView(menu.text);
+    for (const auto& item : menu.items) {
+      expected << "  " + FromView(item.text) + " " + FromView(item.name) +
+                      (item.starts_grayed ? " grayed" : "");
+    }
+  }
+  QCOMPARE(seen, expected);
 }
 
 void MainWindowTest::escapeDoesNothing() {
@@ -174,7 +200,7 @@ void MainWindowTest::enterPressesOnlyAFocusedButton() {
   QVERIFY(!driver_->LogBytes().contains("Conversion - Start"));
 }
 
-void MainWindowTest::aboutBoxShowsVersionAndClosesAnyWay_data() {
+void MainWindowTest::aboutBoxIsLaidOutFromTheTableAndClosesAnyWay_data() {
   QTest::addColumn<QString>("way");
   QTest::newRow("OK") << "ok";
   QTest::newRow("Enter") << "enter";
@@ -182,15 +208,19 @@ void MainWindowTest::aboutBoxShowsVersionAndClosesAnyWay_data() {
   QTest::newRow("close box") << "close";
 }
 
-void MainWindowTest::aboutBoxShowsVersionAndClosesAnyWay() {
+void MainWindowTest::aboutBoxIsLaidOutFromTheTableAndClosesAnyWay() {
   QFETCH(QString, way);
   QString caption, version, second_line;
-  bool has_icon = false, modal = false;
+  QSize size;
+  bool has_icon = false, modal = false, seen = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
+    seen = true;
     modal = box->isModal() && box->parentWidget() == driver_->Window();
     caption = box->windowTitle();
+    size = box->size();
+    ExpectLaidOutFromTable(box, box, kAboutBox);
     version = box->findChild<QLabel*>(QStringLiteral("aboutVersionText"))->text();
     second_line = box->findChild<QLabel*>(QStringLiteral("aboutSecondLine"))->text();
     has_icon = !box->findChild<QLabel*>(QStringLiteral("aboutIcon"))->pixmap().isNull();
@@ -201,8 +231,12 @@ void MainWindowTest::aboutBoxShowsVersionAndClosesAnyWay() {
     if (way == "close") box->close();
   });
   driver_->Action("aboutAction")->trigger();
+  QVERIFY(seen);
+  QVERIFY(!QTest::currentTestFailed());
   QVERIFY(modal);
-  QCOMPARE(caption, QStringLiteral("About Opalwing"));
+  QCOMPARE(caption, FromView(kAboutBox.caption));
+  const DialogUnits units(driver_->Window()->font());
+  QCOMPARE(size, units.ToPixels(kAboutBox.place.width, kAboutBox.place.height));
   // The project's version, as CMake's project() gives it.
   QCOMPARE(version, QStringLiteral("Opalwing V" OPALWING_PROJECT_VERSION_MAJOR_MINOR));
   QVERIFY2(second_line.startsWith(QStringLiteral("Version " OPALWING_PROJECT_VERSION " (")),

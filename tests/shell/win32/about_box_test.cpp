@@ -2,64 +2,17 @@
 // Enter, Esc and its close box.
 #include <array>
 
-#include "dialog_template.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "shell/common/command_ids.h"
+#include "shell/win32/wide_text.h"
 
 namespace opalwing::shell::testing {
 namespace {
 
-constexpr wchar_t kAboutCaption[] = L"About Opalwing";
 // The project's version, as CMake's project() gives it.
 constexpr wchar_t kAboutName[] = L"Opalwing V" OPALWING_PROJECT_VERSION_MAJOR_MINOR;
 constexpr wchar_t kAboutSecondLineStart[] = L"Version " OPALWING_PROJECT_VERSION L" (";
-
-using Place = std::array<short, 4>;  // x, y, width, height in dialog units
-Place PlaceOf(const TemplateControl& control) {
-  return {control.x, control.y, control.width, control.height};
-}
-
-TEST(AboutBoxTemplate, HasItsCaptionSizeAndControls) {
-  const DialogTemplate dialog = LoadDialogTemplate(kAboutDialogId);
-  EXPECT_EQ(dialog.caption, kAboutCaption);
-  EXPECT_EQ(dialog.font_name, L"MS Shell Dlg");
-  EXPECT_EQ(dialog.font_points, 8);
-  EXPECT_EQ(dialog.x, 0);
-  EXPECT_EQ(dialog.y, 0);
-  EXPECT_EQ(dialog.width, 170);
-  EXPECT_EQ(dialog.height, 62);
-  const DWORD wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  EXPECT_EQ(dialog.style & wanted, wanted);
-  EXPECT_EQ(dialog.style & (DS_CENTER | DS_ABSALIGN), 0u) << "placed against its owner";
-
-  ASSERT_EQ(dialog.controls.size(), 4u);
-  const TemplateControl& icon = dialog.controls[0];
-  EXPECT_EQ(icon.id, 102u);
-  EXPECT_EQ(icon.style & SS_TYPEMASK, static_cast<DWORD>(SS_ICON));
-  EXPECT_EQ(icon.text_ordinal, kProgramIconId) << "the program's own icon";
-  EXPECT_EQ(PlaceOf(icon), (Place{14, 14, 20, 20}));
-
-  const TemplateControl& name = dialog.controls[1];
-  EXPECT_EQ(name.id, 131u);
-  EXPECT_EQ(name.text, kAboutName);
-  EXPECT_EQ(name.style & (SS_TYPEMASK | SS_NOPREFIX | WS_GROUP),
-            static_cast<DWORD>(SS_LEFT | SS_NOPREFIX | WS_GROUP));
-  EXPECT_EQ(PlaceOf(name), (Place{42, 14, 114, 8}));
-
-  const TemplateControl& second_line = dialog.controls[2];
-  EXPECT_EQ(second_line.id, 130u);
-  EXPECT_TRUE(second_line.text.starts_with(kAboutSecondLineStart)) << second_line.text;
-  EXPECT_EQ(second_line.style & (SS_TYPEMASK | WS_GROUP), static_cast<DWORD>(SS_LEFT | WS_GROUP));
-  EXPECT_EQ(PlaceOf(second_line), (Place{42, 26, 114, 8}));
-
-  const TemplateControl& ok = dialog.controls[3];
-  EXPECT_EQ(ok.id, static_cast<DWORD>(IDOK));
-  EXPECT_EQ(ok.text, L"OK");
-  EXPECT_EQ(ok.style & (BS_TYPEMASK | WS_GROUP | WS_TABSTOP),
-            static_cast<DWORD>(BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP));
-  EXPECT_EQ(PlaceOf(ok), (Place{113, 41, 50, 14}));
-}
 
 struct SeenAboutBox {
   HWND owner = nullptr;
@@ -78,14 +31,14 @@ class AboutBox : public MainWindowTest {
   SeenAboutBox ShowAndClose(const std::function<void(HWND box, DWORD thread)>& close) {
     SeenAboutBox seen;
     const HWND main_window = Main();
-    DialogHelper helper(kAboutCaption, [&](HWND box) {
+    DialogHelper helper(kAboutCaptionW.data(), [&](HWND box) {
       seen.owner = GetWindow(box, GW_OWNER);
       seen.main_disabled = !IsWindowEnabled(main_window);
       seen.focus_on_ok = FocusOfThread(GetWindowThreadProcessId(box, nullptr)) ==
                          GetDlgItem(box, IDOK);
-      seen.shows_an_icon = SendDlgItemMessageW(box, 102, STM_GETICON, 0, 0) != 0;
-      seen.name = WindowText(GetDlgItem(box, 131));
-      seen.second_line = WindowText(GetDlgItem(box, 130));
+      seen.shows_an_icon = SendDlgItemMessageW(box, kAboutIconId, STM_GETICON, 0, 0) != 0;
+      seen.name = WindowText(GetDlgItem(box, kAboutVersionTextId));
+      seen.second_line = WindowText(GetDlgItem(box, kAboutSecondLineId));
       seen.client_origin = {0, 0};
       ClientToScreen(box, &seen.client_origin);
       close(box, GetWindowThreadProcessId(box, nullptr));

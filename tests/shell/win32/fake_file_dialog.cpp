@@ -9,6 +9,7 @@ namespace {
 
 FileDialogPicks g_picks;
 FileDialogRecord g_record;
+bool g_use_fake = false;
 
 // Reference counting shared by the three stand-in objects.
 class Counted {
@@ -204,11 +205,24 @@ HRESULT CreateFakeFileOpenDialog(IFileOpenDialog** dialog) {
 void UseFakeFileDialog(FileDialogPicks picks) {
   g_picks = std::move(picks);
   g_record = FileDialogRecord{};
-  ReplaceFileOpenDialogForTesting(CreateFakeFileOpenDialog);
+  g_use_fake = true;
 }
 
-void UseSystemFileDialog() { ReplaceFileOpenDialogForTesting(nullptr); }
+void UseSystemFileDialog() { g_use_fake = false; }
 
 const FileDialogRecord& FakeFileDialogRecord() { return g_record; }
 
 }  // namespace opalwing::shell::testing
+
+namespace opalwing::shell {
+
+// In place of the program's system_file_dialog.cpp: the stand-in when a test asks
+// for it, else the system's dialog as the program makes it.
+HRESULT CreateFileOpenDialog(IFileOpenDialog** dialog) {
+  *dialog = nullptr;
+  if (testing::g_use_fake) return testing::CreateFakeFileOpenDialog(dialog);
+  return CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_ALL, IID_IFileOpenDialog,
+                          reinterpret_cast<void**>(dialog));
+}
+
+}  // namespace opalwing::shell

@@ -1,5 +1,5 @@
-// A stand-in for the system's file-open dialog, put in through the one seam that
-// the window code has for it. It plays a person who picks the given paths (or
+// A stand-in for the system's file-open dialog. This file defines the window code's
+// CreateFileOpenDialog in place of the program's, so the seam lives in the tests alone. It plays a person who picks the given paths (or
 // cancels), and records what OpenFiles asked of it.
 #pragma once
 

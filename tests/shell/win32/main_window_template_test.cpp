@@ -1,5 +1,6 @@
-// The main window as template 106 and menu 122 describe it, and the resources
-// around it: icon group 132 and the manifest.
+// The built resources against shell/common's tables: dialog templates 106 and 104
+// and menu 122, control by control; the icon group and the manifest; and the main
+// window that the dialog manager makes from them.
 #include <windows.h>
 
 #include <string>
@@ -7,90 +8,159 @@
 #include "dialog_template.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
-#include "shell/common/command_ids.h"
-#include "shell/common/shell_texts.h"
+#include "platform/text_encoding.h"
+#include "shell/common/window_layout.h"
 
 namespace opalwing::shell::testing {
 namespace {
 
-struct ExpectedControl {
-  int id;
-  const wchar_t* class_name;
-  const wchar_t* text;
-  RECT dialog_units;  // x, y, width, height
-  DWORD style;        // besides WS_CHILD | WS_VISIBLE
-  DWORD ex_style;
-};
-
-constexpr DWORD kPushButton = BS_PUSHBUTTON | WS_TABSTOP;
-const ExpectedControl kMainControls[] = {
-    {1002, L"Button", L"Select All", {28, 138, 48, 13}, kPushButton | WS_DISABLED, 0},
-    {102, L"Static", L"Converts Yamaha DX100, DX21, DX27, DX11 and TX81Z Sysex Files to the DX9",
-     {122, 17, 267, 8}, SS_CENTER | WS_GROUP, 0},
-    {132, L"Static", L"Files to convert", {17, 26, 50, 8}, SS_LEFT | WS_GROUP, 0},
-    {1004, L"Button", L"Convert", {436, 138, 48, 13}, kPushButton | WS_DISABLED, 0},
-    {109, L"ListBox", L"", {27, 37, 457, 92},
-     LBS_NOTIFY | LBS_SORT | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL |
-         WS_HSCROLL | WS_TABSTOP,
-     0},
-    {133, L"Static", L"Output", {17, 157, 24, 8}, SS_LEFT | WS_GROUP, 0},
-    {1007, L"Edit", L"", {22, 168, 467, 125},
-     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_BORDER | WS_VSCROLL |
-         WS_HSCROLL | WS_TABSTOP,
-     WS_EX_CLIENTEDGE},
-    {1003, L"Button", L"Remove", {130, 138, 48, 13}, kPushButton | WS_DISABLED, 0},
-    {1005, L"Button", L"Clear List", {181, 138, 48, 13}, kPushButton | WS_DISABLED, 0},
-    {1006, L"Button", L"Select None", {79, 138, 48, 13}, kPushButton | WS_DISABLED, 0},
-    {1008, L"Button", L"Clear Output", {28, 298, 48, 13}, kPushButton, 0},
-};
+std::wstring Wide(std::string_view text) {
+  const std::u16string utf16 = platform::Utf8ToUtf16(text);
+  return std::wstring(utf16.begin(), utf16.end());
+}
 
 std::wstring Lower(std::wstring text) {
   for (auto& c : text) c = static_cast<wchar_t>(towlower(c));
   return text;
 }
 
-TEST(MainWindowTemplate, HasTheCaptionSizeFontAndStyleOfAFixedCentredWindow) {
-  const DialogTemplate dialog = LoadDialogTemplate(kMainDialogId);
-  EXPECT_EQ(dialog.caption, L"Opalwing");
-  EXPECT_EQ(dialog.font_name, L"MS Shell Dlg");
-  EXPECT_EQ(dialog.font_points, 8);
-  EXPECT_EQ(dialog.x, 20);
-  EXPECT_EQ(dialog.y, 20);
-  EXPECT_EQ(dialog.width, 511);
-  EXPECT_EQ(dialog.height, 329);
-  EXPECT_FALSE(dialog.has_menu) << "menu 122 is attached at initialisation, not by the template";
-  const DWORD wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  EXPECT_EQ(dialog.style & wanted, wanted);
+const wchar_t* ClassNameOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kPushButton:
+    case ControlKind::kDefaultPushButton: return L"Button";
+    case ControlKind::kLabel:
+    case ControlKind::kIcon: return L"Static";
+    case ControlKind::kFileList: return L"ListBox";
+    case ControlKind::kOutputPane: return L"Edit";
+  }
+  return L"";
+}
+
+DWORD KindStyleOf(const ControlDescription& control) {
+  switch (control.kind) {
+    case ControlKind::kPushButton: return BS_PUSHBUTTON;
+    case ControlKind::kDefaultPushButton: return BS_DEFPUSHBUTTON;
+    case ControlKind::kLabel: return control.Has(kCentred) ? SS_CENTER : SS_LEFT;
+    case ControlKind::kIcon: return SS_ICON;
+    case ControlKind::kFileList:
+    case ControlKind::kOutputPane: return 0;
+  }
+  return 0;
+}
+
+// The window styles that each flag of the table stands for in a Windows template.
+struct StyleFlag {
+  ControlStyle flag;
+  DWORD style;
+  DWORD ex_style;
+};
+constexpr StyleFlag kStyleFlags[] = {
+    {kTabStop, WS_TABSTOP, 0},
+    {kStartsGroup, WS_GROUP, 0},
+    {kStartsDisabled, WS_DISABLED, 0},
+    {kNoPrefix, SS_NOPREFIX, 0},
+    {kBorder, WS_BORDER, 0},
+    {kSunken, 0, WS_EX_CLIENTEDGE},
+    {kVerticalScroll, WS_VSCROLL, 0},
+    {kHorizontalScroll, WS_HSCROLL, 0},
+    {kNotifies, LBS_NOTIFY, 0},
+    {kSorted, LBS_SORT, 0},
+    {kExtendedSelection, LBS_EXTENDEDSEL, 0},
+    {kNoIntegralHeight, LBS_NOINTEGRALHEIGHT, 0},
+    {kMultiLine, ES_MULTILINE, 0},
+    {kReadOnly, ES_READONLY, 0},
+    {kFollowsCaretDown, ES_AUTOVSCROLL, 0},
+    {kNoWrap, ES_AUTOHSCROLL, 0},
+};
+
+std::pair<DWORD, DWORD> Win32StylesOf(const ControlDescription& control) {
+  DWORD style = WS_CHILD | WS_VISIBLE | KindStyleOf(control);
+  DWORD ex_style = 0;
+  for (const StyleFlag& flag : kStyleFlags) {
+    if (control.Has(flag.flag)) {
+      style |= flag.style;
+      ex_style |= flag.ex_style;
+    }
+  }
+  return {style, ex_style};
+}
+
+void ExpectTemplateMatches(const DialogDescription& description) {
+  const DialogTemplate dialog = LoadDialogTemplate(description.resource_id);
+  EXPECT_EQ(dialog.caption, Wide(description.caption));
+  EXPECT_EQ(dialog.font_name, Wide(kDialogFontName));
+  EXPECT_EQ(dialog.font_points, kDialogFontPoints);
+  EXPECT_EQ(dialog.x, description.place.x);
+  EXPECT_EQ(dialog.y, description.place.y);
+  EXPECT_EQ(dialog.width, description.place.width);
+  EXPECT_EQ(dialog.height, description.place.height);
+  EXPECT_FALSE(dialog.has_menu) << "a menu is attached at initialisation, not by the template";
+  // Fixed in size, with a close box only; placed against its owner unless centred.
+  const DWORD wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+                       (description.centred ? DS_CENTER : 0);
+  EXPECT_EQ(dialog.style & (wanted | DS_CENTER | DS_ABSALIGN), wanted);
   EXPECT_EQ(dialog.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_VISIBLE), 0u);
   EXPECT_EQ(dialog.ex_style & WS_EX_ACCEPTFILES, 0u);
-}
 
-TEST(MainWindowTemplate, ListsEveryControlInTemplateOrder) {
-  const DialogTemplate dialog = LoadDialogTemplate(kMainDialogId);
-  ASSERT_EQ(dialog.controls.size(), std::size(kMainControls));
+  ASSERT_EQ(dialog.controls.size(), description.controls.size());
   for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
     const TemplateControl& control = dialog.controls[i];
-    const ExpectedControl& expected = kMainControls[i];
-    SCOPED_TRACE(expected.text);
+    const ControlDescription& expected = description.controls[i];
+    SCOPED_TRACE(std::string(expected.name));
     EXPECT_EQ(control.id, static_cast<DWORD>(expected.id));
-    EXPECT_EQ(Lower(control.class_name), Lower(expected.class_name));
-    EXPECT_EQ(control.text, expected.text);
-    EXPECT_EQ(control.x, expected.dialog_units.left);
-    EXPECT_EQ(control.y, expected.dialog_units.top);
-    EXPECT_EQ(control.width, expected.dialog_units.right);
-    EXPECT_EQ(control.height, expected.dialog_units.bottom);
-    EXPECT_EQ(control.style, expected.style | WS_CHILD | WS_VISIBLE);
-    EXPECT_EQ(control.ex_style, expected.ex_style) << "no control accepts dropped files";
+    EXPECT_EQ(Lower(control.class_name), Lower(ClassNameOf(expected.kind)));
+    if (expected.kind == ControlKind::kIcon) {
+      EXPECT_EQ(control.text_ordinal, kProgramIconId) << "the program's own icon";
+    } else {
+      EXPECT_EQ(control.text, Wide(expected.text));
+    }
+    EXPECT_EQ((DialogRect{control.x, control.y, control.width, control.height}), expected.place);
+    const auto [style, ex_style] = Win32StylesOf(expected);
+    EXPECT_EQ(control.style, style);
+    EXPECT_EQ(control.ex_style, ex_style) << "no control accepts dropped files";
   }
 }
 
-TEST(MainWindowTemplate, NoPushButtonIsTheDefaultAndNoTextHasAMnemonic) {
-  for (const TemplateControl& control : LoadDialogTemplate(kMainDialogId).controls) {
-    if (Lower(control.class_name) == L"button") {
-      EXPECT_EQ(control.style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)) << control.text;
+TEST(ProgramResources, MainWindowTemplateIsTheTable) { ExpectTemplateMatches(kMainWindow); }
+
+TEST(ProgramResources, AboutBoxTemplateIsTheTable) { ExpectTemplateMatches(kAboutBox); }
+
+std::wstring MenuText(HMENU menu, UINT position) {
+  wchar_t text[64] = {};
+  GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+  return text;
+}
+
+// The items, commands and mnemonics of a menu bar against the table; grayed_at_start
+// tells what the item that starts grayed must show: in the resource it is only
+// disabled, and the window grays it when it starts.
+void ExpectMenuMatches(HMENU bar, bool grayed_at_start) {
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(kMainMenu.size()));
+  for (UINT menu_index = 0; menu_index < kMainMenu.size(); ++menu_index) {
+    const MenuDescription& expected_menu = kMainMenu[menu_index];
+    EXPECT_EQ(MenuText(bar, menu_index), Wide(expected_menu.text));
+    const HMENU menu = GetSubMenu(bar, static_cast<int>(menu_index));
+    ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(expected_menu.items.size()));
+    for (UINT item_index = 0; item_index < expected_menu.items.size(); ++item_index) {
+      const MenuItemDescription& expected = expected_menu.items[item_index];
+      SCOPED_TRACE(std::string(expected.name));
+      EXPECT_EQ(MenuText(menu, item_index), Wide(expected.text));
+      EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(item_index)),
+                static_cast<UINT>(expected.command));
+      const UINT state = GetMenuState(bar, static_cast<UINT>(expected.command), MF_BYCOMMAND);
+      const UINT wanted = !expected.starts_grayed ? 0u
+                          : grayed_at_start      ? static_cast<UINT>(MF_GRAYED | MF_DISABLED)
+                                                 : static_cast<UINT>(MF_DISABLED);
+      EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED), wanted);
     }
-    EXPECT_EQ(control.text.find(L'&'), std::wstring::npos) << control.text;
   }
+}
+
+TEST(ProgramResources, MenuIsTheTableWithConvertOnlyDisabled) {
+  const HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMainMenuId));
+  ASSERT_NE(menu, nullptr);
+  ExpectMenuMatches(menu, false);
+  DestroyMenu(menu);
 }
 
 TEST(ProgramResources, TheOnlyIconGroupIs132WithTheUsualSizes) {
@@ -140,15 +210,6 @@ TEST(ProgramResources, CommonControls6AreTheOnesLoaded) {
       << file;
 }
 
-TEST(ProgramResources, TheMenuResourceMarksConvertDisabledOnly) {
-  const HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMainMenuId));
-  ASSERT_NE(menu, nullptr);
-  const UINT state = GetMenuState(menu, kConvertMenuCommand, MF_BYCOMMAND);
-  EXPECT_NE(state & MF_DISABLED, 0u);
-  EXPECT_EQ(state & MF_GRAYED, 0u);
-  DestroyMenu(menu);
-}
-
 class MainWindowLayout : public MainWindowTest {};
 
 TEST_F(MainWindowLayout, IsCreatedHiddenThenShown) {
@@ -160,7 +221,7 @@ TEST_F(MainWindowLayout, IsFixedInSizeWithACloseBoxOnly) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(Main(), GWL_STYLE));
   EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU));
   EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
-  EXPECT_EQ(WindowText(Main()), L"Opalwing");
+  EXPECT_EQ(WindowText(Main()), Wide(kMainWindow.caption));
   const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(Main(), GWL_EXSTYLE));
   EXPECT_NE(ex_style & WS_EX_DLGMODALFRAME, 0u);
   EXPECT_EQ(ex_style & WS_EX_ACCEPTFILES, 0u);
@@ -168,7 +229,7 @@ TEST_F(MainWindowLayout, IsFixedInSizeWithACloseBoxOnly) {
 }
 
 TEST_F(MainWindowLayout, KeepsTheOuterSizeOfTheTemplateAndIsCentred) {
-  RECT client_units{0, 0, 511, 329};
+  RECT client_units{0, 0, kMainWindow.place.width, kMainWindow.place.height};
   MapDialogRect(Main(), &client_units);
   RECT outer = client_units;
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(Main(), GWL_STYLE)), FALSE,
@@ -194,19 +255,19 @@ TEST_F(MainWindowLayout, PlacesEveryControlWhereTheTemplateSays) {
        child = GetWindow(child, GW_HWNDNEXT)) {
     children.push_back(child);
   }
-  ASSERT_EQ(children.size(), std::size(kMainControls));
+  ASSERT_EQ(children.size(), kMainWindow.controls.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const ExpectedControl& expected = kMainControls[i];
-    SCOPED_TRACE(expected.text);
+    const ControlDescription& expected = kMainWindow.controls[i];
+    SCOPED_TRACE(std::string(expected.name));
     EXPECT_EQ(GetDlgCtrlID(children[i]), expected.id);
     wchar_t class_name[64] = {};
     GetClassNameW(children[i], class_name, 64);
-    EXPECT_EQ(Lower(class_name), Lower(expected.class_name));
+    EXPECT_EQ(Lower(class_name), Lower(ClassNameOf(expected.kind)));
     if (expected.id != kFileListId && expected.id != kOutputPaneId) {
-      EXPECT_EQ(WindowText(children[i]), expected.text);
+      EXPECT_EQ(WindowText(children[i]), Wide(expected.text));
     }
     // The dialog manager maps the position and the size each on its own.
-    RECT mapped = expected.dialog_units;
+    RECT mapped{expected.place.x, expected.place.y, expected.place.width, expected.place.height};
     MapDialogRect(Main(), &mapped);
     const RECT wanted{mapped.left, mapped.top, mapped.left + mapped.right,
                       mapped.top + mapped.bottom};
@@ -217,7 +278,7 @@ TEST_F(MainWindowLayout, PlacesEveryControlWhereTheTemplateSays) {
     EXPECT_EQ(actual.top, wanted.top);
     EXPECT_EQ(actual.right, wanted.right);
     EXPECT_EQ(actual.bottom, wanted.bottom);
-    EXPECT_EQ(IsWindowEnabled(children[i]) != FALSE, (expected.style & WS_DISABLED) == 0);
+    EXPECT_EQ(IsWindowEnabled(children[i]) != FALSE, !expected.Has(kStartsDisabled));
   }
   EXPECT_TRUE(PaneText().empty());
   EXPECT_EQ(SendMessageW(List(), LB_GETCOUNT, 0, 0), 0);
@@ -228,49 +289,18 @@ TEST_F(MainWindowLayout, UsesMsShellDlgAtEightPoints) {
   ASSERT_NE(font, nullptr);
   LOGFONTW face{};
   GetObjectW(font, sizeof(face), &face);
-  EXPECT_EQ(std::wstring(face.lfFaceName), L"MS Shell Dlg");
+  EXPECT_EQ(std::wstring(face.lfFaceName), Wide(kDialogFontName));
   const HDC screen = GetDC(nullptr);
-  EXPECT_EQ(face.lfHeight, -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72));
+  EXPECT_EQ(face.lfHeight, -MulDiv(kDialogFontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72));
   ReleaseDC(nullptr, screen);
 }
 
-std::wstring MenuText(HMENU menu, UINT position) {
-  wchar_t text[64] = {};
-  GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
-  return text;
-}
-
-TEST_F(MainWindowLayout, HasMenu122WithItsItemsCommandsAndMnemonics) {
+TEST_F(MainWindowLayout, HasMenu122WithConvertGrayedAtStart) {
   const HMENU bar = GetMenu(Main());
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(GetMenuItemCount(bar), 3);
-  EXPECT_EQ(MenuText(bar, 0), L"&File");
-  EXPECT_EQ(MenuText(bar, 1), L"Conversion");
-  EXPECT_EQ(MenuText(bar, 2), L"&Help");
-
-  const HMENU file = GetSubMenu(bar, 0);
-  ASSERT_EQ(GetMenuItemCount(file), 2);
-  EXPECT_EQ(MenuText(file, 0), L"Open");
-  EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(kOpenCommand));
-  EXPECT_EQ(MenuText(file, 1), L"E&xit");
-  EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(kExitCommand));
-
-  const HMENU conversion = GetSubMenu(bar, 1);
-  ASSERT_EQ(GetMenuItemCount(conversion), 1);
-  EXPECT_EQ(MenuText(conversion, 0), L"Convert");
-  EXPECT_EQ(GetMenuItemID(conversion, 0), static_cast<UINT>(kConvertMenuCommand));
-
-  const HMENU help = GetSubMenu(bar, 2);
-  ASSERT_EQ(GetMenuItemCount(help), 1);
-  EXPECT_EQ(MenuText(help, 0), L"&About ...");
-  EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(kAboutCommand));
-
-  EXPECT_EQ(GetMenuState(bar, kOpenCommand, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
-  EXPECT_EQ(GetMenuState(bar, kExitCommand, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
-  EXPECT_EQ(GetMenuState(bar, kAboutCommand, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), 0u);
+  ExpectMenuMatches(bar, true);
+  EXPECT_TRUE(ConvertMenuItemGrayed());
 }
-
-TEST_F(MainWindowLayout, GraysConvertInTheMenuAtStart) { EXPECT_TRUE(ConvertMenuItemGrayed()); }
 
 }  // namespace
 }  // namespace opalwing::shell::testing

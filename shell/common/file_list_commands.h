@@ -1,0 +1,31 @@
+// The commands of the main window that work on the file list, written once over the
+// front end's file list and window. Each ends by refreshing the list buttons and the
+// Convert menu item (UpdateControls), except Clear List answered with No.
+#pragma once
+
+#include "shell/common/file_list_view.h"
+
+namespace opalwing::shell {
+
+// Empties the output pane first, whether or not any file is then chosen, and adds
+// each chosen file, selected, at its sorted place.
+void OpenFiles(FileListView& list, MainWindowView& window);
+
+// Select All and Select None reach positions 0 to kSelectRangeLast only.
+void SelectAllFiles(FileListView& list, MainWindowView& window);
+void SelectNoFiles(FileListView& list, MainWindowView& window);
+
+// Asks, then removes the selected entries (at most kMaxSelectedPositions of them).
+void RemoveSelectedFiles(FileListView& list, MainWindowView& window);
+
+// Asks, then empties the list; a No changes nothing, not even the controls.
+void ClearFileList(FileListView& list, MainWindowView& window);
+
+// Converts the selected entries in list order (at most kMaxSelectedPositions of
+// them), deselecting each just before its conversion.
+void ConvertSelectedFiles(FileListView& list, MainWindowView& window);
+
+// Enables the list buttons and the Convert menu item from the list's counts.
+void UpdateControls(const FileListView& list, MainWindowView& window);
+
+}  // namespace opalwing::shell

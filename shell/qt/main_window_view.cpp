@@ -1,0 +1,35 @@
+// What the shared list commands ask of the Qt main window beside its list.
+#include <QAction>
+#include <QFile>
+#include <QWidget>
+
+#include "shell/qt/main_window.h"
+#include "shell/qt/output_pane_view.h"
+#include "shell/qt/yes_no_question.h"
+
+namespace opalwing::shell::qt {
+
+std::vector<std::filesystem::path> MainWindow::ChooseFiles() {
+  std::vector<std::filesystem::path> paths;
+  for (const QString& chosen : picker_()) {
+    // Local 8-bit bytes, so that a name that is not valid UTF-8 still opens.
+    if (!chosen.isEmpty()) paths.emplace_back(QFile::encodeName(chosen).toStdString());
+  }
+  return paths;
+}
+
+bool MainWindow::AskYesNo(const YesNoQuestion& question) {
+  return qt::AskYesNo(this, question.caption, question.text);
+}
+
+void MainWindow::ClearOutputPane() { output_pane_->Clear(); }
+
+void MainWindow::EnableControl(int control_id, bool enabled) {
+  controls_.at(control_id)->setEnabled(enabled);
+}
+
+void MainWindow::EnableMenuItem(int command, bool enabled) {
+  menu_items_.at(command)->setEnabled(enabled);
+}
+
+}  // namespace opalwing::shell::qt

@@ -1,0 +1,245 @@
+// The list commands against a list in memory: what each leaves in the list and its
+// selection, which question it asks, and how it leaves the buttons and the Convert
+// menu item.
+#include "shell/common/file_list_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/common/command_ids.h"
+#include "shell/common/control_state.h"
+#include "tests/shell/common/memory_file_list.h"
+#include "tests/support/case_names.h"
+#include "tests/support/memory_pane.h"
+
+namespace opalwing::shell::testing {
+namespace {
+
+// Which of the list buttons and the Convert menu item are enabled.
+struct Controls {
+  bool select_all, select_none, remove, clear_list, convert_button, convert_menu;
+  friend bool operator==(const Controls&, const Controls&) = default;
+};
+
+void PrintTo(const Controls& c, std::ostream* out) {
+  *out << "{select_all " << c.select_all << ", select_none " << c.select_none << ", remove "
+       << c.remove << ", clear_list " << c.clear_list << ", convert button " << c.convert_button
+       << ", convert menu " << c.convert_menu << "}";
+}
+
+constexpr Controls kNoEntries{false, false, false, false, false, false};
+constexpr Controls kNoneSelected{true, false, false, true, false, false};
+constexpr Controls kSomeSelected{true, true, true, true, true, true};
+constexpr Controls kAllSelected{false, true, true, true, true, true};
+
+// The window around the list: a file dialog that gives what the case picks, a
+// person who answers every question the same way, and a record of what was done.
+class ScriptedWindow final : public MainWindowView {
+ public:
+  ScriptedWindow(std::vector<std::filesystem::path> picks, bool answer)
+      : picks_(std::move(picks)), answer_(answer) {}
+
+  std::vector<std::filesystem::path> ChooseFiles() override {
+    events_.push_back(pane_cleared_ ? "dialog after pane cleared" : "dialog");
+    return picks_;
+  }
+  bool AskYesNo(const YesNoQuestion& question) override {
+    events_.push_back(std::string("asked ") + question.caption + ": " + question.text);
+    return answer_;
+  }
+  void ClearOutputPane() override { pane_cleared_ = true; }
+  void EnableControl(int control_id, bool enabled) override { enabled_[control_id] = enabled; }
+  void EnableMenuItem(int command, bool enabled) override { enabled_[-command] = enabled; }
+
+  const std::vector<std::string>& Events() const { return events_; }
+  bool PaneCleared() const { return pane_cleared_; }
+  // Nothing when the controls were not refreshed.
+  std::optional<Controls> Refreshed() const {
+    if (enabled_.empty()) return std::nullopt;
+    EXPECT_EQ(enabled_.count(kClearOutputId), 0u) << "Clear Output is never touched";
+    return Controls{enabled_.at(kSelectAllId),      enabled_.at(kSelectNoneId),
+                    enabled_.at(kRemoveId),         enabled_.at(kClearListId),
+                    enabled_.at(kConvertButtonId),  enabled_.at(-kConvertMenuCommand)};
+  }
+
+ private:
+  std::vector<std::filesystem::path> picks_;
+  bool answer_;
+  bool pane_cleared_ = false;
+  std::vector<std::string> events_;
+  std::map<int, bool> enabled_;  // menu commands as negative numbers
+};
+
+using Command = void (*)(FileListView&, MainWindowView&);
+
+struct CommandCase {
+  const char* what;
+  Command command;
+  const char* before;
+  std::vector<std::filesystem::path> picks;
+  bool answer;
+  const char* after;
+  std::vector<std::string> events;
+  bool pane_cleared;
+  std::optional<Controls> controls;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.what; }
+
+const std::string kRemoveAsked = "asked Remove Items: Remove Selected Items from List ?";
+const std::string kClearAsked = "asked Clear: Clear the file list ?";
+
+const CommandCase kCommandCases[] = {
+    {"Open into an empty list", OpenFiles, "", {"b", "A", "c"}, true, "A* b* c*",
+     {"dialog after pane cleared"}, true, kAllSelected},
+    {"Open keeps the selection of the entries already there", OpenFiles, "b c* e",
+     {"d", "a", "b"}, true, "a* b b* c* d* e", {"dialog after pane cleared"}, true,
+     kSomeSelected},
+    {"Open cancelled", OpenFiles, "a b*", {}, true, "a b*", {"dialog after pane cleared"}, true,
+     kSomeSelected},
+    {"Open cancelled into an empty list", OpenFiles, "", {}, true, "",
+     {"dialog after pane cleared"}, true, kNoEntries},
+    {"Select All", SelectAllFiles, "a b* c", {}, true, "a* b* c*", {}, false, kAllSelected},
+    {"Select All in an empty list", SelectAllFiles, "", {}, true, "", {}, false, kNoEntries},
+    {"Select None", SelectNoFiles, "a* b c*", {}, true, "a b c", {}, false, kNoneSelected},
+    {"Remove answered Yes", RemoveSelectedFiles, "a b* c d* e", {}, true, "a c e",
+     {kRemoveAsked}, false, kNoneSelected},
+    {"Remove answered No", RemoveSelectedFiles, "a b* c d* e", {}, false, "a b* c d* e",
+     {kRemoveAsked}, false, kSomeSelected},
+    {"Remove with nothing selected asks nothing", RemoveSelectedFiles, "a b", {}, true, "a b",
+     {}, false, kNoneSelected},
+    {"Remove of every entry", RemoveSelectedFiles, "a* b*", {}, true, "", {kRemoveAsked}, false,
+     kNoEntries},
+    {"Clear List answered Yes", ClearFileList, "a b* c", {}, true, "", {kClearAsked}, false,
+     kNoEntries},
+    {"Clear List answered No leaves even the controls", ClearFileList, "a b* c", {}, false,
+     "a b* c", {kClearAsked}, false, std::nullopt},
+    {"Convert deselects what it took", ConvertSelectedFiles, "x* y z*", {}, true, "x y z", {},
+     false, kNoneSelected},
+    {"Convert with nothing selected", ConvertSelectedFiles, "x y", {}, true, "x y", {}, false,
+     kNoneSelected},
+};
+
+class ListCommand : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ListCommand, LeavesListQuestionsAndControlsAsTheCaseSays) {
+  const CommandCase& c = GetParam();
+  opalwing::testing::ScopedMemoryPane pane;
+  MemoryFileList list(c.before);
+  ScriptedWindow window(c.picks, c.answer);
+  c.command(list, window);
+  EXPECT_EQ(list.Entries(), c.after);
+  EXPECT_EQ(window.Events(), c.events);
+  EXPECT_EQ(window.PaneCleared(), c.pane_cleared);
+  EXPECT_EQ(window.Refreshed(), c.controls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ListCommand, ::testing::ValuesIn(kCommandCases),
+                         opalwing::testing::NameFromWhat());
+
+// Records the list as it stands whenever a message opens a run, so that the test
+// sees each entry deselected before its own conversion starts.
+class ListAtEachRun final : public OutputPane {
+ public:
+  explicit ListAtEachRun(const MemoryFileList& list) : list_(list) {}
+  int LineCount() const override { return 1; }
+  void Clear() override {}
+  void InsertAtCaret(std::string_view text) override {
+    const auto opening = text.find("Opening File '");
+    if (opening != std::string_view::npos) seen_.push_back(list_.Entries());
+    text_ += text;
+  }
+  const std::vector<std::string>& Seen() const { return seen_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  const MemoryFileList& list_;
+  std::vector<std::string> seen_;
+  std::string text_;
+};
+
+TEST(ConvertSelectedFiles, TakesEntriesInListOrderEachDeselectedBeforeItsRun) {
+  MemoryFileList list("missing-a* kept missing-b* missing-a*");
+  ListAtEachRun pane(list);
+  InstallOutputPane(&pane);
+  ScriptedWindow window({}, true);
+  ConvertSelectedFiles(list, window);
+  InstallOutputPane(nullptr);
+  // The same path twice is converted twice; a failed run does not stop the batch.
+  EXPECT_EQ(pane.Seen(), (std::vector<std::string>{"kept missing-a missing-a* missing-b*",
+                                                   "kept missing-a missing-a missing-b*",
+                                                   "kept missing-a missing-a missing-b"}));
+  EXPECT_EQ(list.Entries(), "kept missing-a missing-a missing-b");
+}
+
+std::string NumberedEntries(int count, bool selected) {
+  std::string entries;
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d%s ", i, selected ? "*" : "");
+    entries += name;
+  }
+  return entries;
+}
+
+// With 1030 selected, one command takes the 1024 lowest positions; the rest stay
+// selected for the next.
+TEST(ListCommandLimits, ConvertAndRemoveTakeThe1024LowestSelectedPositions) {
+  opalwing::testing::ScopedMemoryPane pane;
+  MemoryFileList converted(NumberedEntries(1030, true));
+  ScriptedWindow window({}, true);
+  ConvertSelectedFiles(converted, window);
+  EXPECT_EQ(converted.SelectedPositions(2000), (std::vector<int>{1024, 1025, 1026, 1027, 1028,
+                                                                 1029}));
+  EXPECT_EQ(window.Refreshed(), kSomeSelected);
+
+  MemoryFileList removed(NumberedEntries(1030, true));
+  RemoveSelectedFiles(removed, window);
+  EXPECT_EQ(removed.Entries(), "f01024* f01025* f01026* f01027* f01028* f01029*");
+}
+
+TEST(ListCommandLimits, SelectAllAndNoneReachPosition65535Only) {
+  MemoryFileList list(NumberedEntries(65538, false));
+  ScriptedWindow window({}, true);
+  SelectAllFiles(list, window);
+  EXPECT_EQ(list.SelectedCount(), 65536);
+  EXPECT_EQ(list.SelectedPositions(70000).back(), 65535);
+  EXPECT_EQ(window.Refreshed(), kSomeSelected);
+  list.SetRangeSelected(65536, 65537, true);
+  SelectNoFiles(list, window);
+  EXPECT_EQ(list.SelectedPositions(70000), (std::vector<int>{65536, 65537}));
+}
+
+struct StatesCase {
+  const char* what;
+  int entries;
+  int selected;
+  ControlStates expected;
+};
+
+constexpr StatesCase kStatesCases[] = {
+    {"no entries", 0, 0, {false, false, false, false, false}},
+    {"entries, none selected", 3, 0, {true, false, false, true, false}},
+    {"entries, one selected", 3, 1, {true, true, true, true, true}},
+    {"entries, all but one selected", 3, 2, {true, true, true, true, true}},
+    {"entries, all selected", 3, 3, {false, true, true, true, true}},
+    {"one entry, selected", 1, 1, {false, true, true, true, true}},
+    {"beyond the selection range", 65538, 65536, {true, true, true, true, true}},
+};
+
+class ControlStatesRule : public ::testing::TestWithParam<StatesCase> {};
+
+TEST_P(ControlStatesRule, EnablesWhatCanAct) {
+  const StatesCase& c = GetParam();
+  EXPECT_EQ(ComputeControlStates(c.entries, c.selected), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, ControlStatesRule, ::testing::ValuesIn(kStatesCases),
+                         opalwing::testing::NameFromWhat());
+
+}  // namespace
+}  // namespace opalwing::shell::testing
