@@ -17,6 +17,7 @@
 #include "conversion/conversion_run.h"
 #include "reporting/message_sink.h"
 #include "reporting/output_pane.h"
+#include "tests/support/sysex_builders.h"
 
 namespace {
 
@@ -74,13 +75,8 @@ void CheckSysexFile(const fs::path& path) {
   if (message.size() != 163 && message.size() != 4104) Fail("sysex file of a wrong size", path);
   const auto& header = message.size() == 163 ? kSingleHeader : kBankHeader;
   if (!std::equal(header.begin(), header.end(), message.begin())) Fail("wrong header", path);
-  unsigned sum = 0;
-  for (std::size_t i = header.size(); i + 1 < message.size(); ++i) {
-    if (message[i] > 0x7F) Fail("a data byte above 7F at " + std::to_string(i), path);
-    sum += message[i];
-  }
-  if (sum % 128 != 0) Fail("data and checksum do not sum to a multiple of 128", path);
-  if (message.back() != 0xF7) Fail("last byte is not F7", path);
+  const std::string problem = opalwing::testing::SysexMessageProblem(message);
+  if (!problem.empty()) Fail(problem, path);
 }
 
 std::set<std::string> AllowedNames(const std::string& input_name) {

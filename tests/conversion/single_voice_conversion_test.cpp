@@ -2,7 +2,7 @@
 
 #include "conversion/conversion_run.h"
 #include "tests/support/memory_pane.h"
-#include "tests/support/sysex_builders.h"
+#include "tests/support/sysex_assertions.h"
 #include "tests/support/temp_folder.h"
 
 namespace opalwing {

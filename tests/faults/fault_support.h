@@ -1,5 +1,5 @@
-// What the fault tests share: a pane that keeps every message apart, a run of one
-// conversion into it, and a picture of a folder to show that nothing else changed.
+// What the fault tests share: a run of conversions into a pane that keeps every
+// message apart, and a picture of a folder to show that nothing else changed.
 #pragma once
 
 #include <filesystem>
@@ -8,27 +8,9 @@
 #include <vector>
 
 #include "conversion/conversion_run.h"
-#include "reporting/output_pane.h"
+#include "tests/support/memory_pane.h"
 
 namespace opalwing::testing {
-
-// Records each insertion on its own, so that a test can rebuild the pane text that
-// a failing log must give around every message.
-class RecordingPane final : public OutputPane {
- public:
-  int LineCount() const override { return CountPaneLines(text_); }
-  void Clear() override { text_.clear(); }
-  void InsertAtCaret(std::string_view text) override {
-    text_ += text;
-    insertions_.emplace_back(text);
-  }
-  const std::string& Text() const { return text_; }
-  const std::vector<std::string>& Insertions() const { return insertions_; }
-
- private:
-  std::string text_;
-  std::vector<std::string> insertions_;
-};
 
 struct RecordedRun {
   ConversionResult result;

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "tests/support/log_entries.h"
 #include "tests/support/memory_pane.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,16 +18,8 @@ class MessageSinkTest : public ::testing::Test {
   testing::ScopedMemoryPane pane_;
 };
 
-// The log's entries, each ended by its zero byte.
 std::vector<std::string> LogEntries(const std::filesystem::path& log) {
-  const std::string bytes = testing::ReadFileText(log);
-  std::vector<std::string> entries;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
-    entries.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "bytes after the last zero";
-  return entries;
+  return testing::ParseLogEntries(testing::ReadFileText(log));
 }
 
 TEST_F(MessageSinkTest, LogHoldsOpeningEntryMessagesAndClosingEntryEachWithZeroByte) {

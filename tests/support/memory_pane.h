@@ -1,8 +1,9 @@
-// An output pane in memory that behaves as the window's: insertion at a caret that
+// Output panes in memory. The first behaves as the window's: insertion at a caret that
 // follows the inserted text, line count = line breaks + 1, emptied whole.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reporting/output_pane.h"
 
@@ -33,6 +34,24 @@ class MemoryPane final : public OutputPane {
   std::string text_;
   std::size_t caret_ = 0;
   int clear_count_ = 0;
+};
+
+// Keeps each insertion apart too, so that a test can rebuild the pane text that a
+// failing log must give around every message.
+class RecordingPane final : public OutputPane {
+ public:
+  int LineCount() const override { return CountPaneLines(text_); }
+  void Clear() override { text_.clear(); }
+  void InsertAtCaret(std::string_view text) override {
+    text_ += text;
+    insertions_.emplace_back(text);
+  }
+  const std::string& Text() const { return text_; }
+  const std::vector<std::string>& Insertions() const { return insertions_; }
+
+ private:
+  std::string text_;
+  std::vector<std::string> insertions_;
 };
 
 // Installs a fresh pane for the life of the object.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace opalwing::testing {
 
@@ -78,17 +79,17 @@ Bytes MakeCombinedDump(std::span<const std::uint8_t, kAdditionalBlockBytes> addi
   return dump;
 }
 
-::testing::AssertionResult IsWellFormedSysex(std::span<const std::uint8_t> message) {
+std::string SysexMessageProblem(std::span<const std::uint8_t> message) {
   if (message.size() < 8 || message.front() != 0xF0 || message.back() != 0xF7) {
-    return ::testing::AssertionFailure() << "not framed by F0 ... F7";
+    return "not framed by F0 ... F7";
   }
   unsigned sum = 0;
   for (std::size_t i = 1; i + 1 < message.size(); ++i) {
-    if (message[i] > 0x7F) return ::testing::AssertionFailure() << "byte " << i << " is 8-bit";
+    if (message[i] > 0x7F) return "byte " + std::to_string(i) + " is 8-bit";
     if (i >= 6) sum += message[i];
   }
-  if (sum % 128 != 0) return ::testing::AssertionFailure() << "checksum does not balance";
-  return ::testing::AssertionSuccess();
+  if (sum % 128 != 0) return "checksum does not balance";
+  return "";
 }
 
 }  // namespace opalwing::testing

@@ -1,4 +1,5 @@
-// Small dumps made in the tests, so each fixture shows the fault it is about.
+// Small dumps made in the tests, so each fixture shows the fault it is about. Free of
+// GoogleTest, so that the benchmarks, the fuzz seeds and the scripts make the same.
 #pragma once
 
 #include <array>
@@ -6,8 +7,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "sysex/voice_records.h"
 
@@ -33,7 +32,9 @@ Bytes MakeBankMessage(std::uint8_t channel = 0);
 Bytes MakeCombinedDump(std::span<const std::uint8_t, kAdditionalBlockBytes> additional,
                        const std::string& name, std::uint8_t channel = 0);
 
-// Sum of the data bytes and the checksum is a multiple of 128, every data byte is 7-bit.
-::testing::AssertionResult IsWellFormedSysex(std::span<const std::uint8_t> message);
+// What is wrong with a message as a sysex message: not framed by F0 ... F7, an 8-bit
+// byte inside, or data and checksum that do not sum to a multiple of 128; empty when
+// nothing is.
+std::string SysexMessageProblem(std::span<const std::uint8_t> message);
 
 }  // namespace opalwing::testing

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "tests/support/sysex_builders.h"
+
 namespace opalwing::shell::qt::testing {
 
 WindowDriver::WindowDriver() : previous_directory_(QDir::currentPath()) {
@@ -94,17 +96,9 @@ QByteArray WindowDriver::LogBytes() const {
 }
 
 QByteArray SingleVoiceDump() {
-  constexpr int kRecordBytes = 93;
-  QByteArray message;
-  message.append("\xF0\x43\x00\x03\x00\x5D", 6);
-  QByteArray record(kRecordBytes, '\0');
-  record.replace(77, 10, "SELFMADE  ");  // the voice name
-  message.append(record);
-  int sum = 0;
-  for (const char byte : record) sum += static_cast<unsigned char>(byte);
-  message.append(static_cast<char>((128 - (sum & 0x7F)) & 0x7F));
-  message.append('\xF7');
-  return message;
+  const auto message = opalwing::testing::MakeSingleVoiceMessage("SELFMADE");
+  return QByteArray(reinterpret_cast<const char*>(message.data()),
+                    static_cast<qsizetype>(message.size()));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {

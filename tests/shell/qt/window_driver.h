@@ -70,7 +70,7 @@ class WindowDriver {
   QPointer<MainWindow> window_;
 };
 
-// A 4-operator single voice message (format 3, 101 bytes) named "SELFMADE  ".
+// A 4-operator single voice message (format 3, 101 bytes) named "SELFMADE".
 QByteArray SingleVoiceDump();
 void WriteFile(const QString& path, const QByteArray& bytes);
 

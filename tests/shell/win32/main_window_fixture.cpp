@@ -8,40 +8,13 @@
 #include "fake_file_dialog.h"
 #include "shell/common/command_ids.h"
 #include "shell/win32/program.h"
+#include "tests/support/log_entries.h"
+#include "tests/support/sysex_builders.h"
 
 namespace opalwing::shell::testing {
-namespace {
-
-std::filesystem::path NewFolder() {
-  static int serial = 0;
-  const auto base = std::filesystem::temp_directory_path();
-  for (;;) {
-    auto path = base / (L"opalwing-shell-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(++serial));
-    if (std::filesystem::create_directory(path)) return path;
-  }
-}
-
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
-
-std::uint8_t Checksum(const std::vector<std::uint8_t>& message, std::size_t data_bytes) {
-  unsigned sum = 0;
-  for (std::size_t i = 6; i < 6 + data_bytes; ++i) sum += message[i];
-  return static_cast<std::uint8_t>((0x80 - (sum & 0x7F)) & 0x7F);
-}
-
-}  // namespace
-
 void MainWindowTest::SetUp() {
-  previous_folder_ = std::filesystem::current_path();
-  folder_ = NewFolder();
-  std::filesystem::current_path(folder_);
+  folder_.emplace();
+  in_folder_.emplace(folder_->Path());
   main_window_ = CreateMainWindow(GetModuleHandleW(nullptr));
   ASSERT_NE(main_window_, nullptr);
   visible_when_created_ = IsWindowVisible(main_window_) != FALSE;
@@ -53,9 +26,8 @@ void MainWindowTest::TearDown() {
   if (IsWindow(main_window_)) DestroyWindow(main_window_);
   PumpMessages();
   UseSystemFileDialog();
-  std::filesystem::current_path(previous_folder_);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  in_folder_.reset();
+  folder_.reset();
 }
 
 bool MainWindowTest::PumpMessages(int* quit_code) {
@@ -171,51 +143,18 @@ bool MainWindowTest::ConvertMenuItemGrayed() const {
 
 std::filesystem::path MainWindowTest::WriteSingleVoice(const std::wstring& name,
                                                        const char* voice_name) {
-  // F0 43 0n 03 00 5D, 93 data bytes, checksum, F7: a 4-operator single voice.
-  std::vector<std::uint8_t> message(101, 0);
-  const std::array<std::uint8_t, 6> header{0xF0, 0x43, 0x00, 0x03, 0x00, 0x5D};
-  std::copy(header.begin(), header.end(), message.begin());
-  for (std::size_t i = 0; i < 10 && voice_name[i] != '\0'; ++i) {
-    message[6 + 77 + i] = static_cast<std::uint8_t>(voice_name[i]);
-  }
-  message[99] = Checksum(message, 93);
-  message[100] = 0xF7;
-  WriteFileBytes(folder_ / name, message);
-  return folder_ / name;
+  opalwing::testing::WriteFileBytes(Folder() / name,
+                                    opalwing::testing::MakeSingleVoiceMessage(voice_name));
+  return Folder() / name;
 }
 
 std::filesystem::path MainWindowTest::WriteBank(const std::wstring& name) {
-  // F0 43 0n 04 20 00, 32 voices of 128 bytes, checksum, F7.
-  std::vector<std::uint8_t> message(4104, 0);
-  const std::array<std::uint8_t, 6> header{0xF0, 0x43, 0x00, 0x04, 0x20, 0x00};
-  std::copy(header.begin(), header.end(), message.begin());
-  for (std::size_t voice = 0; voice < 32; ++voice) {
-    const std::string voice_name = "VOICE " + std::to_string(voice + 1);
-    for (std::size_t i = 0; i < 10; ++i) {
-      message[6 + voice * 128 + 57 + i] =
-          static_cast<std::uint8_t>(i < voice_name.size() ? voice_name[i] : ' ');
-    }
-  }
-  message[4102] = Checksum(message, 4096);
-  message[4103] = 0xF7;
-  WriteFileBytes(folder_ / name, message);
-  return folder_ / name;
+  opalwing::testing::WriteFileBytes(Folder() / name, opalwing::testing::MakeBankMessage());
+  return Folder() / name;
 }
 
 std::vector<std::uint8_t> MainWindowTest::LogBytes() const {
-  return ReadFileBytes(folder_ / L"Opalwing.log");
-}
-
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::vector<std::uint8_t> bytes(GetFileSize(file, nullptr));
-  DWORD read = 0;
-  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(file);
-  bytes.resize(read);
-  return bytes;
+  return opalwing::testing::ReadFileBytes(Folder() / L"Opalwing.log");
 }
 
 std::string ToUtf8(const std::wstring& text) {
@@ -228,18 +167,8 @@ std::string ToUtf8(const std::wstring& text) {
 }
 
 std::vector<std::string> LogEntries(const std::vector<std::uint8_t>& log) {
-  std::vector<std::string> entries;
-  std::string current;
-  for (const std::uint8_t byte : log) {
-    if (byte == 0) {
-      entries.push_back(current);
-      current.clear();
-    } else {
-      current += static_cast<char>(byte);
-    }
-  }
-  if (!current.empty()) entries.push_back(current + "(no zero byte)");
-  return entries;
+  return opalwing::testing::ParseLogEntries(
+      std::string_view(reinterpret_cast<const char*>(log.data()), log.size()));
 }
 
 }  // namespace opalwing::shell::testing

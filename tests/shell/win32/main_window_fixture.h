@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace opalwing::shell::testing {
 
@@ -21,7 +24,7 @@ class MainWindowTest : public ::testing::Test {
   HWND Main() const { return main_window_; }
   HWND Control(int id) const { return GetDlgItem(main_window_, id); }
   HWND List() const { return Control(109); }
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_->Path(); }
   bool VisibleWhenCreated() const { return visible_when_created_; }
 
   // For tests that send a thousand messages or entries: Wine repaints a visible
@@ -61,11 +64,10 @@ class MainWindowTest : public ::testing::Test {
  private:
   HWND main_window_ = nullptr;
   bool visible_when_created_ = true;
-  std::filesystem::path previous_folder_;
-  std::filesystem::path folder_;
+  std::optional<opalwing::testing::TempFolder> folder_;
+  std::optional<opalwing::testing::ScopedWorkingDirectory> in_folder_;
 };
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 std::string ToUtf8(const std::wstring& text);
 // The log's entries: the text of each, without the zero byte that ends it.
 std::vector<std::string> LogEntries(const std::vector<std::uint8_t>& log);

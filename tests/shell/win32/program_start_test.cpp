@@ -82,20 +82,12 @@ class RunningProgram {
 
 class ProgramStart : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              (L"opalwing-program-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++serial_));
-    std::filesystem::create_directories(folder_);
+  std::vector<std::string> Log() const {
+    return LogEntries(opalwing::testing::ReadFileBytes(folder_ / L"Opalwing.log"));
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  std::vector<std::string> Log() const { return LogEntries(ReadFileBytes(folder_ / L"Opalwing.log")); }
 
-  std::filesystem::path folder_;
-  static inline int serial_ = 0;
+  opalwing::testing::TempFolder temp_folder_;
+  const std::filesystem::path& folder_ = temp_folder_.Path();
 };
 
 TEST_F(ProgramStart, ShowsItsWindowWritesItsLogAndEndsWithCode0ThroughTheCloseBox) {

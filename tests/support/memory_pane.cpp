@@ -1,1 +1,0 @@
-#include "tests/support/memory_pane.h"
