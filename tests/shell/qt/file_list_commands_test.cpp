@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "reporting/message_sink.h"
+#include "shell/common/shell_texts.h"
 #include "tests/shell/qt/window_driver.h"
 
 using opalwing::shell::qt::testing::SingleVoiceDump;
@@ -230,8 +231,8 @@ void FileListCommandsTest::removeAsksAndDeletesOnlyOnYes() {
   driver_->Click("removeButton");
   const auto& asked = driver_->LastQuestion();
   QVERIFY(asked.asked);
-  QCOMPARE(asked.caption, QStringLiteral("Remove Items"));
-  QCOMPARE(asked.text, QStringLiteral("Remove Selected Items from List ?"));
+  QCOMPARE(asked.caption, QString::fromUtf8(opalwing::shell::kRemoveQuestion.caption));
+  QCOMPARE(asked.text, QString::fromUtf8(opalwing::shell::kRemoveQuestion.text));
   QCOMPARE(asked.icon, QMessageBox::Question);
   QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(driver_->Entries(), left);
@@ -255,8 +256,8 @@ void FileListCommandsTest::clearListAsksAndEmptiesOnlyOnYes() {
   driver_->Click("clearListButton");
   const auto& asked = driver_->LastQuestion();
   QVERIFY(asked.asked);
-  QCOMPARE(asked.caption, QStringLiteral("Clear"));
-  QCOMPARE(asked.text, QStringLiteral("Clear the file list ?"));
+  QCOMPARE(asked.caption, QString::fromUtf8(opalwing::shell::kClearListQuestion.caption));
+  QCOMPARE(asked.text, QString::fromUtf8(opalwing::shell::kClearListQuestion.text));
   QCOMPARE(asked.icon, QMessageBox::Question);
   QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(driver_->PaneText(), QStringLiteral("kept\n"));

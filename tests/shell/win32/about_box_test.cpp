@@ -6,6 +6,7 @@
 #include "message_box_answerer.h"
 #include "shell/common/command_ids.h"
 #include "shell/win32/wide_text.h"
+#include "tests/support/case_names.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -74,17 +75,27 @@ TEST_F(AboutBox, ShowsNameSecondLineAndIconOwnedByTheDisabledMainWindow) {
   EXPECT_EQ(seen.client_origin.y, client_origin.y);
 }
 
-TEST_F(AboutBox, ClosesThroughEnter) {
-  ShowAndClose([](HWND, DWORD thread) { PostKey(FocusOfThread(thread), VK_RETURN); });
-}
+struct AboutCloseCase {
+  const char* what;
+  void (*close)(HWND box, DWORD thread);
+};
 
-TEST_F(AboutBox, ClosesThroughEsc) {
-  ShowAndClose([](HWND, DWORD thread) { PostKey(FocusOfThread(thread), VK_ESCAPE); });
-}
+void PrintTo(const AboutCloseCase& c, std::ostream* out) { *out << c.what; }
 
-TEST_F(AboutBox, ClosesThroughItsCloseBox) {
-  ShowAndClose([](HWND box, DWORD) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); });
-}
+const AboutCloseCase kAboutCloseCases[] = {
+    {"Enter", [](HWND, DWORD thread) { PostKey(FocusOfThread(thread), VK_RETURN); }},
+    {"Esc", [](HWND, DWORD thread) { PostKey(FocusOfThread(thread), VK_ESCAPE); }},
+    {"close box", [](HWND box, DWORD) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+class AboutBoxClosing : public AboutBox,
+                        public ::testing::WithParamInterface<AboutCloseCase> {};
+
+// ShowAndClose checks that the box went and the main window is enabled again.
+TEST_P(AboutBoxClosing, ClosesThroughEnterEscAndItsCloseBox) { ShowAndClose(GetParam().close); }
+
+INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClosing, ::testing::ValuesIn(kAboutCloseCases),
+                         opalwing::testing::NameFromWhat());
 
 TEST_F(AboutBox, ChangesNothingInTheMainWindow) {
   OpenPicking({L"C:\\Voices\\Brass.syx"});

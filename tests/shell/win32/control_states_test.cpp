@@ -3,6 +3,8 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "shell/common/command_ids.h"
+#include "shell/common/shell_texts.h"
+#include "tests/support/case_names.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -24,7 +26,9 @@ constexpr States kSomeSelected{true, true, true, true, true, true};
 constexpr States kAllSelected{false, true, true, true, true, true};
 
 class ControlStates : public MainWindowTest {
- protected:
+ public:
+  using MainWindowTest::ClickButton;
+  using MainWindowTest::ClickEntry;
   States Current() const {
     EXPECT_TRUE(Enabled(kClearOutputId)) << "Clear Output is never touched";
     return States{Enabled(kSelectAllId), Enabled(kSelectNoneId), Enabled(kRemoveId),
@@ -35,27 +39,67 @@ class ControlStates : public MainWindowTest {
   }
 };
 
-TEST_F(ControlStates, NoEntriesAtStart) { EXPECT_EQ(Current(), kNoEntries); }
+// The four situations of the list, reached through the window's own commands and
+// clicks: the states land on the right buttons and on the menu item.
+struct SituationCase {
+  const char* what;
+  void (*reach)(ControlStates& test);
+  std::vector<int> selected;
+  States expected;
+};
 
-TEST_F(ControlStates, AllSelectedAfterOpen) {
-  OpenThree();
-  EXPECT_EQ(Current(), kAllSelected);
+void PrintTo(const SituationCase& c, std::ostream* out) { *out << c.what; }
+
+class Situation : public ControlStates, public ::testing::WithParamInterface<SituationCase> {};
+
+const SituationCase kSituations[] = {
+    {"no entries at start", [](ControlStates&) {}, {}, kNoEntries},
+    {"all selected after Open", [](ControlStates& t) { t.OpenThree(); }, {0, 1, 2},
+     kAllSelected},
+    {"none selected after Select None",
+     [](ControlStates& t) {
+       t.OpenThree();
+       t.ClickButton(kSelectNoneId);
+     },
+     {}, kNoneSelected},
+    {"some selected after a click on one entry",
+     [](ControlStates& t) {
+       t.OpenThree();
+       t.ClickButton(kSelectNoneId);
+       t.ClickEntry(1);
+     },
+     {1}, kSomeSelected},
+    {"all selected after Select All",
+     [](ControlStates& t) {
+       t.OpenThree();
+       t.ClickButton(kSelectNoneId);
+       t.ClickButton(kSelectAllId);
+     },
+     {0, 1, 2}, kAllSelected},
+    {"no entries after Clear List",
+     [](ControlStates& t) {
+       t.OpenThree();
+       MessageBoxAnswerer yes(Wide(kClearListQuestion.caption), IDYES);
+       t.ClickButton(kClearListId);
+       EXPECT_TRUE(yes.Seen().appeared);
+     },
+     {}, kNoEntries},
+    {"none selected after converting the selection",
+     [](ControlStates& t) {
+       t.OpenThree();
+       t.ClickButton(kConvertButtonId);
+     },
+     {}, kNoneSelected},
+};
+
+TEST_P(Situation, EnablesTheButtonsAndTheMenuItemThatCanAct) {
+  GetParam().reach(*this);
+  EXPECT_EQ(SelectedPositions(), GetParam().selected);
+  EXPECT_EQ(Current(), GetParam().expected);
 }
 
-TEST_F(ControlStates, NoneSelectedAfterSelectNone) {
-  OpenThree();
-  ClickButton(kSelectNoneId);
-  EXPECT_TRUE(SelectedPositions().empty());
-  EXPECT_EQ(Current(), kNoneSelected);
-}
-
-TEST_F(ControlStates, SomeSelectedAfterAClickOnOneEntry) {
-  OpenThree();
-  ClickButton(kSelectNoneId);
-  ClickEntry(1);
-  EXPECT_EQ(SelectedPositions(), std::vector<int>{1});
-  EXPECT_EQ(Current(), kSomeSelected);
-}
+INSTANTIATE_TEST_SUITE_P(OfTheList, Situation, ::testing::ValuesIn(kSituations),
+                         opalwing::testing::NameFromWhat());
 
 TEST_F(ControlStates, FollowCtrlAndShiftClicksInTheList) {
   OpenThree();
@@ -71,28 +115,6 @@ TEST_F(ControlStates, FollowCtrlAndShiftClicksInTheList) {
   ClickEntry(0, MK_CONTROL);
   ClickEntry(2, MK_CONTROL);
   EXPECT_TRUE(SelectedPositions().empty());
-  EXPECT_EQ(Current(), kNoneSelected);
-}
-
-TEST_F(ControlStates, AllSelectedAfterSelectAll) {
-  OpenThree();
-  ClickButton(kSelectNoneId);
-  ClickButton(kSelectAllId);
-  EXPECT_EQ(SelectedPositions(), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(Current(), kAllSelected);
-}
-
-TEST_F(ControlStates, NoEntriesAfterClearList) {
-  OpenThree();
-  MessageBoxAnswerer yes(L"Clear", IDYES);
-  ClickButton(kClearListId);
-  ASSERT_TRUE(yes.Seen().appeared);
-  EXPECT_EQ(Current(), kNoEntries);
-}
-
-TEST_F(ControlStates, NoneSelectedAfterConvertingTheSelection) {
-  OpenThree();
-  ClickButton(kConvertButtonId);
   EXPECT_EQ(Current(), kNoneSelected);
 }
 

@@ -4,8 +4,10 @@
 #include "message_box_answerer.h"
 #include "reporting/message_sink.h"
 #include "shell/common/command_ids.h"
+#include "shell/common/shell_texts.h"
 #include "shell/win32/main_dialog.h"
 #include "shell/win32/program.h"
+#include "tests/support/case_names.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -117,33 +119,51 @@ class Shutdown : public MainWindowTest {
   }
 };
 
-TEST_F(Shutdown, ExitClosesTheWindowAndTheLogAndEndsWithCode0) {
-  OpenPicking({L"C:\\V\\A.syx"});  // a list that holds entries asks nothing
-  MessageBoxAnswerer no_question(L"Clear", IDYES, 200);
-  PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+void ChooseExit(HWND main_window) {
+  PostMessageW(main_window, WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+}
+
+void ClickTheCloseBox(HWND main_window) {
+  PostMessageW(main_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void PressAltF4(HWND main_window) {
+  SendMessageW(main_window, WM_NEXTDLGCTL,
+               reinterpret_cast<WPARAM>(GetDlgItem(main_window, kFileListId)), TRUE);
+  const UINT scan = MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC);
+  PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4,
+               1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{1} << 29));
+}
+
+struct CloseCase {
+  const char* what;
+  void (*close)(HWND main_window);
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.what; }
+
+const CloseCase kCloseCases[] = {
+    {"Exit", ChooseExit},
+    {"close box", ClickTheCloseBox},
+    {"Alt F4", PressAltF4},
+};
+
+class Closing : public Shutdown, public ::testing::WithParamInterface<CloseCase> {};
+
+// A list that holds entries asks nothing: the window goes, the log is closed and the
+// program's loop ends with 0.
+TEST_P(Closing, ClosesTheWindowAndTheLogAndEndsWithCode0) {
+  OpenPicking({L"C:\\V\\A.syx"});
+  MessageBoxAnswerer no_question(Wide(kClearListQuestion.caption), IDYES, 200);
+  GetParam().close(Main());
   EXPECT_EQ(RunLoopToTheEnd(), 0);
   EXPECT_FALSE(no_question.Seen().appeared);
   EXPECT_FALSE(IsWindow(Main()));
   ExpectClosedLog();
 }
 
-TEST_F(Shutdown, TheCloseBoxClosesTheSameWay) {
-  OpenPicking({L"C:\\V\\A.syx"});
-  PostMessageW(Main(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(RunLoopToTheEnd(), 0);
-  EXPECT_FALSE(IsWindow(Main()));
-  ExpectClosedLog();
-}
-
-TEST_F(Shutdown, AltF4ClosesTheSameWay) {
-  FocusControl(kFileListId);
-  const UINT scan = MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC);
-  PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4,
-               1 | (static_cast<LPARAM>(scan) << 16) | (LPARAM{1} << 29));
-  EXPECT_EQ(RunLoopToTheEnd(), 0);
-  EXPECT_FALSE(IsWindow(Main()));
-  ExpectClosedLog();
-}
+INSTANTIATE_TEST_SUITE_P(ThreeWays, Closing, ::testing::ValuesIn(kCloseCases),
+                         opalwing::testing::NameFromWhat());
 
 TEST_F(Shutdown, ALogWithNothingConvertedHoldsTheTwoEntriesOnly) {
   PostMessageW(Main(), WM_CLOSE, 0, 0);

@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "shell/common/command_ids.h"
+#include "shell/common/shell_texts.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(ListExtent, ShrinksWhenTheLongPathIsRemoved) {
   const auto entries = ListEntries();
   const auto long_one = std::find(entries.begin(), entries.end(), long_path_) - entries.begin();
   ClickEntry(static_cast<int>(long_one));
-  MessageBoxAnswerer yes(L"Remove Items", IDYES);
+  MessageBoxAnswerer yes(Wide(kRemoveQuestion.caption), IDYES);
   ClickButton(kRemoveId);
   ASSERT_TRUE(yes.Seen().appeared);
   EXPECT_EQ(ListEntries(), std::vector<std::wstring>{L"C:\\V\\A.syx"});
@@ -69,7 +70,7 @@ TEST_F(ListExtent, ShrinksWhenTheLongPathIsRemoved) {
 
 TEST_F(ListExtent, IsZeroAfterClearList) {
   OpenPicking({long_path_});
-  MessageBoxAnswerer yes(L"Clear", IDYES);
+  MessageBoxAnswerer yes(Wide(kClearListQuestion.caption), IDYES);
   ClickButton(kClearListId);
   ASSERT_TRUE(yes.Seen().appeared);
   EXPECT_EQ(Extent(), 0);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "fake_file_dialog.h"
+#include "platform/text_encoding.h"
 #include "shell/common/command_ids.h"
 #include "shell/win32/program.h"
 #include "tests/support/log_entries.h"
@@ -164,6 +165,11 @@ std::string ToUtf8(const std::wstring& text) {
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), bytes,
                       nullptr, nullptr);
   return utf8;
+}
+
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string utf16 = platform::Utf8ToUtf16(utf8);
+  return std::wstring(utf16.begin(), utf16.end());
 }
 
 std::vector<std::string> LogEntries(const std::vector<std::uint8_t>& log) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -69,6 +70,8 @@ class MainWindowTest : public ::testing::Test {
 };
 
 std::string ToUtf8(const std::wstring& text);
+// A text of the window tables as the W functions show it.
+std::wstring Wide(std::string_view utf8);
 // The log's entries: the text of each, without the zero byte that ends it.
 std::vector<std::string> LogEntries(const std::vector<std::uint8_t>& log);
 

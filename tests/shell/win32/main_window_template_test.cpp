@@ -8,16 +8,10 @@
 #include "dialog_template.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
-#include "platform/text_encoding.h"
 #include "shell/common/window_layout.h"
 
 namespace opalwing::shell::testing {
 namespace {
-
-std::wstring Wide(std::string_view text) {
-  const std::u16string utf16 = platform::Utf8ToUtf16(text);
-  return std::wstring(utf16.begin(), utf16.end());
-}
 
 std::wstring Lower(std::wstring text) {
   for (auto& c : text) c = static_cast<wchar_t>(towlower(c));

@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 #include "reporting/message_sink.h"
 #include "shell/common/command_ids.h"
+#include "shell/common/shell_texts.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -17,8 +18,9 @@ TEST_F(OpenFiles, AsksForSeveralSysexFilesWithoutAnOwner) {
   const FileDialogRecord& record = FakeFileDialogRecord();
   EXPECT_EQ(record.created, 1);
   EXPECT_EQ(record.file_types,
-            (std::vector<std::pair<std::wstring, std::wstring>>{{L"Sysex Files", L"*.syx"},
-                                                                 {L"All Files", L"*.*"}}));
+            (std::vector<std::pair<std::wstring, std::wstring>>{
+                {Wide(kSysexFilesFilterName), Wide(kSysexFilesPattern)},
+                {Wide(kAllFilesFilterName), Wide(kAllFilesPattern)}}));
   EXPECT_TRUE(record.options_read);
   EXPECT_NE(record.options_set & FOS_ALLOWMULTISELECT, 0u);
   EXPECT_EQ(record.options_set & ~FOS_ALLOWMULTISELECT,

@@ -4,15 +4,19 @@
 #include "message_box_answerer.h"
 #include "reporting/message_sink.h"
 #include "shell/common/command_ids.h"
+#include "shell/common/shell_texts.h"
+#include "tests/support/case_names.h"
 
 namespace opalwing::shell::testing {
 namespace {
 
+const std::vector<std::wstring> kFive{L"C:\\V\\A.syx", L"C:\\V\\B.syx", L"C:\\V\\C.syx",
+                                      L"C:\\V\\D.syx", L"C:\\V\\E.syx"};
+
 class RemoveAndClear : public MainWindowTest {
  protected:
   void OpenFive() {
-    OpenPicking({L"C:\\V\\A.syx", L"C:\\V\\B.syx", L"C:\\V\\C.syx", L"C:\\V\\D.syx",
-                 L"C:\\V\\E.syx"});
+    OpenPicking(kFive);
     ClickEntry(1);
     ClickEntry(3, MK_CONTROL);  // B and D selected
   }
@@ -30,35 +34,52 @@ void ExpectYesNoQuestion(const SeenMessageBox& seen, const std::wstring& text, H
   EXPECT_TRUE(seen.closed_after_answer);
 }
 
-TEST_F(RemoveAndClear, RemoveAnsweredYesRemovesTheSelectedEntries) {
+// The two questions through the real message box, answered either way: what the
+// list keeps, and that the controls follow it.
+struct QuestionCase {
+  const char* what;
+  int button;
+  const YesNoQuestion* question;
+  int answer;
+  std::vector<std::wstring> entries_left;
+  std::vector<int> selected_left;
+};
+
+const QuestionCase kQuestionCases[] = {
+    {"Remove answered Yes", kRemoveId, &kRemoveQuestion, IDYES,
+     {L"C:\\V\\A.syx", L"C:\\V\\C.syx", L"C:\\V\\E.syx"}, {}},
+    {"Remove answered No", kRemoveId, &kRemoveQuestion, IDNO, kFive, {1, 3}},
+    {"Clear List answered Yes", kClearListId, &kClearListQuestion, IDYES, {}, {}},
+    {"Clear List answered No", kClearListId, &kClearListQuestion, IDNO, kFive, {1, 3}},
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.what; }
+
+class Question : public RemoveAndClear, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(Question, AsksYesOrNoAndChangesTheListOnlyOnYes) {
+  const QuestionCase& c = GetParam();
   OpenFive();
-  MessageBoxAnswerer yes(L"Remove Items", IDYES);
-  ClickButton(kRemoveId);
-  ExpectYesNoQuestion(yes.Seen(), L"Remove Selected Items from List ?", Main());
-  EXPECT_EQ(ListEntries(), (std::vector<std::wstring>{L"C:\\V\\A.syx", L"C:\\V\\C.syx",
-                                                      L"C:\\V\\E.syx"}));
-  EXPECT_TRUE(SelectedPositions().empty());
-  EXPECT_FALSE(Enabled(kRemoveId));
-  EXPECT_FALSE(Enabled(kConvertButtonId));
-  EXPECT_TRUE(Enabled(kSelectAllId));
+  MessageBoxAnswerer answerer(Wide(c.question->caption), c.answer);
+  ClickButton(c.button);
+  ExpectYesNoQuestion(answerer.Seen(), Wide(c.question->text), Main());
+  EXPECT_EQ(ListEntries(), c.entries_left);
+  EXPECT_EQ(SelectedPositions(), c.selected_left);
+  const bool any_selected = !c.selected_left.empty();
+  EXPECT_EQ(Enabled(kRemoveId), any_selected);
+  EXPECT_EQ(Enabled(kConvertButtonId), any_selected);
+  EXPECT_EQ(ConvertMenuItemGrayed(), !any_selected);
+  EXPECT_EQ(Enabled(kClearListId), !c.entries_left.empty());
+  EXPECT_EQ(Enabled(kSelectAllId), !c.entries_left.empty());
 }
 
-TEST_F(RemoveAndClear, RemoveAnsweredNoRemovesNothing) {
-  OpenFive();
-  const auto entries = ListEntries();
-  MessageBoxAnswerer no(L"Remove Items", IDNO);
-  ClickButton(kRemoveId);
-  ExpectYesNoQuestion(no.Seen(), L"Remove Selected Items from List ?", Main());
-  EXPECT_EQ(ListEntries(), entries);
-  EXPECT_EQ(SelectedPositions(), (std::vector<int>{1, 3}));
-  EXPECT_TRUE(Enabled(kRemoveId));
-  EXPECT_TRUE(Enabled(kConvertButtonId));
-}
+INSTANTIATE_TEST_SUITE_P(YesAndNo, Question, ::testing::ValuesIn(kQuestionCases),
+                         opalwing::testing::NameFromWhat());
 
 TEST_F(RemoveAndClear, RemoveWithNothingSelectedAsksNothing) {
   OpenFive();
   ClickButton(kSelectNoneId);
-  MessageBoxAnswerer none(L"Remove Items", IDYES, 300);
+  MessageBoxAnswerer none(Wide(kRemoveQuestion.caption), IDYES, 300);
   // The button is disabled, so the command comes as a control would send it.
   SendMessageW(Main(), WM_COMMAND, MAKEWPARAM(kRemoveId, BN_CLICKED),
                reinterpret_cast<LPARAM>(Control(kRemoveId)));
@@ -75,35 +96,11 @@ TEST_F(RemoveAndClear, RemoveTakesAtMost1024SelectedEntries) {
     paths.push_back(path);
   }
   OpenPicking(paths);
-  MessageBoxAnswerer yes(L"Remove Items", IDYES);
+  MessageBoxAnswerer yes(Wide(kRemoveQuestion.caption), IDYES);
   ClickButton(kRemoveId);
   ASSERT_TRUE(yes.Seen().appeared);
   EXPECT_EQ(ListEntries(), std::vector<std::wstring>(paths.begin() + 1024, paths.end()));
   EXPECT_EQ(SelectedPositions(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-}
-
-TEST_F(RemoveAndClear, ClearListAnsweredYesEmptiesTheList) {
-  OpenFive();
-  MessageBoxAnswerer yes(L"Clear", IDYES);
-  ClickButton(kClearListId);
-  ExpectYesNoQuestion(yes.Seen(), L"Clear the file list ?", Main());
-  EXPECT_TRUE(ListEntries().empty());
-  EXPECT_FALSE(Enabled(kClearListId));
-  EXPECT_FALSE(Enabled(kSelectAllId));
-  EXPECT_TRUE(ConvertMenuItemGrayed());
-}
-
-TEST_F(RemoveAndClear, ClearListAnsweredNoChangesNothing) {
-  OpenFive();
-  const auto entries = ListEntries();
-  MessageBoxAnswerer no(L"Clear", IDNO);
-  ClickButton(kClearListId);
-  ExpectYesNoQuestion(no.Seen(), L"Clear the file list ?", Main());
-  EXPECT_EQ(ListEntries(), entries);
-  EXPECT_EQ(SelectedPositions(), (std::vector<int>{1, 3}));
-  EXPECT_TRUE(Enabled(kClearListId));
-  EXPECT_TRUE(Enabled(kRemoveId));
-  EXPECT_FALSE(ConvertMenuItemGrayed());
 }
 
 TEST_F(RemoveAndClear, ClearOutputEmptiesThePaneOnly) {

@@ -4,6 +4,7 @@
 #include "message_box_answerer.h"
 #include "reporting/message_sink.h"
 #include "shell/common/command_ids.h"
+#include "shell/common/shell_texts.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -57,8 +58,8 @@ TEST_F(SystemFileDialog, OffersSysexFilesThenAllFilesWithoutAnOwnerAndCancels) {
   EXPECT_EQ(seen.owner, nullptr);
   EXPECT_TRUE(seen.main_window_enabled);
   ASSERT_EQ(seen.file_types.size(), 2u);
-  EXPECT_TRUE(seen.file_types[0].starts_with(L"Sysex Files")) << seen.file_types[0];
-  EXPECT_TRUE(seen.file_types[1].starts_with(L"All Files")) << seen.file_types[1];
+  EXPECT_TRUE(seen.file_types[0].starts_with(Wide(kSysexFilesFilterName))) << seen.file_types[0];
+  EXPECT_TRUE(seen.file_types[1].starts_with(Wide(kAllFilesFilterName))) << seen.file_types[1];
   EXPECT_EQ(seen.file_type_in_force, 0);
   EXPECT_TRUE(ListEntries().empty());
   EXPECT_TRUE(PaneText().empty());
