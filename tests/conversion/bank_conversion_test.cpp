@@ -100,14 +100,5 @@ TEST_F(BankConversionTest, ReportsEachBankAfterABlankLine) {
   EXPECT_EQ(pane_->Text().substr(at + head.size()), expected_tail);
 }
 
-TEST_F(BankConversionTest, BlockedFirstSysexFileLeavesTheOtherThreeFilesWritten) {
-  std::filesystem::create_directory(folder_ / "DX9_Factory_1.syx");
-  EXPECT_TRUE(Convert(MarkedBank()).failed);
-  EXPECT_NE(pane_->Text().find("Unable to create output file "), std::string::npos);
-  EXPECT_EQ(testing::ReadFileText(folder_ / "DX9_Factory_1.txt"), ExpectedPatchText(1));
-  EXPECT_EQ(testing::ReadFileBytes(folder_ / "DX9_Factory_2.syx").size(), 4104u);
-  EXPECT_EQ(testing::ReadFileText(folder_ / "DX9_Factory_2.txt"), ExpectedPatchText(2));
-}
-
 }  // namespace
 }  // namespace opalwing

@@ -67,11 +67,13 @@ TEST_F(CorpusTest, EveryDumpConvertsOrIsTurnedAwayAndEveryOutputIsSoundSysex) {
       EXPECT_TRUE(out.size() == 163 || out.size() == 4104) << name;
       EXPECT_TRUE(testing::IsWellFormedSysex(out)) << name;
     }
-    const auto names = folder.FileNames();
-    const std::size_t expected_files = entry.kind == "4op-bank" ? 5
+    // A bank gives two banks and their patch lists, a combined dump one voice and its
+    // patch file; a DX7/DX9 dump is only listed and anything else turned away, so
+    // the input stands alone.
+    const std::size_t expected_files = entry.kind == "4op-bank"         ? 5
                                        : entry.kind == "tx81z-combined" ? 3
-                                                                         : names.size();
-    EXPECT_EQ(names.size(), expected_files);
+                                                                        : 1;
+    EXPECT_EQ(folder.FileNames().size(), expected_files);
   }
 }
 

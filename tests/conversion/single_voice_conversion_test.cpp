@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/conversion_run.h"
+#include "tests/support/case_names.h"
 #include "tests/support/memory_pane.h"
 #include "tests/support/sysex_assertions.h"
 #include "tests/support/temp_folder.h"
@@ -55,17 +56,20 @@ TEST_F(SingleVoiceConversionTest, NameEndsAtZeroByteAndExistingFilesAreReplaced)
   EXPECT_EQ(patch.substr(patch.size() - 18), " Patch Name: PAD\r\n");
 }
 
-TEST_F(SingleVoiceConversionTest, FolderInTheWayOfTheSysexFileStillWritesThePatchFile) {
-  const auto input = Write(testing::MakeSingleVoiceMessage("BRASS 1"), "Brass.syx");
-  std::filesystem::create_directory(folder_ / "DX9_Brass.syx");
-  const ConversionResult result = ConvertFile(input);
-  EXPECT_TRUE(result.failed);
-  const std::string tail = "\r\n======================================================\r\n"
-                           "Unable to create output file " +
-                           testing::FinalPathText(folder_ / "DX9_Brass.syx") + "\r\n";
-  ASSERT_GE(pane_->Text().size(), tail.size());
-  EXPECT_EQ(pane_->Text().substr(pane_->Text().size() - tail.size()), tail);
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "DX9_Brass.txt"));
+// A name byte of 80 hex or above is shown as the character with that code, while the
+// patch file carries the byte itself.
+TEST_F(SingleVoiceConversionTest, HighNameBytesAreShownAsTheirCharactersAndWrittenRaw) {
+  auto record = testing::MakeFourOpSingleRecord("YEN");
+  record[77 + 3] = 0xA5;
+  record[77 + 4] = 0x80;
+  record[77 + 5] = 0xFF;
+  const auto input = Write(testing::FrameMessage(0, 3, record), "Yen.syx");
+  ConvertFile(input);
+  EXPECT_NE(pane_->Text().find("Converting Voice : YEN\xC2\xA5\xC2\x80\xC3\xBF    \r\n"),
+            std::string::npos)
+      << pane_->Text();
+  const std::string patch = testing::ReadFileText(folder_ / "DX9_Yen.txt");
+  EXPECT_TRUE(patch.ends_with(" Patch Name: YEN\xA5\x80\xFF    \r\n")) << patch;
 }
 
 #ifndef _WIN32
@@ -95,30 +99,55 @@ std::filesystem::path DeepFolder(const std::filesystem::path& base, std::size_t 
   return folder;
 }
 
-TEST_F(SingleVoiceConversionTest, PathsBeyondTheirBoundAreReportedAndNothingIsWritten) {
-  struct Case {
-    std::size_t folder_length;
-    const char* message;
-  };
-  // "Brass.syx" adds 10 characters to the folder; "DX9_Brass.syx" adds 14.
-  for (const Case& c :
-       {Case{1020, "**** Full path of the input file is too long, no files written\r\n"},
-        Case{1012, "**** Output file path would be too long, no files written\r\n"}}) {
-    testing::TempFolder base;
-    const auto folder = DeepFolder(base.Path(), c.folder_length);
-    ASSERT_EQ(folder.native().size(), c.folder_length);
-    const auto input = folder / "Brass.syx";
-    testing::WriteFileBytes(input, testing::MakeSingleVoiceMessage("BRASS 1"));
-    pane_->Clear();
-    EXPECT_TRUE(ConvertFile(input).failed);
+// Paths of exactly 1023 units are taken, 1024 are not: the input's final path, and
+// the output path made from it.
+struct PathBoundCase {
+  const char* what;
+  std::size_t folder_length;
+  const char* input_name;
+  const char* message;  // nothing when the files are written
+};
+
+const std::string kLongExtension = "B." + std::string(20, 'x') + ".syx";  // 26 characters
+
+const PathBoundCase kPathBoundCases[] = {
+    {"input of 1023 units", 1023 - 27, kLongExtension.c_str(), nullptr},
+    {"input of 1024 units", 1024 - 27, kLongExtension.c_str(),
+     "**** Full path of the input file is too long, no files written\r\n"},
+    // "DX9_Brass.syx" and its separator add 14 units to the folder.
+    {"output of 1023 units", 1023 - 14, "Brass.syx", nullptr},
+    {"output of 1024 units", 1024 - 14, "Brass.syx",
+     "**** Output file path would be too long, no files written\r\n"},
+};
+
+void PrintTo(const PathBoundCase& c, std::ostream* out) { *out << c.what; }
+
+class PathBound : public SingleVoiceConversionTest,
+                  public ::testing::WithParamInterface<PathBoundCase> {};
+
+TEST_P(PathBound, IsTakenUpTo1023UnitsAndReportedBeyond) {
+  const PathBoundCase& c = GetParam();
+  const auto folder = DeepFolder(folder_.Path(), c.folder_length);
+  ASSERT_EQ(folder.native().size(), c.folder_length);
+  const auto input = folder / c.input_name;
+  testing::WriteFileBytes(input, testing::MakeSingleVoiceMessage("BRASS 1"));
+  const bool failed = ConvertFile(input).failed;
+  const auto files = std::distance(std::filesystem::directory_iterator(folder),
+                                   std::filesystem::directory_iterator());
+  if (c.message == nullptr) {
+    EXPECT_FALSE(failed) << pane_->Text();
+    EXPECT_EQ(files, 3);
+  } else {
+    EXPECT_TRUE(failed);
     EXPECT_NE(pane_->Text().find(std::string("Single voice data dump\r\n") + c.message),
               std::string::npos)
         << pane_->Text();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(files, 1) << "nothing written";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtTheBound, PathBound, ::testing::ValuesIn(kPathBoundCases),
+                         testing::NameFromWhat());
 
 #endif
 

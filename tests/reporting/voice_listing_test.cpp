@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "tests/support/case_names.h"
 #include "tests/support/memory_pane.h"
 
 namespace opalwing {
@@ -48,21 +49,13 @@ std::string OperatorLines(int label, int k) {
   return text;
 }
 
-TEST(VoiceListing, BankVoiceListsFourOperatorsFromItsPackedBytes) {
-  testing::ScopedMemoryPane pane;
+void ListMadeBankVoice() {
   const auto voice = MakeBankVoice();
   ListBankVoice(voice, 6);
-  std::string expected =
-      "\r\n\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\n"
-      "[07] Name E.PIANO\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:31 , Trans:24 KeySync:1 FB:7\r\n";
-  for (int k = 0; k < 4; ++k) expected += OperatorLines(6 - k, k);
-  expected += "LFO Delay:04 Speed:35 PMD:06 AMD:00 PMS:5 Wave:5";
-  EXPECT_EQ(pane->Text(), expected);
-  EXPECT_EQ(CountPaneLines(pane->Text()) - 1, 26);
 }
 
-TEST(VoiceListing, SingleVoiceShowsItsNameTwiceAndEndsWithoutLineEnd) {
-  testing::ScopedMemoryPane pane;
+// A DX7 single voice message whose unpacked bytes each show one listed value.
+void ListMadeSingleVoice() {
   std::array<std::uint8_t, 163> message{};
   message[0] = 0xF0;
   std::uint8_t* record = message.data() + 6;
@@ -92,14 +85,40 @@ TEST(VoiceListing, SingleVoiceShowsItsNameTwiceAndEndsWithoutLineEnd) {
   const char name[] = "BRASS   1 ";
   std::copy(name, name + 10, record + 145);
   ListSingleVoice(message);
-  std::string expected =
-      "Patch Name BRASS   1 \r\n\r\n\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\n"
-      "Name BRASS   1 \r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:31 , Trans:24 KeySync:1 FB:7\r\n";
+}
+
+// The same voice in either form lists the same four operators (OP 6 down to OP 3)
+// and LFO line; the forms differ in their heading and line count.
+struct ListingCase {
+  const char* what;
+  void (*list)();
+  const char* heading;
+  int line_breaks;
+};
+
+const ListingCase kListingCases[] = {
+    {"bank voice from its packed bytes, name cut at its zero byte", ListMadeBankVoice,
+     "\r\n\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\n[07] Name E.PIANO\r\n", 26},
+    {"single voice with its name twice", ListMadeSingleVoice,
+     "Patch Name BRASS   1 \r\n\r\n\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nName BRASS   1 \r\n",
+     27},
+};
+
+class VoiceListing : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(VoiceListing, ListsFourOperatorsAndEndsWithoutLineEnd) {
+  testing::ScopedMemoryPane pane;
+  GetParam().list();
+  std::string expected = std::string(GetParam().heading) +
+                         ">>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:31 , Trans:24 KeySync:1 FB:7\r\n";
   for (int k = 0; k < 4; ++k) expected += OperatorLines(6 - k, k);
   expected += "LFO Delay:04 Speed:35 PMD:06 AMD:00 PMS:5 Wave:5";
   EXPECT_EQ(pane->Text(), expected);
-  EXPECT_EQ(CountPaneLines(pane->Text()) - 1, 27);
+  EXPECT_EQ(CountPaneLines(pane->Text()) - 1, GetParam().line_breaks);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, VoiceListing, ::testing::ValuesIn(kListingCases),
+                         testing::NameFromWhat());
 
 }  // namespace
 }  // namespace opalwing
