@@ -117,15 +117,15 @@ ConversionResult ConvertFile(const std::filesystem::path& path) {
   OutputMessage("\r\n*************************\r\nConversion - Start \r\n");
   OutputMessage(FormatMessage("Opening File '%s'\r\n", platform::PathToUtf8(path).c_str()));
   const std::optional<WorkBuffers> buffers = AllocateWorkBuffers();
-  if (!buffers) return ConversionResult{kRunNotOpened, true};
+  if (!buffers) return ConversionResult{.failed = true};
   const std::optional<platform::InputFile> file = platform::OpenInputFile(path);
   if (!file) {
     OutputMessage(FormatMessage("\n***ERROR - Unable to open file '%s'\r\n",
                                 platform::PathToUtf8(path).c_str()));
-    return ConversionResult{kRunNotOpened, true};
+    return ConversionResult{.failed = true};
   }
   const bool converted = ReadAndDispatch(*file, *buffers);
-  return ConversionResult{kRunOpened, !converted};
+  return ConversionResult{.failed = !converted};
 }
 
 }  // namespace opalwing

@@ -12,12 +12,7 @@ namespace opalwing {
 inline constexpr std::size_t kInputBufferBytes = 0x8000;   // the single read's limit
 inline constexpr std::size_t kOutputBufferBytes = 0x4000;
 
-inline constexpr int kRunOpened = 0;
-inline constexpr int kRunNotOpened = -3;
-
 struct ConversionResult {
-  // kRunOpened when the file was opened, whatever it held; kRunNotOpened otherwise.
-  int status = kRunOpened;
   // True when the run reported any failure: not opened, read failed, envelope
   // rejected, unknown format, too short, or an output file not written.
   bool failed = false;

@@ -46,7 +46,6 @@ class EnvelopeTest : public ConversionRunTest,
 
 TEST_P(EnvelopeTest, ReportsExactlyThisAndWritesNothing) {
   EXPECT_EQ(Run(GetParam().bytes), GetParam().expected_after_opening);
-  EXPECT_EQ(result_.status, kRunOpened);
   EXPECT_TRUE(result_.failed);
   EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"Input.syx"});
 }
@@ -116,12 +115,11 @@ TEST_F(ConversionRunTest, SingleVoiceOnChannel16IsAnnouncedThenConverted) {
 
 TEST_F(ConversionRunTest, MissingFileReportsOpenFailureAndTheNextRunStillWorks) {
   const auto missing = folder_ / "Gone.syx";
-  EXPECT_EQ(ConvertFile(missing).status, kRunNotOpened);
+  EXPECT_TRUE(ConvertFile(missing).failed);
   EXPECT_EQ(pane_->Text(), std::string(kBanner) + "Opening File '" + missing.string() +
                                "'\r\n\n***ERROR - Unable to open file '" + missing.string() +
                                "'\r\n");
   Run(kSingle, "Next.syx");
-  EXPECT_EQ(result_.status, kRunOpened);
   EXPECT_FALSE(result_.failed);
 }
 

@@ -56,7 +56,6 @@ TEST_F(CorpusTest, EveryDumpConvertsOrIsTurnedAwayAndEveryOutputIsSoundSysex) {
     testing::TempFolder folder;
     testing::WriteFileBytes(folder / "In.syx", testing::ReadFileBytes(testing::CorpusFile(entry.path)));
     const ConversionResult result = ConvertFile(folder / "In.syx");
-    EXPECT_EQ(result.status, kRunOpened);
     if (entry.kind == "4op-bank" || entry.kind == "tx81z-combined" || entry.kind == "dx7-bank" ||
         entry.kind == "dx7-single") {
       EXPECT_FALSE(result.failed);

@@ -108,7 +108,6 @@ TEST_P(InputFaultTest, GetsTheOpenFailureMessageAtOnceAndChangesNothing) {
   const std::string shown = platform::PathToUtf8(prepared.input);
   EXPECT_EQ(recorded.pane_text,
             RunOpening(prepared.input) + "\n***ERROR - Unable to open file '" + shown + "'\r\n");
-  EXPECT_EQ(recorded.result.status, kRunNotOpened);
   EXPECT_TRUE(recorded.result.failed);
   EXPECT_EQ(SnapshotFolder(folder.Path()), before);
 }

@@ -163,7 +163,6 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
   EXPECT_EQ(faulted.pane_text,
             WithMessageAfterReport(clean.pane_text, Stem(fault.faulty_output), message));
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
-  EXPECT_EQ(faulted.result.status, kRunOpened);
   EXPECT_TRUE(faulted.result.failed);
 }
 
