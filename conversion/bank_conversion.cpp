@@ -41,7 +41,7 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
   for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
     const std::uint8_t* voice =
         message.data() + kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot);
-    const std::string name = ReadVoiceName(voice + fourop_bank::kNameOffset);
+    const std::string name = ReadVoiceName(voice + FourOpBankLayout::kNameOffset);
     AppendPatchListLine(patch_list, slot + 1, name);
     TranslateBankVoice(FourOpBankRecord(voice, kFourOpBankVoiceBytes),
                        static_cast<std::uint32_t>(slot),

@@ -30,7 +30,7 @@ bool ConvertSingleVoice(const platform::InputFile& input,
                         std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
                         OutputBuffer output, std::optional<AdditionalBlock> additional) {
   const std::string voice_name =
-      ReadVoiceName(message.data() + kSysexHeaderBytes + fourop_single::kNameOffset);
+      ReadVoiceName(message.data() + kSysexHeaderBytes + FourOpSingleLayout::kNameOffset);
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0);
   if (!names) return false;
   const std::string patch_text = BoundPatchText(

@@ -63,16 +63,16 @@ void ListOperatorsAndLfo(const std::uint8_t* record) {
 
 void ListBankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> record, int voice_index) {
   OutputMessage(kVoiceSeparator);
-  ListVoiceHeader<dx7_bank>(record.data(), FormatText("[%02d] ", voice_index + 1));
-  ListOperatorsAndLfo<dx7_bank>(record.data());
+  ListVoiceHeader<Dx7BankLayout>(record.data(), FormatText("[%02d] ", voice_index + 1));
+  ListOperatorsAndLfo<Dx7BankLayout>(record.data());
 }
 
 void ListSingleVoice(std::span<const std::uint8_t, kDx7SingleMessageBytes> message) {
   const std::uint8_t* record = message.data() + kSysexHeaderBytes;
-  OutputMessage(FormatMessage("Patch Name %s\r\n", NameText<dx7_single>(record).c_str()));
+  OutputMessage(FormatMessage("Patch Name %s\r\n", NameText<Dx7SingleLayout>(record).c_str()));
   OutputMessage(kVoiceSeparator);
-  ListVoiceHeader<dx7_single>(record, "");
-  ListOperatorsAndLfo<dx7_single>(record);
+  ListVoiceHeader<Dx7SingleLayout>(record, "");
+  ListOperatorsAndLfo<Dx7SingleLayout>(record);
 }
 
 }  // namespace opalwing

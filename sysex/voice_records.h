@@ -21,7 +21,7 @@ inline constexpr std::size_t kAdditionalBlockBytes = 23;
 
 // 4-op single voice record (format 3), 93 bytes. Each record form is a type, so that
 // one reader, writer or listing serves both forms of a kind.
-struct fourop_single {
+struct FourOpSingleLayout {
 static constexpr std::size_t kOperatorStride = 13;
 static constexpr Field kAttackRate{0};
 static constexpr Field kDecay1Rate{1};
@@ -51,7 +51,7 @@ static constexpr std::size_t kNameOffset = 77;
 };
 
 // 4-op bank voice record (one voice of format 4), 128 bytes.
-struct fourop_bank {
+struct FourOpBankLayout {
 static constexpr std::size_t kOperatorStride = 10;
 static constexpr Field kAttackRate{0};
 static constexpr Field kDecay1Rate{1};
@@ -91,7 +91,7 @@ constexpr Field FineFrequency(std::size_t storage_index) {
 }  // namespace additional_block
 
 // DX7 single voice record (format 0), 155 bytes.
-struct dx7_single {
+struct Dx7SingleLayout {
 static constexpr std::size_t kOperatorStride = 21;
 static constexpr Field EgRate(std::size_t n) { return Field{n}; }       // n = 0-3
 static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }  // n = 0-3
@@ -126,7 +126,7 @@ static constexpr std::size_t kNameOffset = 145;
 };
 
 // DX7 bank voice record (one voice of format 9), 128 bytes.
-struct dx7_bank {
+struct Dx7BankLayout {
 static constexpr std::size_t kOperatorStride = 17;
 static constexpr Field EgRate(std::size_t n) { return Field{n}; }
 static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }

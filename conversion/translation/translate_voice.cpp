@@ -18,7 +18,6 @@ constexpr std::uint8_t kBreakPoint = 15;
 constexpr std::uint8_t kRightCurveMinusExp = 1;
 constexpr std::uint8_t kPitchEgRate = 99;
 constexpr std::uint8_t kPitchEgLevel = 50;  // no pitch change
-constexpr std::size_t kTranslatedOperators = 4;
 
 // In the single record the enable is a whole byte and the product of the two bytes is
 // kept to 8 bits; in the bank record it is one bit, so the product is the gate itself.
@@ -68,7 +67,7 @@ void WriteOperator(const Dx7Operator& op, std::uint8_t* block) {
 template <typename In, typename Out, typename FineOf>
 void TranslateOperators(const std::uint8_t* record, std::uint8_t* target, FineOf fine_of) {
   const auto& order = kOperatorOrderTable[In::kAlgorithm.Read(record)];
-  for (std::size_t slot = 0; slot < kTranslatedOperators; ++slot) {
+  for (std::size_t slot = 0; slot < kFourOpOperators; ++slot) {
     const std::size_t s = order[slot];
     WriteOperator<Out>(TranslateOperator(ReadOperator<In>(record, s, fine_of(s))),
                        target + slot * Out::kOperatorStride);
@@ -138,7 +137,7 @@ Dx7Operator TranslateOperator(const FourOpOperator& source) {
 void TranslateSingleVoiceOperators(FourOpSingleRecord source,
                                    std::optional<AdditionalBlock> additional,
                                    Dx7SingleRecord target) {
-  TranslateOperators<fourop_single, dx7_single>(
+  TranslateOperators<FourOpSingleLayout, Dx7SingleLayout>(
       source.data(), target.data(), [additional](std::size_t s) {
         return additional ? additional_block::FineFrequency(s).Read(additional->data())
                           : std::uint8_t{0};
@@ -146,8 +145,8 @@ void TranslateSingleVoiceOperators(FourOpSingleRecord source,
 }
 
 void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target) {
-  TranslateOperators<fourop_bank, dx7_bank>(source.data(), target.data(), [source](std::size_t s) {
-    return fourop_bank::FineFrequency(s).Read(source.data());
+  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(source.data(), target.data(), [source](std::size_t s) {
+    return FourOpBankLayout::FineFrequency(s).Read(source.data());
   });
 }
 
@@ -156,11 +155,11 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateSingleVoiceOperators(source, additional, target);
   // Every single voice is named DX9. 1; the 4-op name is only reported.
-  TranslateVoiceFields<fourop_single, dx7_single>(source.data(), target.data(), 1);
+  TranslateVoiceFields<FourOpSingleLayout, Dx7SingleLayout>(source.data(), target.data(), 1);
 }
 
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target) {
-  const std::string name = ReadVoiceName(source.data() + fourop_bank::kNameOffset);
+  const std::string name = ReadVoiceName(source.data() + FourOpBankLayout::kNameOffset);
   // "Converting Voice (%u) : %s\r\n", put together by hand: a bank has forty of them,
   // and printing them cost more than translating the voices. A name of ten bytes keeps
   // the message far below its bound.
@@ -174,7 +173,7 @@ void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankReco
   OutputMessage(message);
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateBankVoiceOperators(source, target);
-  TranslateVoiceFields<fourop_bank, dx7_bank>(source.data(), target.data(), slot + 1);
+  TranslateVoiceFields<FourOpBankLayout, Dx7BankLayout>(source.data(), target.data(), slot + 1);
 }
 
 }  // namespace opalwing

@@ -66,16 +66,16 @@ TEST_P(EnvelopeTranslationTest, SingleAndBankFormsMapThroughTheEgTables) {
   std::copy(std::begin(op_values), std::end(op_values), bank.begin());
   bank[7] = static_cast<std::uint8_t>(c.output_level);
 
-  const auto dx7_single = TranslateSingle(single);
-  const auto dx7_bank = TranslateBank(bank);
+  const auto Dx7SingleLayout = TranslateSingle(single);
+  const auto Dx7BankLayout = TranslateBank(bank);
   for (std::size_t n = 0; n < 4; ++n) {
-    EXPECT_EQ(dx7_single[n], c.rates[n]) << "single rate " << n + 1;
-    EXPECT_EQ(dx7_single[4 + n], c.levels[n]) << "single level " << n + 1;
-    EXPECT_EQ(dx7_bank[n], c.rates[n]) << "bank rate " << n + 1;
-    EXPECT_EQ(dx7_bank[4 + n], c.levels[n]) << "bank level " << n + 1;
+    EXPECT_EQ(Dx7SingleLayout[n], c.rates[n]) << "single rate " << n + 1;
+    EXPECT_EQ(Dx7SingleLayout[4 + n], c.levels[n]) << "single level " << n + 1;
+    EXPECT_EQ(Dx7BankLayout[n], c.rates[n]) << "bank rate " << n + 1;
+    EXPECT_EQ(Dx7BankLayout[4 + n], c.levels[n]) << "bank level " << n + 1;
   }
-  EXPECT_EQ(dx7_single[16], c.dx7_output_level);
-  EXPECT_EQ(dx7_bank[14], c.dx7_output_level);
+  EXPECT_EQ(Dx7SingleLayout[16], c.dx7_output_level);
+  EXPECT_EQ(Dx7BankLayout[14], c.dx7_output_level);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,9 +107,9 @@ TEST(TranslateVoice, AmplitudeModulationSensitivityIsGatedByTheOperatorsEnable) 
   bank[45] = 3 << 2;
   bank[0 * 10 + 6] = 0x07;  // enable bit clear, other bits set
   bank[2 * 10 + 6] = 0x40;
-  const auto dx7_bank = TranslateBank(bank);
-  EXPECT_EQ(dx7_bank[0 * kBankBlock + 13], 0);
-  EXPECT_EQ(dx7_bank[1 * kBankBlock + 13], 3);
+  const auto Dx7BankLayout = TranslateBank(bank);
+  EXPECT_EQ(Dx7BankLayout[0 * kBankBlock + 13], 0);
+  EXPECT_EQ(Dx7BankLayout[1 * kBankBlock + 13], 3);
 }
 
 struct SmallTableCase {
@@ -130,8 +130,8 @@ TEST_P(SmallTableTest, DetuneAndRateScalingInBothForms) {
   const auto dx7 = TranslateSingle(single);
   EXPECT_EQ(dx7[20], c.dx7_detune);
   EXPECT_EQ(dx7[13], c.dx7_rate_scaling);
-  const auto dx7_bank = TranslateBank(bank);
-  EXPECT_EQ(dx7_bank[12], c.dx7_detune * 8 + c.dx7_rate_scaling);
+  const auto Dx7BankLayout = TranslateBank(bank);
+  EXPECT_EQ(Dx7BankLayout[12], c.dx7_detune * 8 + c.dx7_rate_scaling);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SmallTableTest,
@@ -156,13 +156,13 @@ TEST(TranslateVoice, AlgorithmThreeReordersOperatorsOthersKeepTheUsualOrder) {
       bank[s * 10 + 7] = static_cast<std::uint8_t>(10 * (s + 1));
     }
     const auto dx7 = TranslateSingle(single);
-    const auto dx7_bank = TranslateBank(bank);
+    const auto Dx7BankLayout = TranslateBank(bank);
     EXPECT_EQ(dx7[134], c.dx7_algorithm) << "algorithm " << c.algorithm;
-    EXPECT_EQ(dx7_bank[110], c.dx7_algorithm) << "algorithm " << c.algorithm;
+    EXPECT_EQ(Dx7BankLayout[110], c.dx7_algorithm) << "algorithm " << c.algorithm;
     for (std::size_t slot = 0; slot < 4; ++slot) {
       EXPECT_EQ(dx7[slot * kSingleBlock + 16], marks[c.storage_of_slot[slot]])
           << "algorithm " << c.algorithm << " slot " << slot;
-      EXPECT_EQ(dx7_bank[slot * kBankBlock + 14], marks[c.storage_of_slot[slot]])
+      EXPECT_EQ(Dx7BankLayout[slot * kBankBlock + 14], marks[c.storage_of_slot[slot]])
           << "algorithm " << c.algorithm << " slot " << slot;
     }
   }
@@ -199,10 +199,10 @@ TEST(TranslateVoice, FineFrequencyComesFromTheAdditionalBlockOrIsZero) {
   bank[40] = 0;
   for (int s = 0; s < 4; ++s) bank[s * 10 + 8] = 4;
   bank[80] = 0xF8;  // OP1 fine 8 in bits 0-3; the high bits are not part of it
-  const auto dx7_bank = TranslateBank(bank);
-  EXPECT_EQ(dx7_bank[3 * kBankBlock + 15], 1 * 2);
-  EXPECT_EQ(dx7_bank[3 * kBankBlock + 16], 50);
-  EXPECT_EQ(dx7_bank[0 * kBankBlock + 16], 0);
+  const auto Dx7BankLayout = TranslateBank(bank);
+  EXPECT_EQ(Dx7BankLayout[3 * kBankBlock + 15], 1 * 2);
+  EXPECT_EQ(Dx7BankLayout[3 * kBankBlock + 16], 50);
+  EXPECT_EQ(Dx7BankLayout[0 * kBankBlock + 16], 0);
 }
 
 TEST(TranslateVoice, BankPacksModulationSensitivityWaveFeedbackAndCurves) {
