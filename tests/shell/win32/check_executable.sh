@@ -17,9 +17,10 @@ for dll in $imports; do
     *) echo "FAILED: imports $dll, which a plain Windows does not have"; status=1 ;;
   esac
 done
-# The Unicode entry point: the CRT start-up that calls wWinMain.
-if x86_64-w64-mingw32-nm "$exe" 2>/dev/null | grep -q ' wWinMain$' ||
-   x86_64-w64-mingw32-objdump -t "$exe" | grep -q 'wWinMain'; then
+# The Unicode entry point: the CRT start-up that calls wWinMain. The symbols are read
+# whole first: grep -q leaving a pipe early would fail the reader under pipefail.
+symbols="$(x86_64-w64-mingw32-nm "$exe" 2>/dev/null || true)"
+if grep -q ' wWinMain$' <<<"$symbols"; then
   echo "ok: wWinMain entry"
 else
   echo "FAILED: no wWinMain"; status=1
