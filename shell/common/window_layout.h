@@ -156,13 +156,4 @@ inline constexpr std::array<MenuDescription, 3> kMainMenu{{
     {kHelpMenuText, kHelpMenuItems},
 }};
 
-// The description of the control with this id; a missing id does not compile
-// where it is used in a constant expression.
-constexpr const ControlDescription& FindControl(const DialogDescription& dialog, int id) {
-  for (const ControlDescription& control : dialog.controls) {
-    if (control.id == id) return control;
-  }
-  throw "no control with this id";
-}
-
 }  // namespace opalwing::shell
