@@ -1,4 +1,4 @@
-// The output pane of the Windows program: the main window's edit control 1007,
+// The output pane of the Windows program: the main window's edit control,
 // found anew through the main window for every call.
 #pragma once
 

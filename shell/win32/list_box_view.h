@@ -1,4 +1,4 @@
-// The file list (list box 109) as the shared list commands see it.
+// The file list box as the shared list commands see it.
 #pragma once
 
 #include <windows.h>

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/common/command_ids.h"
 #include "tests/support/temp_folder.h"
 
 namespace opalwing::shell::testing {
@@ -24,7 +25,7 @@ class MainWindowTest : public ::testing::Test {
 
   HWND Main() const { return main_window_; }
   HWND Control(int id) const { return GetDlgItem(main_window_, id); }
-  HWND List() const { return Control(109); }
+  HWND List() const { return Control(kFileListId); }
   const std::filesystem::path& Folder() const { return folder_->Path(); }
   bool VisibleWhenCreated() const { return visible_when_created_; }
 

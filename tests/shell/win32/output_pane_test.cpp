@@ -1,5 +1,5 @@
-// The output pane is edit control 1007; the message sink reaches it through the
-// pane that the program installs once the main window exists.
+// The output pane is the main window's edit control; the message sink reaches it
+// through the pane that the program installs once the main window exists.
 #include "main_window_fixture.h"
 #include "tests/support/write_faults.h"
 #include "reporting/message_sink.h"
