@@ -29,4 +29,15 @@ struct Field {
   }
 };
 
+// A field defined inside Bytes bytes (a record, or one operator block of it): a field
+// that would lie outside them, or a bit group that runs past its byte, does not
+// compile.
+template <std::size_t Bytes>
+struct FieldWithin : Field {
+  consteval FieldWithin(std::size_t at, unsigned low_bit = 0, unsigned bits = 8)
+      : Field{at, low_bit, bits} {
+    if (at >= Bytes || bits == 0 || low_bit + bits > 8) throw "field outside its record";
+  }
+};
+
 }  // namespace opalwing

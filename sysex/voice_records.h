@@ -23,58 +23,64 @@ inline constexpr std::size_t kAdditionalBlockBytes = 23;
 // one reader, writer or listing serves both forms of a kind.
 struct FourOpSingleLayout {
 static constexpr std::size_t kOperatorStride = 13;
-static constexpr Field kAttackRate{0};
-static constexpr Field kDecay1Rate{1};
-static constexpr Field kDecay2Rate{2};
-static constexpr Field kReleaseRate{3};
-static constexpr Field kDecay1Level{4};
-static constexpr Field kLevelScaling{5};
+static_assert(kOperatorStride * kFourOpOperators <= kFourOpSingleDataBytes);
+using OperatorField = FieldWithin<kOperatorStride>;
+using RecordField = FieldWithin<kFourOpSingleDataBytes>;
+static constexpr OperatorField kAttackRate{0};
+static constexpr OperatorField kDecay1Rate{1};
+static constexpr OperatorField kDecay2Rate{2};
+static constexpr OperatorField kReleaseRate{3};
+static constexpr OperatorField kDecay1Level{4};
+static constexpr OperatorField kLevelScaling{5};
 // Read through the bits that hold it in the bank record, so that a stray byte
 // never indexes past its table.
-static constexpr Field kRateScaling{6, 0, 2};
-static constexpr Field kAmEnable{8};
-static constexpr Field kOutputLevel{10};
-static constexpr Field kFrequency{11, 0, 6};
-static constexpr Field kDetune{12, 0, 3};
+static constexpr OperatorField kRateScaling{6, 0, 2};
+static constexpr OperatorField kAmEnable{8};
+static constexpr OperatorField kOutputLevel{10};
+static constexpr OperatorField kFrequency{11, 0, 6};
+static constexpr OperatorField kDetune{12, 0, 3};
 
-static constexpr Field kAlgorithm{52, 0, 3};
-static constexpr Field kFeedback{53};
-static constexpr Field kLfoSpeed{54};
-static constexpr Field kLfoDelay{55};
-static constexpr Field kPitchModDepth{56};
-static constexpr Field kAmpModDepth{57};
-static constexpr Field kLfoWave{59, 0, 2};
-static constexpr Field kPitchModSensitivity{60};
-static constexpr Field kAmpModSensitivity{61};
-static constexpr Field kTranspose{62};
+static constexpr RecordField kAlgorithm{52, 0, 3};
+static constexpr RecordField kFeedback{53};
+static constexpr RecordField kLfoSpeed{54};
+static constexpr RecordField kLfoDelay{55};
+static constexpr RecordField kPitchModDepth{56};
+static constexpr RecordField kAmpModDepth{57};
+static constexpr RecordField kLfoWave{59, 0, 2};
+static constexpr RecordField kPitchModSensitivity{60};
+static constexpr RecordField kAmpModSensitivity{61};
+static constexpr RecordField kTranspose{62};
 static constexpr std::size_t kNameOffset = 77;
 };
 
 // 4-op bank voice record (one voice of format 4), 128 bytes.
 struct FourOpBankLayout {
 static constexpr std::size_t kOperatorStride = 10;
-static constexpr Field kAttackRate{0};
-static constexpr Field kDecay1Rate{1};
-static constexpr Field kDecay2Rate{2};
-static constexpr Field kReleaseRate{3};
-static constexpr Field kDecay1Level{4};
-static constexpr Field kLevelScaling{5};
-static constexpr Field kAmEnable{6, 6, 1};
-static constexpr Field kOutputLevel{7};
-static constexpr Field kFrequency{8, 0, 6};
-static constexpr Field kRateScaling{9, 3, 2};
-static constexpr Field kDetune{9, 0, 3};
+static_assert(kOperatorStride * kFourOpOperators <= kFourOpBankVoiceBytes);
+using OperatorField = FieldWithin<kOperatorStride>;
+using RecordField = FieldWithin<kFourOpBankVoiceBytes>;
+static constexpr OperatorField kAttackRate{0};
+static constexpr OperatorField kDecay1Rate{1};
+static constexpr OperatorField kDecay2Rate{2};
+static constexpr OperatorField kReleaseRate{3};
+static constexpr OperatorField kDecay1Level{4};
+static constexpr OperatorField kLevelScaling{5};
+static constexpr OperatorField kAmEnable{6, 6, 1};
+static constexpr OperatorField kOutputLevel{7};
+static constexpr OperatorField kFrequency{8, 0, 6};
+static constexpr OperatorField kRateScaling{9, 3, 2};
+static constexpr OperatorField kDetune{9, 0, 3};
 
-static constexpr Field kAlgorithm{40, 0, 3};
-static constexpr Field kFeedback{40, 3, 3};
-static constexpr Field kLfoSpeed{41};
-static constexpr Field kLfoDelay{42};
-static constexpr Field kPitchModDepth{43};
-static constexpr Field kAmpModDepth{44};
-static constexpr Field kLfoWave{45, 0, 2};
-static constexpr Field kAmpModSensitivity{45, 2, 2};
-static constexpr Field kPitchModSensitivity{45, 4, 3};
-static constexpr Field kTranspose{46};
+static constexpr RecordField kAlgorithm{40, 0, 3};
+static constexpr RecordField kFeedback{40, 3, 3};
+static constexpr RecordField kLfoSpeed{41};
+static constexpr RecordField kLfoDelay{42};
+static constexpr RecordField kPitchModDepth{43};
+static constexpr RecordField kAmpModDepth{44};
+static constexpr RecordField kLfoWave{45, 0, 2};
+static constexpr RecordField kAmpModSensitivity{45, 2, 2};
+static constexpr RecordField kPitchModSensitivity{45, 4, 3};
+static constexpr RecordField kTranspose{46};
 static constexpr std::size_t kNameOffset = 57;
 // TX81Z fine frequency of the operator of storage index i; banks of the other
 // instruments hold whatever their dump has there, and it is read all the same.
@@ -93,72 +99,78 @@ constexpr Field FineFrequency(std::size_t storage_index) {
 // DX7 single voice record (format 0), 155 bytes.
 struct Dx7SingleLayout {
 static constexpr std::size_t kOperatorStride = 21;
+static_assert(kOperatorStride * kDx7Operators <= kDx7SingleDataBytes);
+using OperatorField = FieldWithin<kOperatorStride>;
+using RecordField = FieldWithin<kDx7SingleDataBytes>;
 static constexpr Field EgRate(std::size_t n) { return Field{n}; }       // n = 0-3
 static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }  // n = 0-3
-static constexpr Field kBreakPoint{8};
-static constexpr Field kLeftDepth{9};
-static constexpr Field kRightDepth{10};
-static constexpr Field kLeftCurve{11};
-static constexpr Field kRightCurve{12};
-static constexpr Field kRateScaling{13};
-static constexpr Field kAmpModSensitivity{14};
-static constexpr Field kVelocitySensitivity{15};
-static constexpr Field kOutputLevel{16};
-static constexpr Field kOscillatorMode{17};
-static constexpr Field kCoarse{18};
-static constexpr Field kFine{19};
-static constexpr Field kDetune{20};
+static constexpr OperatorField kBreakPoint{8};
+static constexpr OperatorField kLeftDepth{9};
+static constexpr OperatorField kRightDepth{10};
+static constexpr OperatorField kLeftCurve{11};
+static constexpr OperatorField kRightCurve{12};
+static constexpr OperatorField kRateScaling{13};
+static constexpr OperatorField kAmpModSensitivity{14};
+static constexpr OperatorField kVelocitySensitivity{15};
+static constexpr OperatorField kOutputLevel{16};
+static constexpr OperatorField kOscillatorMode{17};
+static constexpr OperatorField kCoarse{18};
+static constexpr OperatorField kFine{19};
+static constexpr OperatorField kDetune{20};
 
 static constexpr Field PitchEgRate(std::size_t n) { return Field{126 + n}; }
 static constexpr Field PitchEgLevel(std::size_t n) { return Field{130 + n}; }
-static constexpr Field kAlgorithm{134};
-static constexpr Field kFeedback{135};
-static constexpr Field kKeySync{136};
-static constexpr Field kLfoSpeed{137};
-static constexpr Field kLfoDelay{138};
-static constexpr Field kPitchModDepth{139};
-static constexpr Field kAmpModDepth{140};
-static constexpr Field kLfoSync{141};
-static constexpr Field kLfoWave{142};
-static constexpr Field kPitchModSensitivity{143};
-static constexpr Field kTranspose{144};
+static constexpr RecordField kAlgorithm{134};
+static constexpr RecordField kFeedback{135};
+static constexpr RecordField kKeySync{136};
+static constexpr RecordField kLfoSpeed{137};
+static constexpr RecordField kLfoDelay{138};
+static constexpr RecordField kPitchModDepth{139};
+static constexpr RecordField kAmpModDepth{140};
+static constexpr RecordField kLfoSync{141};
+static constexpr RecordField kLfoWave{142};
+static constexpr RecordField kPitchModSensitivity{143};
+static constexpr RecordField kTranspose{144};
 static constexpr std::size_t kNameOffset = 145;
 };
 
 // DX7 bank voice record (one voice of format 9), 128 bytes.
 struct Dx7BankLayout {
 static constexpr std::size_t kOperatorStride = 17;
+static_assert(kOperatorStride * kDx7Operators <= kDx7BankVoiceBytes);
+using OperatorField = FieldWithin<kOperatorStride>;
+using RecordField = FieldWithin<kDx7BankVoiceBytes>;
 static constexpr Field EgRate(std::size_t n) { return Field{n}; }
 static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }
-static constexpr Field kBreakPoint{8};
-static constexpr Field kLeftDepth{9};
-static constexpr Field kRightDepth{10};
-static constexpr Field kLeftCurve{11, 0, 2};
-static constexpr Field kRightCurve{11, 2, 2};
-static constexpr Field kRateScaling{12, 0, 3};
-static constexpr Field kDetune{12, 3, 4};
-static constexpr Field kAmpModSensitivity{13, 0, 2};
-static constexpr Field kVelocitySensitivity{13, 2, 3};
-static constexpr Field kOutputLevel{14};
-static constexpr Field kOscillatorMode{15, 0, 1};
+static constexpr OperatorField kBreakPoint{8};
+static constexpr OperatorField kLeftDepth{9};
+static constexpr OperatorField kRightDepth{10};
+static constexpr OperatorField kLeftCurve{11, 0, 2};
+static constexpr OperatorField kRightCurve{11, 2, 2};
+static constexpr OperatorField kRateScaling{12, 0, 3};
+static constexpr OperatorField kDetune{12, 3, 4};
+static constexpr OperatorField kAmpModSensitivity{13, 0, 2};
+static constexpr OperatorField kVelocitySensitivity{13, 2, 3};
+static constexpr OperatorField kOutputLevel{14};
+static constexpr OperatorField kOscillatorMode{15, 0, 1};
 // The listing shows bits 1-7, so a stray bit 6 or 7 shows as it is.
-static constexpr Field kCoarse{15, 1, 7};
-static constexpr Field kFine{16};
+static constexpr OperatorField kCoarse{15, 1, 7};
+static constexpr OperatorField kFine{16};
 
 static constexpr Field PitchEgRate(std::size_t n) { return Field{102 + n}; }
 static constexpr Field PitchEgLevel(std::size_t n) { return Field{106 + n}; }
 // The listing prints the whole byte; the converter writes bits 0-4 only.
-static constexpr Field kAlgorithm{110};
-static constexpr Field kFeedback{111, 0, 3};
-static constexpr Field kKeySync{111, 3, 1};
-static constexpr Field kLfoSpeed{112};
-static constexpr Field kLfoDelay{113};
-static constexpr Field kPitchModDepth{114};
-static constexpr Field kAmpModDepth{115};
-static constexpr Field kLfoSync{116, 0, 1};
-static constexpr Field kLfoWave{116, 1, 3};
-static constexpr Field kPitchModSensitivity{116, 4, 3};
-static constexpr Field kTranspose{117};
+static constexpr RecordField kAlgorithm{110};
+static constexpr RecordField kFeedback{111, 0, 3};
+static constexpr RecordField kKeySync{111, 3, 1};
+static constexpr RecordField kLfoSpeed{112};
+static constexpr RecordField kLfoDelay{113};
+static constexpr RecordField kPitchModDepth{114};
+static constexpr RecordField kAmpModDepth{115};
+static constexpr RecordField kLfoSync{116, 0, 1};
+static constexpr RecordField kLfoWave{116, 1, 3};
+static constexpr RecordField kPitchModSensitivity{116, 4, 3};
+static constexpr RecordField kTranspose{117};
 static constexpr std::size_t kNameOffset = 118;
 };
 
