@@ -10,7 +10,7 @@ set(OPALWING_LAYERS
   "conversion/translation"
   "conversion"
   "shell/common"
-  "shell/win32|shell/qt|cli")
+  "shell/win32|shell/qt|cli|web")
 # The layer of a path inside the project: its index and its folder, or -1 when it is
 # in no layer. The longest matching folder wins (conversion/translation over
 # conversion).
@@ -106,7 +106,7 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
     "${SOURCE_DIR}/sysex/*" "${SOURCE_DIR}/platform/*" "${SOURCE_DIR}/reporting/*"
-    "${SOURCE_DIR}/conversion/*" "${SOURCE_DIR}/shell/*" "${SOURCE_DIR}/cli/*"
+    "${SOURCE_DIR}/conversion/*" "${SOURCE_DIR}/shell/*" "${SOURCE_DIR}/cli/*" "${SOURCE_DIR}/web/*"
     "${SOURCE_DIR}/tests/*")
   list(FILTER sources INCLUDE REGEX "\\.(h|cpp|rc)$")
   set(problems "")

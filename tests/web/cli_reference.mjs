@@ -1,0 +1,40 @@
+// What opalwing-cli gives for a file: run in a temporary folder holding a copy of
+// it under the name the user picked, so that its messages name the file that way.
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export function convertWithCli(cli, path, name) {
+  const folder = mkdtempSync(join(tmpdir(), 'opalwing-cli-'));
+  try {
+    copyFileSync(path, join(folder, name));
+    let stdout;
+    try {
+      stdout = execFileSync(cli, ['--', name], { cwd: folder });
+    } catch (failed) {
+      stdout = failed.stdout;  // exit status 1: a file that failed
+    }
+    const outputs = readdirSync(folder).filter((f) => f !== name && f !== 'Opalwing.log').sort()
+      .map((f) => ({ name: f, bytes: readFileSync(join(folder, f)) }));
+    // The log's entries between the opening and the closing one: its messages, one each.
+    const messages = readFileSync(join(folder, 'Opalwing.log')).toString('utf8').split('\0')
+      .slice(1, -2);
+    return { stdout: stdout.toString('utf8'), messages, outputs };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// What a pane shows after these messages, from empty: the windows empty it before a
+// message once it holds more than 512 lines, where CR LF, a bare LF and a bare CR
+// each end a line.
+export function paneAfter(messages, start = '') {
+  const lines = (text) => 1 + (text.match(/\r\n|\r|\n/g) || []).length;
+  let pane = start;
+  for (const message of messages) {
+    if (lines(pane) > 512) pane = '';
+    pane += message;
+  }
+  return pane;
+}

@@ -1,0 +1,51 @@
+// What a user does on the page, and what the page shows.
+export async function openThroughPicker(page, paths) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#openButton')]);
+  await chooser.accept(paths);
+  await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length >= n,
+    {}, 0);
+}
+
+// A drop of files onto the list, made in the page from the files' names and bytes.
+export async function dropFiles(page, files) {
+  await page.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('fileList').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })));
+}
+
+export async function listShown(page) {
+  return page.$$eval('#fileList option', (options) =>
+    options.map((o) => o.textContent + (o.selected ? '*' : '')).join(' '));
+}
+
+export async function enabledButtons(page) {
+  return page.$$eval('#selectAllButton, #selectNoneButton, #removeButton, #clearListButton, #convertButton',
+    (buttons) => buttons.filter((b) => !b.disabled).map((b) => b.textContent).join(', '));
+}
+
+export async function paneText(page) {
+  return page.$eval('#outputPane', (pane) => pane.textContent);
+}
+
+// The files the last Convert wrote, as the page offers them: name and bytes.
+export async function writtenFiles(page) {
+  const files = await page.$$eval('#writtenFiles a', async (links) => Promise.all(links.map(
+    async (link) => ({ name: link.download,
+      bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) }))));
+  return files.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes) }));
+}
+
+export async function click(page, selector) {
+  await page.click(selector);
+}
+
+export async function selectEntries(page, positions) {
+  await page.evaluate((chosen) => {
+    const list = document.getElementById('fileList');
+    Array.from(list.options).forEach((o, i) => { o.selected = chosen.includes(i); });
+    list.dispatchEvent(new Event('change'));
+  }, positions);
+}

@@ -1,0 +1,65 @@
+// The files a Convert wrote, each with a download link (and Send for a sysex file),
+// "Download all" as one zip file, and the log as it stands.
+import { zipSync } from './fflate.js';
+import { sendToSynthesizer } from './midi_send.js';
+
+let blobUrls = [];
+
+function blobUrl(bytes, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  blobUrls.push(url);
+  return url;
+}
+
+function download(bytes, name, type) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// Two inputs of the same name write outputs of the same name: the zip keeps both.
+function zipMembers(files) {
+  const members = {};
+  for (const file of files) {
+    let name = file.name;
+    for (let copy = 2; name in members; ++copy) {
+      name = file.name.replace(/(\.[^.]*)?$/, ` (${copy})$1`);
+    }
+    members[name] = file.bytes;
+  }
+  return members;
+}
+
+function writtenFileItem(file) {
+  const item = document.createElement('li');
+  const link = document.createElement('a');
+  link.href = blobUrl(file.bytes, 'application/octet-stream');
+  link.download = file.name;
+  link.textContent = file.name;
+  item.append(link, ` (${file.bytes.length} bytes)`);
+  if (file.name.toLowerCase().endsWith('.syx')) {
+    const send = document.createElement('button');
+    send.type = 'button';
+    send.className = 'send';
+    send.textContent = 'Send';
+    send.addEventListener('click', () => sendToSynthesizer(file.name, file.bytes));
+    item.append(send);
+  }
+  return item;
+}
+
+export function showWrittenFiles(files) {
+  blobUrls.forEach((url) => URL.revokeObjectURL(url));
+  blobUrls = [];
+  document.getElementById('writtenFiles').replaceChildren(...files.map(writtenFileItem));
+  const all = document.getElementById('downloadAllButton');
+  all.disabled = files.length === 0;
+  all.onclick = () => download(zipSync(zipMembers(files)), 'Opalwing.zip', 'application/zip');
+}
+
+// A page has no end the way a program does, so the log carries no closing entry.
+export function downloadLog(bytes, name) {
+  download(bytes, name, 'application/octet-stream');
+}

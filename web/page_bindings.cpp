@@ -1,0 +1,113 @@
+// What the page's script calls: the window's texts and controls from shell/common,
+// and its commands, run by the same routines as in the windows. The list, the pane
+// and the window exist once per page, here.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reporting/message_sink.h"
+#include "shell/common/command_ids.h"
+#include "shell/common/file_list_commands.h"
+#include "shell/common/window_layout.h"
+#include "web/page_file_list.h"
+#include "web/page_output_pane.h"
+#include "web/page_window.h"
+
+namespace opalwing::web {
+namespace {
+
+using emscripten::val;
+
+PageFileList file_list;
+PageOutputPane output_pane;
+std::unique_ptr<PageWindow> page_window;
+
+val Text(std::string_view text) { return val(std::string(text)); }
+
+// The main window's caption, controls (id, name, text) and menu commands, so that
+// the page lays out nothing of its own.
+val DescribeWindow() {
+  val window = val::object();
+  window.set("title", Text(shell::kMainWindow.caption));
+  window.set("openText", Text(shell::kOpenMenuText));
+  val controls = val::object();
+  for (const shell::ControlDescription& control : shell::kMainWindow.controls) {
+    val described = val::object();
+    described.set("id", control.id);
+    described.set("text", Text(control.text));
+    controls.set(std::string(control.name), described);
+  }
+  window.set("controls", controls);
+  window.set("convertMenuCommand", shell::kConvertMenuCommand);
+  window.set("logFileName", std::string(kLogFileName));
+  return window;
+}
+
+// Opens the log in the working folder, which the script has made the page's own.
+void StartPage(val view) {
+  page_window = std::make_unique<PageWindow>(std::move(view), output_pane);
+  InstallOutputPane(&output_pane);
+  OpenLog();
+  shell::UpdateControls(file_list, *page_window);
+}
+
+void OpenPickedFiles(val paths) {
+  std::vector<std::filesystem::path> picked;
+  for (const std::string& path : emscripten::vecFromJSArray<std::string>(paths)) {
+    picked.emplace_back(path);
+  }
+  page_window->SetPickedFiles(std::move(picked));
+  shell::OpenFiles(file_list, *page_window);
+}
+
+void SelectAll() { shell::SelectAllFiles(file_list, *page_window); }
+void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
+void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
+void ClearList() { shell::ClearFileList(file_list, *page_window); }
+void ConvertSelected() { shell::ConvertSelectedFiles(file_list, *page_window); }
+void ClearOutput() { output_pane.Clear(); }
+
+// The user's own selection in the list, as the windows take a selection change.
+void SetEntrySelections(val selected) {
+  const std::vector<bool> flags = emscripten::vecFromJSArray<bool>(selected);
+  for (std::size_t i = 0; i < flags.size() && i < file_list.Entries().size(); ++i) {
+    file_list.SetSelected(static_cast<int>(i), flags[i]);
+  }
+  shell::UpdateControls(file_list, *page_window);
+}
+
+val ListEntries() {
+  val entries = val::array();
+  for (const PageFileList::Entry& entry : file_list.Entries()) {
+    val shown = val::object();
+    shown.set("name", entry.name);
+    shown.set("path", entry.path.string());
+    shown.set("selected", entry.selected);
+    entries.call<void>("push", shown);
+  }
+  return entries;
+}
+
+std::string PaneText() { return output_pane.Text(); }
+
+}  // namespace
+}  // namespace opalwing::web
+
+EMSCRIPTEN_BINDINGS(opalwing_page) {
+  using namespace opalwing::web;
+  emscripten::function("describeWindow", &DescribeWindow);
+  emscripten::function("startPage", &StartPage);
+  emscripten::function("openPickedFiles", &OpenPickedFiles);
+  emscripten::function("selectAll", &SelectAll);
+  emscripten::function("selectNone", &SelectNone);
+  emscripten::function("removeSelected", &RemoveSelected);
+  emscripten::function("clearList", &ClearList);
+  emscripten::function("convertSelected", &ConvertSelected);
+  emscripten::function("clearOutput", &ClearOutput);
+  emscripten::function("setEntrySelections", &SetEntrySelections);
+  emscripten::function("listEntries", &ListEntries);
+  emscripten::function("paneText", &PaneText);
+}
