@@ -5,6 +5,21 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+// The log's entries between the opening and the closing one: its messages, one each.
+function loggedMessages(folder) {
+  return readFileSync(join(folder, 'Opalwing.log')).toString('utf8').split('\0').slice(1, -2);
+}
+
+// The messages of one CLI run over files of a folder, run where they are.
+export function cliMessagesInPlace(cli, folder, names) {
+  try {
+    execFileSync(cli, ['--', ...names], { cwd: folder, stdio: 'ignore' });
+  } catch {
+    // exit status 1: a file that failed; its messages are in the log all the same
+  }
+  return loggedMessages(folder);
+}
+
 export function convertWithCli(cli, path, name) {
   const folder = mkdtempSync(join(tmpdir(), 'opalwing-cli-'));
   try {
@@ -17,10 +32,7 @@ export function convertWithCli(cli, path, name) {
     }
     const outputs = readdirSync(folder).filter((f) => f !== name && f !== 'Opalwing.log').sort()
       .map((f) => ({ name: f, bytes: readFileSync(join(folder, f)) }));
-    // The log's entries between the opening and the closing one: its messages, one each.
-    const messages = readFileSync(join(folder, 'Opalwing.log')).toString('utf8').split('\0')
-      .slice(1, -2);
-    return { stdout: stdout.toString('utf8'), messages, outputs };
+    return { stdout: stdout.toString('utf8'), messages: loggedMessages(folder), outputs };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

@@ -37,7 +37,7 @@ export async function startBrowser() {
 }
 
 // A page of its own: `before` runs in it before the page's scripts (a fake Web MIDI).
-export async function openPage(browser, url, before) {
+export async function openPage(browser, url, before, beforeArgument) {
   const page = await browser.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -47,7 +47,7 @@ export async function openPage(browser, url, before) {
     dialogs.push(dialog.message());
     await (answer ? dialog.accept() : dialog.dismiss());
   });
-  if (before) await page.evaluateOnNewDocument(before);
+  if (before) await page.evaluateOnNewDocument(before, beforeArgument);
   const downloads = mkdtempSync(join(tmpdir(), 'opalwing-downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });

@@ -10,9 +10,10 @@ import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { convertWithCli, paneAfter } from './cli_reference.mjs';
+import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
 import { corpusDumps, makeDumps } from './fixtures.mjs';
 import { openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
+import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
@@ -31,7 +32,7 @@ after(async () => {
   server?.stop();
 });
 
-const freshPage = (beforeScripts) => openPage(chromium.browser, server.url, beforeScripts);
+const freshPage = (before, argument) => openPage(chromium.browser, server.url, before, argument);
 
 // Adds one file through the picker or a drop, and waits until the list shows it.
 async function addFile(page, path, how) {
@@ -123,4 +124,114 @@ describe('downloads', () => {
     assert.equal(entries.join(''), expected.map((e) => e.stdout).join(''));
     assert.ok(!entries.some((e) => e.includes('Log Closed')), 'a page\'s log has no end');
   });
+});
+
+describe('the list', () => {
+  const listFile = (name) => {
+    const path = join(work, 'list', name);
+    execFileSync('mkdir', ['-p', join(work, 'list')]);
+    writeFileSync(path, name);
+    return path;
+  };
+  const open = (...names) => async ({ page }) => act.openThroughPicker(page, names.map(listFile));
+  const press = (button, answer = true) => async ({ page, answerQuestions }) => {
+    answerQuestions(answer);
+    await act.click(page, `#${button}`);
+  };
+  const ALL = 'Select All, Select None, Remove, Clear List, Convert';
+  const SELECTED = 'Select None, Remove, Clear List, Convert';
+  const rows = [
+    { action: 'the page opens', do: async () => {}, list: '', enabled: '' },
+    { action: 'Open three files', do: open('c.syx', 'A.syx', 'b.syx'), list: 'A.syx* b.syx* c.syx*', enabled: SELECTED },
+    { action: 'Select None', do: press('selectNoneButton'), list: 'A.syx b.syx c.syx', enabled: 'Select All, Clear List' },
+    { action: 'the user selects one', do: ({ page }) => act.selectEntries(page, [1]), list: 'A.syx b.syx* c.syx', enabled: ALL },
+    { action: 'Open a name equal but for case, and a file again', do: open('B.syx', 'A.syx'),
+      list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL },
+    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL },
+    { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
+    { action: 'Select All', do: press('selectAllButton'), list: 'A.syx* c.syx*', enabled: SELECTED },
+    { action: 'Convert', do: press('convertButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
+    { action: 'a double-click on an entry', do: async ({ page }) => {
+      await act.selectEntries(page, [1]);
+      await page.$eval('#fileList option:nth-child(2)', (o) => o.dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
+    }, list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /Opening File 'c\.syx'/ },
+    { action: 'Clear List answered No', do: press('clearListButton', false), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
+    { action: 'Clear List answered Yes', do: press('clearListButton'), list: '', enabled: '' },
+  ];
+
+  test('each action leaves the list and the buttons as the windows do', async () => {
+    const driven = await freshPage();
+    for (const row of rows) {
+      await row.do(driven);
+      await driven.page.waitForFunction(() => true);
+      assert.equal(await act.listShown(driven.page), row.list, `list after: ${row.action}`);
+      assert.equal(await act.enabledButtons(driven.page), row.enabled, `buttons after: ${row.action}`);
+      if (row.pane) assert.match(await act.paneText(driven.page), row.pane, row.action);
+    }
+    assert.deepEqual(driven.dialogs, ['Remove Items\n\nRemove Selected Items from List ?',
+      'Remove Items\n\nRemove Selected Items from List ?', 'Clear\n\nClear the file list ?',
+      'Clear\n\nClear the file list ?']);
+  });
+
+  test('Convert takes 1024 entries, the pane keeps to 512 lines, and the next Convert the rest', async () => {
+    const { page } = await freshPage();
+    const folder = join(work, 'many');
+    execFileSync('mkdir', ['-p', folder]);
+    const single = readFileSync(dumps.good[1]);
+    const names = Array.from({ length: 1030 }, (_, i) => `v${String(i + 1).padStart(4, '0')}.syx`);
+    for (const name of names) writeFileSync(join(folder, name), single);
+    await act.openThroughPicker(page, names.map((name) => join(folder, name)));
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 1030);
+    await act.click(page, '#convertButton');
+    const rest = names.slice(1024).map((n) => `${n}*`).join(' ');
+    assert.equal(await act.listShown(page), [...names.slice(0, 1024), rest].join(' '));
+
+    // The pane as the CLI's messages for the same 1024 files give it under the rule.
+    const messages = cliMessagesInPlace(cli, folder, names.slice(0, 1024));
+    assert.equal(await act.paneText(page), paneAfter(messages));
+    assert.equal((await act.writtenFiles(page)).length, 2 * 1024);
+
+    await act.click(page, '#convertButton');
+    assert.equal(await act.listShown(page), names.join(' '));
+    const moreMessages = cliMessagesInPlace(cli, folder, names.slice(1024));
+    assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
+  });
+});
+
+describe('Send', () => {
+  const cases = [
+    { scenario: 'one port', status: /^Sent 4104 bytes of DX9_Factory_1\.syx to UM-ONE\.$/, port: 'a' },
+    { scenario: 'two ports', choose: 'b', status: /^Sent 4104 bytes of DX9_Factory_1\.syx to MIDISPORT 2x2\.$/, port: 'b' },
+    { scenario: 'refused', status: /^Not sent: MIDI access with system exclusive messages was refused/ },
+    { scenario: 'no port', status: /^Not sent: there is no MIDI output port\.$/ },
+    { scenario: 'a closed port', status: /^Not sent: the port UM-ONE is closed/ },
+    { scenario: 'no Web MIDI', status: /^Not sent: this browser has no Web MIDI\.$/ },
+  ];
+  const pageState = async (page) => ({ list: await act.listShown(page), pane: await act.paneText(page),
+    written: await act.writtenFiles(page), buttons: await act.enabledButtons(page) });
+
+  for (const { scenario, choose, status, port } of cases) {
+    test(`with ${scenario}`, async () => {
+      const { page } = await freshPage(installFakeMidi, scenario);
+      await act.openThroughPicker(page, dumps.good);
+      await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
+      await act.click(page, '#convertButton');
+      const before = await pageState(page);
+      const send = '#writtenFiles li:has(a[download="DX9_Factory_1.syx"]) button.send';
+      await page.click(send);
+      if (choose) {
+        await page.waitForFunction(() => /Choose the MIDI output port/.test(
+          document.getElementById('sendStatus').textContent));
+        await page.select('#midiPort', choose);
+        await page.click(send);
+      }
+      await page.waitForFunction(() => /^(Sent|Not sent)/.test(document.getElementById('sendStatus').textContent));
+      assert.match(await page.$eval('#sendStatus', (s) => s.textContent), status);
+      const sent = await page.evaluate(() => window.sentToPorts);
+      const bank = before.written.find((f) => f.name === 'DX9_Factory_1.syx').bytes;
+      assert.deepEqual(sent, port ? [{ port, bytes: Array.from(bank) }] : []);
+      if (scenario !== 'no Web MIDI') assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
+      assert.deepEqual(await pageState(page), before, 'Send changes nothing else');
+    });
+  }
 });
