@@ -33,8 +33,11 @@ export async function paneText(page) {
 // The files the last Convert wrote, as the page offers them: name and bytes.
 export async function writtenFiles(page) {
   const files = await page.$$eval('#writtenFiles a', async (links) => Promise.all(links.map(
-    async (link) => ({ name: link.download,
-      bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) }))));
+    async (link) => {
+      link.dispatchEvent(new PointerEvent('pointerdown'));  // as a user reaching for it
+      return { name: link.download,
+        bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) };
+    })));
   return files.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes) }));
 }
 

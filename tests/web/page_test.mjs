@@ -189,7 +189,7 @@ describe('the list', () => {
     // The pane as the CLI's messages for the same 1024 files give it under the rule.
     const messages = cliMessagesInPlace(cli, folder, names.slice(0, 1024));
     assert.equal(await act.paneText(page), paneAfter(messages));
-    assert.equal((await act.writtenFiles(page)).length, 2 * 1024);
+    assert.equal(await page.$$eval('#writtenFiles a', (links) => links.length), 2 * 1024);
 
     await act.click(page, '#convertButton');
     assert.equal(await act.listShown(page), names.join(' '));

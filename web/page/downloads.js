@@ -35,8 +35,15 @@ function zipMembers(files) {
 function writtenFileItem(file) {
   const item = document.createElement('li');
   const link = document.createElement('a');
-  link.href = blobUrl(file.bytes, 'application/octet-stream');
+  link.href = '#';
   link.download = file.name;
+  // Registering a blob costs more than converting a bank, so a link gets its file's
+  // address only when the user reaches for it (before the click's download starts).
+  const giveAddress = () => {
+    if (link.href.startsWith('blob:')) return;
+    link.href = blobUrl(file.bytes, 'application/octet-stream');
+  };
+  for (const reach of ['pointerdown', 'focus', 'click']) link.addEventListener(reach, giveAddress);
   link.textContent = file.name;
   item.append(link, ` (${file.bytes.length} bytes)`);
   if (file.name.toLowerCase().endsWith('.syx')) {

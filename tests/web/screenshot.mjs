@@ -1,0 +1,21 @@
+// Opens the page in headless Chromium, adds the dumps named on the command line,
+// converts them and saves a screenshot of the whole page.
+//   node tests/web/screenshot.mjs SITE_FOLDER PNG DUMP...
+import { openPage, serveSite, startBrowser } from './page_driver.mjs';
+import { openThroughPicker } from './page_actions.mjs';
+
+const [site, png, ...dumps] = process.argv.slice(2);
+const server = await serveSite(site);
+const chromium = await startBrowser();
+try {
+  const { page } = await openPage(chromium.browser, server.url);
+  await page.setViewport({ width: 1000, height: 800 });
+  await openThroughPicker(page, dumps);
+  await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length === n,
+    {}, dumps.length);
+  await page.click('#convertButton');
+  await page.screenshot({ path: png, fullPage: true });
+} finally {
+  await chromium.close();
+  server.stop();
+}
