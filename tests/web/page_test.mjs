@@ -151,10 +151,10 @@ describe('the list', () => {
     { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
     { action: 'Select All', do: press('selectAllButton'), list: 'A.syx* c.syx*', enabled: SELECTED },
     { action: 'Convert', do: press('convertButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'a double-click on an entry', do: async ({ page }) => {
-      await act.selectEntries(page, [1]);
-      await page.$eval('#fileList option:nth-child(2)', (o) => o.dispatchEvent(new MouseEvent('dblclick', { bubbles: true })));
-    }, list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /Opening File 'c\.syx'/ },
+    { action: 'Clear Output', do: press('clearOutputButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /^$/ },
+    { action: 'a double-click on an entry', do: ({ page }) => page.click('#fileList option:nth-child(2)', { count: 2 }),
+      list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      pane: /^(?![^]*A\.syx)[^]*Opening File 'c\.syx'/ },
     { action: 'Clear List answered No', do: press('clearListButton', false), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
     { action: 'Clear List answered Yes', do: press('clearListButton'), list: '', enabled: '' },
   ];
@@ -163,7 +163,6 @@ describe('the list', () => {
     const driven = await freshPage();
     for (const row of rows) {
       await row.do(driven);
-      await driven.page.waitForFunction(() => true);
       assert.equal(await act.listShown(driven.page), row.list, `list after: ${row.action}`);
       assert.equal(await act.enabledButtons(driven.page), row.enabled, `buttons after: ${row.action}`);
       if (row.pane) assert.match(await act.paneText(driven.page), row.pane, row.action);
