@@ -5,6 +5,27 @@
 #include "shell/common/control_state.h"
 
 namespace opalwing::shell {
+namespace {
+
+class BusyCommand {
+ public:
+  explicit BusyCommand(MainWindowView& window) : window_(window) { window_.BeginBusyCommand(); }
+  ~BusyCommand() { window_.EndBusyCommand(); }
+  BusyCommand(const BusyCommand&) = delete;
+  BusyCommand& operator=(const BusyCommand&) = delete;
+
+ private:
+  MainWindowView& window_;
+};
+
+// A disabled control cannot keep the focus, and a window whose focused control is
+// disabled under it is left with none: Tab would do nothing until a click.
+void EnableControlKeepingFocus(MainWindowView& window, int control_id, bool enabled) {
+  if (!enabled && window.ControlHasFocus(control_id)) window.FocusNextControl();
+  window.EnableControl(control_id, enabled);
+}
+
+}  // namespace
 
 void OpenFiles(FileListView& list, MainWindowView& window) {
   window.ClearOutputPane();
@@ -28,6 +49,7 @@ void SelectNoFiles(FileListView& list, MainWindowView& window) {
 void RemoveSelectedFiles(FileListView& list, MainWindowView& window) {
   const std::vector<int> positions = list.SelectedPositions(kMaxSelectedPositions);
   if (!positions.empty() && window.AskYesNo(kRemoveQuestion)) {
+    const BusyCommand busy(window);
     for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
       list.DeleteEntry(*position);
     }
@@ -37,7 +59,10 @@ void RemoveSelectedFiles(FileListView& list, MainWindowView& window) {
 
 void ClearFileList(FileListView& list, MainWindowView& window) {
   if (!window.AskYesNo(kClearListQuestion)) return;
-  list.DeleteAllEntries();
+  {
+    const BusyCommand busy(window);
+    list.DeleteAllEntries();
+  }
   UpdateControls(list, window);
 }
 
@@ -45,21 +70,24 @@ void ClearFileList(FileListView& list, MainWindowView& window) {
 // gives; a failed run does not stop the batch.
 void ConvertSelectedFiles(FileListView& list, MainWindowView& window) {
   const std::vector<int> positions = list.SelectedPositions(kMaxSelectedPositions);
-  for (const int position : positions) {
-    const std::filesystem::path path = list.EntryPath(position);
-    list.SetSelected(position, false);
-    ConvertFile(path);
+  if (!positions.empty()) {
+    const BusyCommand busy(window);
+    for (const int position : positions) {
+      const std::filesystem::path path = list.EntryPath(position);
+      list.SetSelected(position, false);
+      ConvertFile(path);
+    }
   }
   UpdateControls(list, window);
 }
 
 void UpdateControls(const FileListView& list, MainWindowView& window) {
   const ControlStates states = ComputeControlStates(list.EntryCount(), list.SelectedCount());
-  window.EnableControl(kSelectAllId, states.select_all);
-  window.EnableControl(kSelectNoneId, states.select_none);
-  window.EnableControl(kRemoveId, states.remove);
-  window.EnableControl(kClearListId, states.clear_list);
-  window.EnableControl(kConvertButtonId, states.convert);
+  EnableControlKeepingFocus(window, kSelectAllId, states.select_all);
+  EnableControlKeepingFocus(window, kSelectNoneId, states.select_none);
+  EnableControlKeepingFocus(window, kRemoveId, states.remove);
+  EnableControlKeepingFocus(window, kClearListId, states.clear_list);
+  EnableControlKeepingFocus(window, kConvertButtonId, states.convert);
   window.EnableMenuItem(kConvertMenuCommand, states.convert);
 }
 

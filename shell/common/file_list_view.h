@@ -46,6 +46,15 @@ class MainWindowView {
   virtual void ClearOutputPane() = 0;
   virtual void EnableControl(int control_id, bool enabled) = 0;
   virtual void EnableMenuItem(int command, bool enabled) = 0;
+  virtual bool ControlHasFocus(int control_id) const = 0;
+  // Moves the focus to the next enabled control in tab order.
+  virtual void FocusNextControl() = 0;
+
+  // A command that may take long runs between these two: the cursor shows that the
+  // window is busy, and the list and the pane hold their repaints and scrolling
+  // until the end, when each is brought up to date once.
+  virtual void BeginBusyCommand() = 0;
+  virtual void EndBusyCommand() = 0;
 };
 
 }  // namespace opalwing::shell

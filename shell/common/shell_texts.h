@@ -40,6 +40,8 @@ inline constexpr char kOkText[] = "OK";
 inline constexpr char kSysexFilesFilterName[] = "Sysex Files";
 inline constexpr char kSysexFilesPattern[] = "*.syx";
 inline constexpr char kAllFilesFilterName[] = "All Files";
-inline constexpr char kAllFilesPattern[] = "*.*";
+// "*.*" matches every name on Windows; elsewhere it would hide names without a dot.
+inline constexpr char kAllFilesPatternWindows[] = "*.*";
+inline constexpr char kAllFilesPatternPosix[] = "*";
 
 }  // namespace opalwing::shell

@@ -18,7 +18,9 @@ FileList::FileList(QWidget* parent) : QListWidget(parent), collator_(QLocale()) 
   // Paths wider than the list can be scrolled into view instead of being cut off.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setUniformItemSizes(true);
+  // Every entry is measured, so the horizontal extent follows the widest path
+  // whatever the order in which the paths came.
+  setUniformItemSizes(false);
 }
 
 int FileList::EntryCount() const { return count(); }
@@ -104,6 +106,15 @@ void FileList::SelectEntries(const std::vector<QListWidgetItem*>& entries) {
     first = last + 1;
   }
   selectionModel()->select(runs, QItemSelectionModel::Select);
+}
+
+// A right-click leaves the selection as it is, as in the Windows list box.
+void FileList::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
 }
 
 void FileList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -34,6 +34,7 @@ class FileList : public QListWidget, public FileListView {
   void ListDoubleClicked();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -15,13 +15,17 @@ QString FilterText(const char* name, const char* pattern) {
 
 }  // namespace
 
+QStringList SysexFileFilters() {
+  return {FilterText(kSysexFilesFilterName, kSysexFilesPattern),
+          FilterText(kAllFilesFilterName, kAllFilesPatternPosix)};
+}
+
 QStringList PickSysexFiles() {
   // No owner: the dialog takes no title, folder or file name of ours, only the two
   // file types; being modal to the program keeps the window from closing under it.
   QFileDialog dialog;
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilters({FilterText(kSysexFilesFilterName, kSysexFilesPattern),
-                         FilterText(kAllFilesFilterName, kAllFilesPattern)});
+  dialog.setNameFilters(SysexFileFilters());
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }

@@ -13,6 +13,9 @@ namespace opalwing::shell::qt {
 // the dialog was cancelled.
 using FilePicker = std::function<QStringList()>;
 
+// The name filters the dialog offers, in order: "Sysex Files", then "All Files".
+QStringList SysexFileFilters();
+
 // The system's open dialog with multiple selection; "Sysex Files" is in force first.
 QStringList PickSysexFiles();
 

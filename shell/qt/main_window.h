@@ -37,6 +37,10 @@ class MainWindow : public QMainWindow, private MainWindowView {
   void ClearOutputPane() override;
   void EnableControl(int control_id, bool enabled) override;
   void EnableMenuItem(int command, bool enabled) override;
+  bool ControlHasFocus(int control_id) const override;
+  void FocusNextControl() override;
+  void BeginBusyCommand() override;
+  void EndBusyCommand() override;
 
   FilePicker picker_;
   std::map<int, QWidget*> controls_;   // by control id

@@ -1,6 +1,7 @@
 // What the shared list commands ask of the Qt main window beside its list.
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "shell/qt/main_window.h"
@@ -30,6 +31,25 @@ void MainWindow::EnableControl(int control_id, bool enabled) {
 
 void MainWindow::EnableMenuItem(int command, bool enabled) {
   menu_items_.at(command)->setEnabled(enabled);
+}
+
+// The window's focus widget, whether or not the window is active.
+bool MainWindow::ControlHasFocus(int control_id) const {
+  return focusWidget() == controls_.at(control_id);
+}
+
+void MainWindow::FocusNextControl() { focusNextChild(); }
+
+// The window stays blocked while the command runs; the cursor says so over every
+// window of the program until the end.
+void MainWindow::BeginBusyCommand() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  output_pane_->HoldLayout(true);
+}
+
+void MainWindow::EndBusyCommand() {
+  output_pane_->HoldLayout(false);
+  QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace opalwing::shell::qt

@@ -30,17 +30,46 @@ OutputPaneView::OutputPaneView(QWidget* parent) : QPlainTextEdit(parent) {
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-int OutputPaneView::LineCount() const {
-  return CountPaneLines(toPlainText().toUtf8().toStdString());
+// Every line break of the pane's text starts a block, and the document keeps
+// their number as the text changes.
+int OutputPaneView::LineCount() const { return document()->blockCount(); }
+
+// Emptied through a cursor while the layout is held, so that the held changes stay
+// one edit.
+void OutputPaneView::Clear() {
+  if (held_changes_.isNull()) {
+    clear();
+    return;
+  }
+  QTextCursor everything(document());
+  everything.select(QTextCursor::Document);
+  everything.removeSelectedText();
 }
 
-void OutputPaneView::Clear() { clear(); }
-
+// Text inserted at the caret moves the caret behind it, so the view's own cursor
+// needs setting only to drop a selection; setting it would also scroll to it.
 void OutputPaneView::InsertAtCaret(std::string_view text) {
   QTextCursor cursor = textCursor();
-  cursor.clearSelection();
+  if (cursor.hasSelection()) {
+    cursor.clearSelection();
+    setTextCursor(cursor);
+  }
   cursor.insertText(ToPaneText(text));
-  setTextCursor(cursor);
+  if (held_changes_.isNull()) ensureCursorVisible();
+}
+
+// Each change reported on its own makes the view lay out the text and resize its
+// scroll bars, a cost that grows with the pane's text; one edit block defers that
+// to its end.
+void OutputPaneView::HoldLayout(bool hold) {
+  if (hold && held_changes_.isNull()) {
+    held_changes_ = QTextCursor(document());
+    held_changes_.beginEditBlock();
+  } else if (!hold && !held_changes_.isNull()) {
+    held_changes_.endEditBlock();
+    held_changes_ = QTextCursor();
+    ensureCursorVisible();
+  }
 }
 
 }  // namespace opalwing::shell::qt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <string_view>
 
 #include "reporting/output_pane.h"
@@ -18,6 +19,14 @@ class OutputPaneView : public QPlainTextEdit, public OutputPane {
   int LineCount() const override;
   void Clear() override;
   void InsertAtCaret(std::string_view text) override;
+
+  // While held, the text changes as ever but the view lays it out, sizes its scroll
+  // bars and scrolls to the caret only once, on release.
+  void HoldLayout(bool hold);
+
+ private:
+  // Open while the layout is held: the document reports its changes as one at the end.
+  QTextCursor held_changes_;
 };
 
 }  // namespace opalwing::shell::qt

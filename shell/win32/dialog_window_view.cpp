@@ -15,6 +15,17 @@ std::wstring Widen(const char* text) {
   return std::wstring(utf16.begin(), utf16.end());
 }
 
+// Both controls are repainted once at the end of a command instead of after each
+// change: an edit control that updates its scroll bars for every insertion makes
+// a batch many times slower.
+void SetRedraw(HWND control, bool redraw) {
+  SendMessageW(control, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+  if (redraw) {
+    RedrawWindow(control, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> DialogWindowView::ChooseFiles() { return ChooseSysexFiles(); }
@@ -28,6 +39,26 @@ void DialogWindowView::ClearOutputPane() { SetDlgItemTextW(window_, kOutputPaneI
 
 void DialogWindowView::EnableControl(int control_id, bool enabled) {
   EnableWindow(GetDlgItem(window_, control_id), enabled ? TRUE : FALSE);
+}
+
+bool DialogWindowView::ControlHasFocus(int control_id) const {
+  return GetFocus() == GetDlgItem(window_, control_id);
+}
+
+void DialogWindowView::FocusNextControl() { SendMessageW(window_, WM_NEXTDLGCTL, 0, FALSE); }
+
+// No message is dispatched while the command runs, so the wait cursor stays until
+// it is set back.
+void DialogWindowView::BeginBusyCommand() {
+  cursor_before_busy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  SetRedraw(GetDlgItem(window_, kOutputPaneId), false);
+  SetRedraw(GetDlgItem(window_, kFileListId), false);
+}
+
+void DialogWindowView::EndBusyCommand() {
+  SetRedraw(GetDlgItem(window_, kFileListId), true);
+  SetRedraw(GetDlgItem(window_, kOutputPaneId), true);
+  SetCursor(cursor_before_busy_);
 }
 
 void DialogWindowView::EnableMenuItem(int command, bool enabled) {

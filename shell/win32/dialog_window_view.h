@@ -18,9 +18,14 @@ class DialogWindowView final : public MainWindowView {
   void ClearOutputPane() override;
   void EnableControl(int control_id, bool enabled) override;
   void EnableMenuItem(int command, bool enabled) override;
+  bool ControlHasFocus(int control_id) const override;
+  void FocusNextControl() override;
+  void BeginBusyCommand() override;
+  void EndBusyCommand() override;
 
  private:
   HWND window_;
+  HCURSOR cursor_before_busy_ = nullptr;
 };
 
 }  // namespace opalwing::shell

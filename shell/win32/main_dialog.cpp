@@ -8,6 +8,7 @@
 #include "shell/win32/about_dialog.h"
 #include "shell/win32/dialog_window_view.h"
 #include "shell/win32/list_box_view.h"
+#include "shell/win32/output_pane_keys.h"
 #include "shell/win32/window_state.h"
 
 namespace opalwing::shell {
@@ -24,6 +25,7 @@ INT_PTR OnInitDialog(HWND window) {
   EnableMenuItem(menu, kConvertMenuCommand, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
   OpenLog();
   RecordFileList(GetDlgItem(window, kFileListId));
+  HandEscapeToDialog(GetDlgItem(window, kOutputPaneId));
   return FALSE;  // no initial focus asked for
 }
 

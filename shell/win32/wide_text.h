@@ -22,7 +22,7 @@ constexpr std::array<wchar_t, N> WidenAscii(const char (&text)[N]) {
 inline constexpr auto kSysexFilesFilterNameW = WidenAscii(kSysexFilesFilterName);
 inline constexpr auto kSysexFilesPatternW = WidenAscii(kSysexFilesPattern);
 inline constexpr auto kAllFilesFilterNameW = WidenAscii(kAllFilesFilterName);
-inline constexpr auto kAllFilesPatternW = WidenAscii(kAllFilesPattern);
+inline constexpr auto kAllFilesPatternW = WidenAscii(kAllFilesPatternWindows);
 inline constexpr auto kAboutCaptionW = WidenAscii(kAboutCaption);
 inline constexpr auto kAboutVersionTextW = WidenAscii(kAboutVersionText);
 

@@ -52,8 +52,23 @@ class ScriptedWindow final : public MainWindowView {
     return answer_;
   }
   void ClearOutputPane() override { pane_cleared_ = true; }
-  void EnableControl(int control_id, bool enabled) override { enabled_[control_id] = enabled; }
+  void EnableControl(int control_id, bool enabled) override {
+    if (!enabled && control_id == focused_) {
+      ADD_FAILURE() << control_id << " disabled while it has the focus";
+    }
+    enabled_[control_id] = enabled;
+  }
   void EnableMenuItem(int command, bool enabled) override { enabled_[-command] = enabled; }
+  bool ControlHasFocus(int control_id) const override { return control_id == focused_; }
+  void FocusNextControl() override {
+    events_.push_back("focus moved on from " + std::to_string(focused_));
+    focused_ = kNoFocus;
+  }
+  void BeginBusyCommand() override { events_.push_back("busy"); }
+  void EndBusyCommand() override { events_.push_back("idle"); }
+
+  static constexpr int kNoFocus = 0;
+  void Focus(int control_id) { focused_ = control_id; }
 
   const std::vector<std::string>& Events() const { return events_; }
   bool PaneCleared() const { return pane_cleared_; }
@@ -70,6 +85,7 @@ class ScriptedWindow final : public MainWindowView {
   std::vector<std::filesystem::path> picks_;
   bool answer_;
   bool pane_cleared_ = false;
+  int focused_ = kNoFocus;
   std::vector<std::string> events_;
   std::map<int, bool> enabled_;  // menu commands as negative numbers
 };
@@ -107,19 +123,21 @@ const CommandCase kCommandCases[] = {
     {"Select All in an empty list", SelectAllFiles, "", {}, true, "", {}, false, kNoEntries},
     {"Select None", SelectNoFiles, "a* b c*", {}, true, "a b c", {}, false, kNoneSelected},
     {"Remove answered Yes", RemoveSelectedFiles, "a b* c d* e", {}, true, "a c e",
-     {kRemoveAsked}, false, kNoneSelected},
+     {kRemoveAsked, "busy", "idle"}, false, kNoneSelected},
     {"Remove answered No", RemoveSelectedFiles, "a b* c d* e", {}, false, "a b* c d* e",
      {kRemoveAsked}, false, kSomeSelected},
     {"Remove with nothing selected asks nothing", RemoveSelectedFiles, "a b", {}, true, "a b",
      {}, false, kNoneSelected},
-    {"Remove of every entry", RemoveSelectedFiles, "a* b*", {}, true, "", {kRemoveAsked}, false,
+    {"Remove of every entry", RemoveSelectedFiles, "a* b*", {}, true, "",
+     {kRemoveAsked, "busy", "idle"}, false,
      kNoEntries},
-    {"Clear List answered Yes", ClearFileList, "a b* c", {}, true, "", {kClearAsked}, false,
+    {"Clear List answered Yes", ClearFileList, "a b* c", {}, true, "",
+     {kClearAsked, "busy", "idle"}, false,
      kNoEntries},
     {"Clear List answered No leaves even the controls", ClearFileList, "a b* c", {}, false,
      "a b* c", {kClearAsked}, false, std::nullopt},
-    {"Convert deselects what it took", ConvertSelectedFiles, "x* y z*", {}, true, "x y z", {},
-     false, kNoneSelected},
+    {"Convert deselects what it took", ConvertSelectedFiles, "x* y z*", {}, true, "x y z",
+     {"busy", "idle"}, false, kNoneSelected},
     {"Convert with nothing selected", ConvertSelectedFiles, "x y", {}, true, "x y", {}, false,
      kNoneSelected},
 };
@@ -139,6 +157,44 @@ TEST_P(ListCommand, LeavesListQuestionsAndControlsAsTheCaseSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ListCommand, ::testing::ValuesIn(kCommandCases),
+                         opalwing::testing::NameFromWhat());
+
+struct FocusCase {
+  const char* what;
+  Command command;
+  const char* before;
+  int focused;
+  std::vector<std::string> events;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.what; }
+
+const FocusCase kFocusCases[] = {
+    {"Convert", ConvertSelectedFiles, "x*", kConvertButtonId,
+     {"busy", "idle", "focus moved on from 1004"}},
+    {"Select All", SelectAllFiles, "a b", kSelectAllId, {"focus moved on from 1002"}},
+    {"Select None", SelectNoFiles, "a* b", kSelectNoneId, {"focus moved on from 1006"}},
+    {"Remove", RemoveSelectedFiles, "a b*", kRemoveId,
+     {kRemoveAsked, "busy", "idle", "focus moved on from 1003"}},
+    {"Clear List", ClearFileList, "a b*", kClearListId,
+     {kClearAsked, "busy", "idle", "focus moved on from 1005"}},
+    {"a button that stays enabled keeps the focus", SelectNoFiles, "a* b", kClearListId, {}},
+};
+
+class FocusedButton : public ::testing::TestWithParam<FocusCase> {};
+
+// The fake fails the test when a control is disabled while it has the focus.
+TEST_P(FocusedButton, HandsTheFocusOnBeforeItIsDisabled) {
+  const FocusCase& c = GetParam();
+  opalwing::testing::ScopedMemoryPane pane;
+  MemoryFileList list(c.before);
+  ScriptedWindow window({}, true);
+  window.Focus(c.focused);
+  c.command(list, window);
+  EXPECT_EQ(window.Events(), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FocusedButton, ::testing::ValuesIn(kFocusCases),
                          opalwing::testing::NameFromWhat());
 
 // Records the list as it stands whenever a message opens a run, so that the test

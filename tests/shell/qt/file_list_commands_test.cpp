@@ -1,14 +1,21 @@
 // The file list and its commands: Open, the selection buttons, Remove, Clear List
 // and the batch conversion, with the buttons and the Convert menu item kept in step.
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "reporting/message_sink.h"
+#include "reporting/output_pane.h"
 #include "shell/common/shell_texts.h"
+#include "shell/qt/file_picker.h"
 #include "tests/shell/qt/window_driver.h"
 
 using opalwing::shell::qt::testing::SingleVoiceDump;
@@ -59,6 +66,12 @@ class FileListCommandsTest : public QObject {
   void convertAndRemoveTakeAtMost1024Entries();
   void selectAllAndNoneReachPosition65535Only();
   void realDumpsAreConvertedBesideThemselves();
+  void focusMovesOnFromAButtonThatDisablesItself_data();
+  void focusMovesOnFromAButtonThatDisablesItself();
+  void rightClickLeavesTheSelection();
+  void convertShowsTheBusyCursorUntilTheEnd();
+  void longPathAddedLastCanBeScrolledIntoView();
+  void allFilesListsNamesWithoutADot();
 
  private:
   void ExpectControls(bool select_all, bool select_none, bool remove, bool clear_list,
@@ -338,6 +351,97 @@ void FileListCommandsTest::realDumpsAreConvertedBesideThemselves() {
   QVERIFY(log.contains("Bulk voice data dump\r\n"));
   QVERIFY(log.contains("2GEN Single voice (DX11/TX81Z)\r\n"));
   QVERIFY(driver_->PaneText().contains(QStringLiteral("Converting Voice : FilterBass")));
+}
+
+void FileListCommandsTest::focusMovesOnFromAButtonThatDisablesItself_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<std::vector<int>>("selected");
+  QTest::newRow("Convert") << "convertButton" << std::vector<int>{0, 1};
+  QTest::newRow("Select All") << "selectAllButton" << std::vector<int>{0};
+  QTest::newRow("Select None") << "selectNoneButton" << std::vector<int>{1};
+  QTest::newRow("Remove") << "removeButton" << std::vector<int>{0, 1};
+  QTest::newRow("Clear List") << "clearListButton" << std::vector<int>{0};
+}
+
+// The button is pressed from the keyboard, as a user tabbing to it would.
+void FileListCommandsTest::focusMovesOnFromAButtonThatDisablesItself() {
+  QFETCH(QString, button);
+  QFETCH(std::vector<int>, selected);
+  driver_->Open({"/absent/a.syx", "/absent/b.syx"});
+  driver_->ClickRows(selected);
+  QPushButton* pressed = driver_->Button(qPrintable(button));
+  pressed->setFocus();
+  driver_->AnswerNextQuestionWith(QMessageBox::Yes);
+  QTest::keyClick(pressed, Qt::Key_Space);
+  QVERIFY(!pressed->isEnabled());
+  QWidget* focused = driver_->Window()->focusWidget();
+  QVERIFY(focused != nullptr);
+  QVERIFY(focused != pressed);
+  QVERIFY(focused->isEnabled());
+}
+
+// A pane that notes whether the busy cursor stands at each message.
+class CursorAtEachMessage final : public opalwing::OutputPane {
+ public:
+  int LineCount() const override { return 1; }
+  void Clear() override {}
+  void InsertAtCaret(std::string_view) override {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busy.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+  }
+  std::vector<bool> busy;
+};
+
+void FileListCommandsTest::convertShowsTheBusyCursorUntilTheEnd() {
+  driver_->Open({driver_->PathInFolder("a.syx"), driver_->PathInFolder("b.syx")});
+  CursorAtEachMessage pane;
+  opalwing::InstallOutputPane(&pane);
+  driver_->Click("convertButton");
+  opalwing::InstallOutputPane(driver_->Pane());
+  QVERIFY(pane.busy.size() >= 2);
+  QVERIFY(std::all_of(pane.busy.begin(), pane.busy.end(), [](bool busy) { return busy; }));
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+// A right-click on an entry outside the selection, and one on an entry inside it.
+void FileListCommandsTest::rightClickLeavesTheSelection() {
+  driver_->Open({"/r/a.syx", "/r/b.syx", "/r/c.syx", "/r/d.syx"});
+  driver_->ClickRows({0, 2, 3});
+  auto* list = driver_->List();
+  for (const int row : {1, 2}) {
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(row)).center());
+    QCOMPARE(driver_->SelectedRows(), std::vector<int>({0, 2, 3}));
+  }
+}
+
+// The list measures every entry, not one sample: the long path comes in after the
+// list has been laid out with short ones, and sorts among them.
+void FileListCommandsTest::longPathAddedLastCanBeScrolledIntoView() {
+  driver_->Open({"/s/a.syx", "/s/z.syx"});
+  QApplication::processEvents();
+  const QString long_path = "/s/m/" + QString(300, QLatin1Char('w')) + "/Brass.syx";
+  driver_->Open({long_path});
+  QApplication::processEvents();
+  auto* list = driver_->List();
+  QCOMPARE(list->item(1)->text(), long_path);
+  const int text_width = list->fontMetrics().horizontalAdvance(long_path);
+  QVERIFY(list->visualItemRect(list->item(1)).width() >= text_width);
+  QScrollBar* bar = list->horizontalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  QVERIFY(bar->maximum() + list->viewport()->width() >= text_width);
+}
+
+// On Linux "*.*" would hide names without a dot, such as a bank saved as NOEXTBANK.
+void FileListCommandsTest::allFilesListsNamesWithoutADot() {
+  QCOMPARE(opalwing::shell::qt::SysexFileFilters(),
+           QStringList({"Sysex Files (*.syx)", "All Files (*)"}));
+  WriteFile(driver_->PathInFolder("NOEXTBANK"), SingleVoiceDump());
+  const QStringList listed =
+      QDir(driver_->Folder()).entryList(QStringList{QString::fromUtf8(
+                                            opalwing::shell::kAllFilesPatternPosix)},
+                                        QDir::Files);
+  QVERIFY(listed.contains("NOEXTBANK"));
 }
 
 QTEST_MAIN(FileListCommandsTest)

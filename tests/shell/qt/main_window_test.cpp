@@ -2,6 +2,8 @@
 // the ways it closes.
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +86,8 @@ class MainWindowTest : public QObject {
   void aboutBoxIsLaidOutFromTheTableAndClosesAnyWay();
   void closingEndsProgramAndClosesLog_data();
   void closingEndsProgramAndClosesLog();
+  void iconCornersAreTransparent_data();
+  void iconCornersAreTransparent();
 
  private:
   std::unique_ptr<WindowDriver> driver_;
@@ -273,6 +277,37 @@ void MainWindowTest::closingEndsProgramAndClosesLog() {
   const qsizetype closing = log.lastIndexOf("\r\n=========== Log Closed ");
   QVERIFY(closing > 0);
   QVERIFY(log.endsWith(" ===========\r\n" + QByteArray(1, '\0')));
+}
+
+// The window's own icon, and every size of the Windows icon made from it.
+void MainWindowTest::iconCornersAreTransparent_data() {
+  QTest::addColumn<int>("windowsIconImage");  // -1: the window's icon
+  QTest::addColumn<int>("size");
+  QTest::newRow("window icon") << -1 << 256;
+  const int sizes[] = {256, 48, 32, 24, 16};
+  for (int image = 0; image < 5; ++image) {
+    QTest::addRow("Windows icon %d px", sizes[image]) << image << sizes[image];
+  }
+}
+
+void MainWindowTest::iconCornersAreTransparent() {
+  QFETCH(int, windowsIconImage);
+  QFETCH(int, size);
+  QImage icon;
+  if (windowsIconImage < 0) {
+    icon = driver_->Window()->windowIcon().pixmap(size).toImage();
+  } else {
+    QImageReader reader(QStringLiteral(OPALWING_WINDOWS_ICON));
+    QCOMPARE(reader.imageCount(), 5);
+    QVERIFY(reader.jumpToImage(windowsIconImage));
+    icon = reader.read();
+  }
+  QCOMPARE(icon.size(), QSize(size, size));
+  const int last = size - 1;
+  for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)}) {
+    QCOMPARE(qAlpha(icon.pixel(corner)), 0);
+  }
+  QCOMPARE(qAlpha(icon.pixel(last / 2, last / 2)), 255);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "reporting/message_sink.h"
+#include "reporting/output_pane.h"
 #include "tests/shell/qt/window_driver.h"
 
 using opalwing::OutputMessage;
+using opalwing::shell::qt::OutputPaneView;
 using opalwing::shell::qt::testing::WindowDriver;
 
 class OutputPaneTest : public QObject {
@@ -29,6 +31,9 @@ class OutputPaneTest : public QObject {
   void messageGoesInAtTheCaretBesideAUserSelection();
   void paneIsEmptiedBeforeAMessageOnlyOverTheLimit_data();
   void paneIsEmptiedBeforeAMessageOnlyOverTheLimit();
+  void lineCountFollowsThePaneText_data();
+  void lineCountFollowsThePaneText();
+  void manyMessagesEmptyThePaneAtTheLimit();
   void longLinesAreNotWrapped();
   void clearOutputEmptiesThePaneOnly();
 
@@ -100,6 +105,48 @@ void OutputPaneTest::paneIsEmptiedBeforeAMessageOnlyOverTheLimit() {
     QCOMPARE(driver_->Pane()->LineCount(), lineBreaks + 2);
     QVERIFY(driver_->PaneText().endsWith(QStringLiteral("line\nnext\n")));
   }
+}
+
+// Each step is a message, "<click N>" (the caret put at N) or "<clear>" (Clear
+// Output); after every step the kept count must match a count of the pane's text.
+void OutputPaneTest::lineCountFollowsThePaneText_data() {
+  QTest::addColumn<QList<QByteArray>>("steps");
+  QTest::newRow("CR LF, LF and CR in one message") << QList<QByteArray>{"a\r\nb\nc\rd"};
+  QTest::newRow("CR and LF in separate messages") << QList<QByteArray>{"a\r", "\nb", "\r"};
+  QTest::newRow("in the middle after a click")
+      << QList<QByteArray>{"one\r\ntwo\r\n", "<click 2>", "x\r\ny\n", "z\r"};
+  QTest::newRow("Clear Output, then more") << QList<QByteArray>{"a\r\nb\r\n", "<clear>", "c\n"};
+  QTest::newRow("empty message and no line end") << QList<QByteArray>{"", "abc", "def"};
+}
+
+void OutputPaneTest::lineCountFollowsThePaneText() {
+  QFETCH(QList<QByteArray>, steps);
+  OutputPaneView* pane = driver_->Pane();
+  for (const QByteArray& step : steps) {
+    if (step == "<clear>") {
+      driver_->Click("clearOutputButton");
+    } else if (step.startsWith("<click ")) {
+      QTextCursor caret(pane->document());
+      caret.setPosition(step.mid(7, step.size() - 8).toInt());
+      QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        pane->cursorRect(caret).center());
+      QCOMPARE(pane->textCursor().position(), caret.position());
+    } else {
+      OutputMessage(step.toStdString());
+    }
+    QCOMPARE(pane->LineCount(),
+             opalwing::CountPaneLines(driver_->PaneText().toUtf8().toStdString()));
+  }
+}
+
+// Message 513 finds 513 lines and empties the pane; message 1025 does it again.
+void OutputPaneTest::manyMessagesEmptyThePaneAtTheLimit() {
+  for (int number = 0; number < 1100; ++number) {
+    OutputMessage("m" + std::to_string(number) + "\r\n");
+  }
+  QVERIFY(driver_->PaneText().startsWith(QStringLiteral("m1024\nm1025\n")));
+  QVERIFY(driver_->PaneText().endsWith(QStringLiteral("m1099\n")));
+  QCOMPARE(driver_->Pane()->LineCount(), 1100 - 1024 + 1);
 }
 
 void OutputPaneTest::longLinesAreNotWrapped() {

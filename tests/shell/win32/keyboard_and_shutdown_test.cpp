@@ -9,6 +9,8 @@
 #include "shell/win32/program.h"
 #include "tests/support/case_names.h"
 
+#include <optional>
+
 namespace opalwing::shell::testing {
 namespace {
 
@@ -48,19 +50,80 @@ class Keyboard : public MainWindowTest {
   void OpenTwo() { OpenPicking({L"C:\\V\\A.syx", L"C:\\V\\B.syx"}); }
 };
 
-TEST_F(Keyboard, EscSendsIdCancelWhichDoesNothing) {
+struct EscCase {
+  const char* what;
+  int focused;
+};
+
+void PrintTo(const EscCase& c, std::ostream* out) { *out << c.what; }
+
+// A multi-line edit control would answer Esc by closing the window.
+const EscCase kEscCases[] = {
+    {"file list", kFileListId},
+    {"output pane", kOutputPaneId},
+    {"Clear Output", kClearOutputId},
+};
+
+class EscKey : public Keyboard, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscKey, SendsIdCancelWhichDoesNothing) {
   OpenTwo();
   OutputMessage("kept\r\n");
-  FocusControl(kFileListId);
+  FocusControl(GetParam().focused);
   const CommandRecorder recorder(Main());
   PressKey(VK_ESCAPE);
   EXPECT_EQ(recorder.Commands(), std::vector<WORD>{IDCANCEL});
-  EXPECT_TRUE(IsWindow(Main()));
+  ASSERT_TRUE(IsWindow(Main()));
   EXPECT_TRUE(IsWindowVisible(Main()));
   EXPECT_EQ(ListEntries().size(), 2u);
   EXPECT_EQ(SelectedPositions(), (std::vector<int>{0, 1}));
   EXPECT_EQ(PaneText(), L"kept\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(WhereverTheFocus, EscKey, ::testing::ValuesIn(kEscCases),
+                         opalwing::testing::NameFromWhat());
+
+struct FocusCase {
+  const char* what;
+  int button;
+  bool click_first_entry;  // else both entries stay selected
+  const YesNoQuestion* question;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.what; }
+
+const FocusCase kFocusCases[] = {
+    {"Convert", kConvertButtonId, false, nullptr},
+    {"Select All", kSelectAllId, true, nullptr},
+    {"Select None", kSelectNoneId, false, nullptr},
+    {"Remove", kRemoveId, false, &kRemoveQuestion},
+    {"Clear List", kClearListId, false, &kClearListQuestion},
+};
+
+class FocusedButton : public Keyboard, public ::testing::WithParamInterface<FocusCase> {};
+
+// The button is pressed with Enter, as a user who tabbed to it would; afterwards
+// some enabled control has the focus, and Tab goes on from it.
+TEST_P(FocusedButton, HandsTheFocusOnWhenItDisablesItself) {
+  const FocusCase& c = GetParam();
+  OpenTwo();
+  if (c.click_first_entry) ClickEntry(0);
+  FocusControl(c.button);
+  std::optional<MessageBoxAnswerer> yes;
+  if (c.question != nullptr) yes.emplace(Wide(c.question->caption), IDYES);
+  PressKey(VK_RETURN);
+  ASSERT_FALSE(Enabled(c.button));
+  const HWND focus = GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(GetParent(focus), Main());
+  EXPECT_TRUE(IsWindowEnabled(focus));
+  PressKey(VK_TAB);
+  EXPECT_NE(GetFocus(), focus);
+  EXPECT_NE(GetFocus(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FocusedButton, ::testing::ValuesIn(kFocusCases),
+                         opalwing::testing::NameFromWhat());
 
 TEST_F(Keyboard, EnterWithoutAFocusedButtonSendsIdOkWhichDoesNothing) {
   OpenTwo();

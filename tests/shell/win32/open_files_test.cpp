@@ -20,7 +20,7 @@ TEST_F(OpenFiles, AsksForSeveralSysexFilesWithoutAnOwner) {
   EXPECT_EQ(record.file_types,
             (std::vector<std::pair<std::wstring, std::wstring>>{
                 {Wide(kSysexFilesFilterName), Wide(kSysexFilesPattern)},
-                {Wide(kAllFilesFilterName), Wide(kAllFilesPattern)}}));
+                {Wide(kAllFilesFilterName), Wide(kAllFilesPatternWindows)}}));
   EXPECT_TRUE(record.options_read);
   EXPECT_NE(record.options_set & FOS_ALLOWMULTISELECT, 0u);
   EXPECT_EQ(record.options_set & ~FOS_ALLOWMULTISELECT,
