@@ -18,4 +18,14 @@ void PageWindow::EnableMenuItem(int command, bool enabled) {
   view_.call<void>("enableMenuItem", command, enabled);
 }
 
+bool PageWindow::ControlHasFocus(int control_id) const {
+  return view_.call<bool>("controlHasFocus", control_id);
+}
+
+void PageWindow::FocusNextControl() { view_.call<void>("focusNextControl"); }
+
+void PageWindow::BeginBusyCommand() { view_.call<void>("setBusy", true); }
+
+void PageWindow::EndBusyCommand() { view_.call<void>("setBusy", false); }
+
 }  // namespace opalwing::web

@@ -15,8 +15,9 @@ namespace opalwing::web {
 
 class PageWindow final : public shell::MainWindowView {
  public:
-  // view: the script's object with askYesNo(caption, text), enableControl(id, on)
-  // and enableMenuItem(command, on).
+  // view: the script's object with askYesNo(caption, text), enableControl(id, on),
+  // enableMenuItem(command, on), controlHasFocus(id), focusNextControl() and
+  // setBusy(on).
   PageWindow(emscripten::val view, PageOutputPane& pane) : view_(std::move(view)), pane_(pane) {}
 
   // The files that the next ChooseFiles gives: the browser's picker has already run.
@@ -27,6 +28,10 @@ class PageWindow final : public shell::MainWindowView {
   void ClearOutputPane() override { pane_.Clear(); }
   void EnableControl(int control_id, bool enabled) override;
   void EnableMenuItem(int command, bool enabled) override;
+  bool ControlHasFocus(int control_id) const override;
+  void FocusNextControl() override;
+  void BeginBusyCommand() override;
+  void EndBusyCommand() override;
 
  private:
   emscripten::val view_;

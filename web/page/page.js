@@ -37,6 +37,15 @@ const view = {
     if (shown) shown.disabled = !enabled;
   },
   enableMenuItem: () => {},  // the page has no menu; the Convert button stands for it
+  controlHasFocus: (id) => document.activeElement === controlsById.get(id),
+  // The next control that can take the focus, in the page's tab order.
+  focusNextControl: () => {
+    const order = [...document.querySelectorAll('button, select, input')]
+      .filter((control) => !control.disabled && control.offsetParent !== null);
+    const at = order.indexOf(document.activeElement);
+    order[(at + 1) % order.length]?.focus();
+  },
+  setBusy: (busy) => document.body.classList.toggle('busy', busy),
 };
 
 function showList() {
