@@ -21,4 +21,11 @@ int CountPaneLines(std::string_view text) {
   return lines;
 }
 
+int LineBreaksAdded(char before, std::string_view inserted, char after) {
+  if (inserted.empty()) return 0;
+  const auto pair = [](char first, char second) { return first == '\r' && second == '\n' ? 1 : 0; };
+  return CountPaneLines(inserted) - 1 - pair(before, inserted.front()) -
+         pair(inserted.back(), after) + pair(before, after);
+}
+
 }  // namespace opalwing

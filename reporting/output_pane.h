@@ -27,4 +27,10 @@ OutputPane* InstalledOutputPane();
 // CR each end a line.
 int CountPaneLines(std::string_view text);
 
+// The line breaks a pane's text gains when `inserted` goes in between the characters
+// `before` and `after` ('\0' where there is none). A CR and an LF that come to stand
+// side by side are one break, and an insertion between them parts them into two, so
+// a pane that keeps its count as it changes never has to count its whole text again.
+int LineBreaksAdded(char before, std::string_view inserted, char after);
+
 }  // namespace opalwing

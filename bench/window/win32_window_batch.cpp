@@ -62,13 +62,15 @@ double MillisecondsSince(LARGE_INTEGER start) {
 double TimeCliMs(const std::wstring& cli, const std::vector<fs::path>& names) {
   std::wstring command = L"\"" + cli + L"\"";
   for (const fs::path& name : names) command += L" " + name.wstring();
+  // Standard output goes to a file, as a batch's would: NUL counts as a console to
+  // the C runtime, which then writes every message unbuffered.
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE null_device = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit,
-                                         OPEN_EXISTING, 0, nullptr);
+  const HANDLE output = CreateFileW(L"cli-output.txt", GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                    CREATE_ALWAYS, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = null_device;
+  startup.hStdOutput = output;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   LARGE_INTEGER start;
@@ -82,7 +84,7 @@ double TimeCliMs(const std::wstring& cli, const std::vector<fs::path>& names) {
   const double ms = MillisecondsSince(start);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  CloseHandle(null_device);
+  CloseHandle(output);
   return ms;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/text_encoding.h"
 #include "shell/common/command_ids.h"
+#include "shell/win32/edit_control_pane.h"
 #include "shell/win32/file_dialog.h"
 #include "shell/win32/window_state.h"
 
@@ -16,8 +17,7 @@ std::wstring Widen(const char* text) {
 }
 
 // Both controls are repainted once at the end of a command instead of after each
-// change: an edit control that updates its scroll bars for every insertion makes
-// a batch many times slower.
+// change.
 void SetRedraw(HWND control, bool redraw) {
   SendMessageW(control, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
   if (redraw) {
@@ -35,7 +35,7 @@ bool DialogWindowView::AskYesNo(const YesNoQuestion& question) {
                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void DialogWindowView::ClearOutputPane() { SetDlgItemTextW(window_, kOutputPaneId, L""); }
+void DialogWindowView::ClearOutputPane() { ProgramOutputPane().Clear(); }
 
 void DialogWindowView::EnableControl(int control_id, bool enabled) {
   EnableWindow(GetDlgItem(window_, control_id), enabled ? TRUE : FALSE);
@@ -53,9 +53,11 @@ void DialogWindowView::BeginBusyCommand() {
   cursor_before_busy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   SetRedraw(GetDlgItem(window_, kOutputPaneId), false);
   SetRedraw(GetDlgItem(window_, kFileListId), false);
+  ProgramOutputPane().Hold();
 }
 
 void DialogWindowView::EndBusyCommand() {
+  ProgramOutputPane().Release();
   SetRedraw(GetDlgItem(window_, kFileListId), true);
   SetRedraw(GetDlgItem(window_, kOutputPaneId), true);
   SetCursor(cursor_before_busy_);

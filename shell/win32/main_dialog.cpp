@@ -7,6 +7,7 @@
 #include "shell/common/file_list_commands.h"
 #include "shell/win32/about_dialog.h"
 #include "shell/win32/dialog_window_view.h"
+#include "shell/win32/edit_control_pane.h"
 #include "shell/win32/list_box_view.h"
 #include "shell/win32/output_pane_keys.h"
 #include "shell/win32/window_state.h"
@@ -50,7 +51,7 @@ void OnFileListNotification(HWND window, WORD notification) {
   }
 }
 
-void OnClearOutput(HWND window) { SetDlgItemTextW(window, kOutputPaneId, L""); }
+void OnClearOutput() { ProgramOutputPane().Clear(); }
 
 INT_PTR OnCommand(HWND window, WORD command, WORD notification) {
   switch (command) {
@@ -65,7 +66,7 @@ INT_PTR OnCommand(HWND window, WORD command, WORD notification) {
     case kConvertMenuCommand: RunListCommand(window, ConvertSelectedFiles); break;
     case kClearListId: RunListCommand(window, ClearFileList); break;
     case kSelectNoneId: RunListCommand(window, SelectNoFiles); break;
-    case kClearOutputId: OnClearOutput(window); break;
+    case kClearOutputId: OnClearOutput(); break;
     default: break;  // IDOK and IDCANCEL (Enter and Esc) among them: nothing
   }
   return FALSE;

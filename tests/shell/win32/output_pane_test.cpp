@@ -1,5 +1,9 @@
 // The output pane is the main window's edit control; the message sink reaches it
 // through the pane that the program installs once the main window exists.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "main_window_fixture.h"
 #include "tests/support/write_faults.h"
 #include "reporting/message_sink.h"
@@ -17,6 +21,13 @@ class OutputPane : public MainWindowTest {
   }
   void Select(int start, int end) {
     SendMessageW(Control(kOutputPaneId), EM_SETSEL, static_cast<WPARAM>(start), end);
+  }
+  std::pair<DWORD, DWORD> Selection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(Control(kOutputPaneId), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {start, end};
   }
 };
 
@@ -106,6 +117,50 @@ TEST_F(OutputPane, PutsTheLogFailureNoticeInFrontOfTheMessageOnTheSameLine) {
             L"** Unable to write to log filenext\r\n"
             L"written again\r\n");
   EXPECT_TRUE(IsLogOpen()) << "a failed write leaves the log open";
+}
+
+// While a command runs the pane keeps its text to itself and gives it to the control
+// at the end: the control must end as inserting each message would have left it.
+TEST_F(OutputPane, HeldDuringACommandEndsAsIfEachMessageHadGoneIn) {
+  HideForFloodOfChanges();
+  const std::vector<std::string> lines(515, "line\r\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> before;  // shown before the command
+    int select_start, select_end;     // what the user selected then; -1: nothing
+    std::vector<std::string> during;
+  } cases[] = {
+      {"messages one after another", {"start\r\n"}, -1, -1, {"a\r\n", "b\n", "c\r", "d"}},
+      {"a CR and an LF in separate messages", {}, -1, -1, {"one\r", "\ntwo\r", "\n"}},
+      {"at a caret left in the middle", {"abcdefg"}, 3, 3, {"X\r\n", "Y"}},
+      {"after a selection", {"abcdefg"}, 2, 5, {"X", "Y"}},
+      {"between a CR and an LF", {"ab\r\ncd"}, 3, 3, {"X"}},
+      {"after characters of two UTF-16 units", {"\xF0\x9F\x8E\xB9\xF0\x9F\x8E\xB9"}, 2, 2,
+       {"K\xC3\xA4\r\n", "\xF0\x9F\x8E\xB9"}},
+      {"emptied part-way at 512 lines", {}, -1, -1, lines},
+      {"emptied part-way after earlier text", lines, -1, -1, {"next\r\n", "last"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring texts[2];
+    std::pair<DWORD, DWORD> selections[2];
+    int counts[2] = {};
+    for (const bool held : {false, true}) {
+      ClickButton(kClearOutputId);
+      for (const std::string& message : c.before) OutputMessage(message);
+      if (c.select_start >= 0) Select(c.select_start, c.select_end);
+      if (held) ProgramOutputPane().Hold();
+      for (const std::string& message : c.during) OutputMessage(message);
+      if (held) ProgramOutputPane().Release();
+      texts[held] = PaneText();
+      selections[held] = Selection();
+      counts[held] = InstalledOutputPane()->LineCount();
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(selections[1], selections[0]);
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[1], CountPaneLines(ToUtf8(texts[1])));
+  }
 }
 
 TEST_F(OutputPane, ClearOutputPutsTheNextMessageAtTheStart) {
