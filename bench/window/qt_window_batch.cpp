@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -83,7 +84,8 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: opalwing-qt-window-batch CLI [COUNT] [ROUNDS]\n", stderr);
     return 2;
   }
-  const QString cli = QString::fromLocal8Bit(argv[1]);
+  // Taken whole before the working folder changes.
+  const QString cli = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
   const int count = argc > 2 ? std::atoi(argv[2]) : 1024;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
   QTemporaryDir work;

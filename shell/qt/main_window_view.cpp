@@ -44,11 +44,11 @@ void MainWindow::FocusNextControl() { focusNextChild(); }
 // window of the program until the end.
 void MainWindow::BeginBusyCommand() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  output_pane_->HoldLayout(true);
+  output_pane_->Hold();
 }
 
 void MainWindow::EndBusyCommand() {
-  output_pane_->HoldLayout(false);
+  output_pane_->Release();
   QGuiApplication::restoreOverrideCursor();
 }
 

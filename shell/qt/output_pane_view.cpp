@@ -32,44 +32,59 @@ OutputPaneView::OutputPaneView(QWidget* parent) : QPlainTextEdit(parent) {
 
 // Every line break of the pane's text starts a block, and the document keeps
 // their number as the text changes.
-int OutputPaneView::LineCount() const { return document()->blockCount(); }
+int OutputPaneView::LineCount() const {
+  if (!held_) return document()->blockCount();
+  return (emptied_while_held_ ? 1 : lines_before_hold_) + held_line_breaks_;
+}
 
-// Emptied through a cursor while the layout is held, so that the held changes stay
-// one edit.
 void OutputPaneView::Clear() {
-  if (held_changes_.isNull()) {
+  if (held_) {
+    emptied_while_held_ = true;
+    held_text_.clear();
+    held_line_breaks_ = 0;
+  } else {
     clear();
+  }
+}
+
+void OutputPaneView::InsertAtCaret(std::string_view text) {
+  const QString shown = ToPaneText(text);
+  if (held_) {
+    inserted_while_held_ = true;
+    held_text_ += shown;
+    held_line_breaks_ += static_cast<int>(shown.count(QLatin1Char('\n')));
     return;
   }
-  QTextCursor everything(document());
-  everything.select(QTextCursor::Document);
-  everything.removeSelectedText();
+  InsertShown(shown);
 }
 
 // Text inserted at the caret moves the caret behind it, so the view's own cursor
-// needs setting only to drop a selection; setting it would also scroll to it.
-void OutputPaneView::InsertAtCaret(std::string_view text) {
+// needs setting only to drop a selection.
+void OutputPaneView::InsertShown(const QString& shown) {
   QTextCursor cursor = textCursor();
   if (cursor.hasSelection()) {
     cursor.clearSelection();
     setTextCursor(cursor);
   }
-  cursor.insertText(ToPaneText(text));
-  if (held_changes_.isNull()) ensureCursorVisible();
+  cursor.insertText(shown);
+  ensureCursorVisible();
 }
 
-// Each change reported on its own makes the view lay out the text and resize its
-// scroll bars, a cost that grows with the pane's text; one edit block defers that
-// to its end.
-void OutputPaneView::HoldLayout(bool hold) {
-  if (hold && held_changes_.isNull()) {
-    held_changes_ = QTextCursor(document());
-    held_changes_.beginEditBlock();
-  } else if (!hold && !held_changes_.isNull()) {
-    held_changes_.endEditBlock();
-    held_changes_ = QTextCursor();
-    ensureCursorVisible();
-  }
+void OutputPaneView::Hold() {
+  held_ = true;
+  emptied_while_held_ = false;
+  lines_before_hold_ = document()->blockCount();
+  inserted_while_held_ = false;
+  held_text_.clear();
+  held_line_breaks_ = 0;
+}
+
+void OutputPaneView::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (emptied_while_held_) clear();
+  if (inserted_while_held_) InsertShown(held_text_);
+  held_text_ = QString();
 }
 
 }  // namespace opalwing::shell::qt

@@ -34,6 +34,8 @@ class OutputPaneTest : public QObject {
   void lineCountFollowsThePaneText_data();
   void lineCountFollowsThePaneText();
   void manyMessagesEmptyThePaneAtTheLimit();
+  void heldPaneEndsAsIfEachMessageHadGoneIn_data();
+  void heldPaneEndsAsIfEachMessageHadGoneIn();
   void longLinesAreNotWrapped();
   void clearOutputEmptiesThePaneOnly();
 
@@ -147,6 +149,61 @@ void OutputPaneTest::manyMessagesEmptyThePaneAtTheLimit() {
   QVERIFY(driver_->PaneText().startsWith(QStringLiteral("m1024\nm1025\n")));
   QVERIFY(driver_->PaneText().endsWith(QStringLiteral("m1099\n")));
   QCOMPARE(driver_->Pane()->LineCount(), 1100 - 1024 + 1);
+}
+
+// While a command runs the pane gathers its messages and inserts them once at the
+// end: it must end with the text, caret and count that inserting each would leave.
+void OutputPaneTest::heldPaneEndsAsIfEachMessageHadGoneIn_data() {
+  QTest::addColumn<QList<QByteArray>>("before");  // shown before the command
+  QTest::addColumn<int>("anchor");                // the user's selection then; -1: none
+  QTest::addColumn<int>("position");
+  QTest::addColumn<QList<QByteArray>>("during");
+  const QList<QByteArray> lines(515, "line\r\n");
+  QTest::newRow("one after another") << QList<QByteArray>{"start\r\n"} << -1 << -1
+                                     << QList<QByteArray>{"a\r\n", "b\n", "c\r", "d"};
+  QTest::newRow("CR and LF apart") << QList<QByteArray>{} << -1 << -1
+                                   << QList<QByteArray>{"one\r", "\ntwo\r", "\n"};
+  QTest::newRow("at a caret in the middle") << QList<QByteArray>{"abc\r\ndefg"} << 5 << 5
+                                            << QList<QByteArray>{"X\r\n", "Y"};
+  QTest::newRow("beside a selection") << QList<QByteArray>{"abcdefg"} << 5 << 2
+                                      << QList<QByteArray>{"X", "Y"};
+  QTest::newRow("emptied part-way") << QList<QByteArray>{} << -1 << -1 << lines;
+  QTest::newRow("emptied part-way after a selection")
+      << QList<QByteArray>(510, "line\r\n") << 3 << 1
+      << QList<QByteArray>{"a\r\n", "b\r\n", "c\r\n", "d\r\n", "last"};
+  QTest::newRow("nothing said") << QList<QByteArray>{"abc"} << 0 << 2 << QList<QByteArray>{};
+}
+
+void OutputPaneTest::heldPaneEndsAsIfEachMessageHadGoneIn() {
+  QFETCH(QList<QByteArray>, before);
+  QFETCH(int, anchor);
+  QFETCH(int, position);
+  QFETCH(QList<QByteArray>, during);
+  OutputPaneView* pane = driver_->Pane();
+  struct End {
+    QString text;
+    int anchor, position, lines;
+  } ends[2];
+  for (const bool held : {false, true}) {
+    pane->Clear();
+    for (const QByteArray& message : before) OutputMessage(message.toStdString());
+    if (anchor >= 0) {
+      QTextCursor selection(pane->document());
+      selection.setPosition(anchor);
+      selection.setPosition(position, QTextCursor::KeepAnchor);
+      pane->setTextCursor(selection);
+    }
+    if (held) pane->Hold();
+    for (const QByteArray& message : during) OutputMessage(message.toStdString());
+    if (held) pane->Release();
+    ends[held] = {driver_->PaneText(), pane->textCursor().anchor(), pane->textCursor().position(),
+                  pane->LineCount()};
+  }
+  QCOMPARE(ends[1].text, ends[0].text);
+  QCOMPARE(ends[1].anchor, ends[0].anchor);
+  QCOMPARE(ends[1].position, ends[0].position);
+  QCOMPARE(ends[1].lines, ends[0].lines);
+  QCOMPARE(ends[1].lines, opalwing::CountPaneLines(ends[1].text.toUtf8().toStdString()));
 }
 
 void OutputPaneTest::longLinesAreNotWrapped() {

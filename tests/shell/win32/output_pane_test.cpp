@@ -138,7 +138,8 @@ TEST_F(OutputPane, HeldDuringACommandEndsAsIfEachMessageHadGoneIn) {
       {"after characters of two UTF-16 units", {"\xF0\x9F\x8E\xB9\xF0\x9F\x8E\xB9"}, 2, 2,
        {"K\xC3\xA4\r\n", "\xF0\x9F\x8E\xB9"}},
       {"emptied part-way at 512 lines", {}, -1, -1, lines},
-      {"emptied part-way after earlier text", lines, -1, -1, {"next\r\n", "last"}},
+      {"emptied part-way after earlier text", std::vector<std::string>(510, "line\r\n"), 3, 1,
+       {"a\r\n", "b\r\n", "c\r\n", "d\r\n", "last"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
