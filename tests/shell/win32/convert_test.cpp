@@ -247,5 +247,31 @@ TEST_F(Convert, ReplacesOutputFilesLeftByAnEarlierConversion) {
   EXPECT_EQ(SizeOf(L"DX9_Brass.syx"), 163u);
 }
 
+// A pane that notes whether the wait cursor stands at each message.
+class CursorAtEachMessage final : public opalwing::OutputPane {
+ public:
+  int LineCount() const override { return 1; }
+  void Clear() override {}
+  void InsertAtCaret(std::string_view) override {
+    busy.push_back(GetCursor() == LoadCursorW(nullptr, IDC_WAIT));
+  }
+  std::vector<bool> busy;
+};
+
+TEST_F(Convert, ShowsTheWaitCursorUntilTheLastFileIsDone) {
+  const auto first = WriteSingleVoice(L"A.syx", "A");
+  const auto second = WriteBank(L"B.syx");
+  OpenPicking({first.native(), second.native()});
+  const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  CursorAtEachMessage pane;
+  InstallOutputPane(&pane);
+  ClickButton(kConvertButtonId);
+  InstallOutputPane(&ProgramOutputPane());
+  ASSERT_GE(pane.busy.size(), 2u);
+  EXPECT_TRUE(std::all_of(pane.busy.begin(), pane.busy.end(), [](bool busy) { return busy; }));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "the cursor before is back";
+  SetCursor(before);
+}
+
 }  // namespace
 }  // namespace opalwing::shell::testing
