@@ -56,7 +56,9 @@ int CreateTemporaryBeside(const std::filesystem::path& target, mode_t mode, std:
   stem += "/.";
   stem += target.filename().string();
   stem += '.';
-  stem += std::to_string(::getpid());
+  // Asked once: a batch makes four temporary files per bank.
+  static const std::string process_id = std::to_string(::getpid());
+  stem += process_id;
   stem += '.';
   for (int attempt = 0; attempt < 16; ++attempt) {
     name = stem + std::to_string(++serial);
