@@ -83,7 +83,7 @@ val ListEntries() {
   val entries = val::array();
   for (const PageFileList::Entry& entry : file_list.Entries()) {
     val shown = val::object();
-    shown.set("name", entry.name);
+    shown.set("name", entry.path.filename().string());
     shown.set("path", entry.path.string());
     shown.set("selected", entry.selected);
     entries.call<void>("push", shown);

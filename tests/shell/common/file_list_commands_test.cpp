@@ -12,7 +12,7 @@
 
 #include "shell/common/command_ids.h"
 #include "shell/common/control_state.h"
-#include "tests/shell/common/memory_file_list.h"
+#include "tests/shell/common/described_file_list.h"
 #include "tests/support/case_names.h"
 #include "tests/support/memory_pane.h"
 
@@ -147,10 +147,10 @@ class ListCommand : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(ListCommand, LeavesListQuestionsAndControlsAsTheCaseSays) {
   const CommandCase& c = GetParam();
   opalwing::testing::ScopedMemoryPane pane;
-  MemoryFileList list(c.before);
+  DescribedFileList list(c.before);
   ScriptedWindow window(c.picks, c.answer);
   c.command(list, window);
-  EXPECT_EQ(list.Entries(), c.after);
+  EXPECT_EQ(list.Description(), c.after);
   EXPECT_EQ(window.Events(), c.events);
   EXPECT_EQ(window.PaneCleared(), c.pane_cleared);
   EXPECT_EQ(window.Refreshed(), c.controls);
@@ -187,7 +187,7 @@ class FocusedButton : public ::testing::TestWithParam<FocusCase> {};
 TEST_P(FocusedButton, HandsTheFocusOnBeforeItIsDisabled) {
   const FocusCase& c = GetParam();
   opalwing::testing::ScopedMemoryPane pane;
-  MemoryFileList list(c.before);
+  DescribedFileList list(c.before);
   ScriptedWindow window({}, true);
   window.Focus(c.focused);
   c.command(list, window);
@@ -201,25 +201,25 @@ INSTANTIATE_TEST_SUITE_P(Commands, FocusedButton, ::testing::ValuesIn(kFocusCase
 // sees each entry deselected before its own conversion starts.
 class ListAtEachRun final : public OutputPane {
  public:
-  explicit ListAtEachRun(const MemoryFileList& list) : list_(list) {}
+  explicit ListAtEachRun(const DescribedFileList& list) : list_(list) {}
   int LineCount() const override { return 1; }
   void Clear() override {}
   void InsertAtCaret(std::string_view text) override {
     const auto opening = text.find("Opening File '");
-    if (opening != std::string_view::npos) seen_.push_back(list_.Entries());
+    if (opening != std::string_view::npos) seen_.push_back(list_.Description());
     text_ += text;
   }
   const std::vector<std::string>& Seen() const { return seen_; }
   const std::string& Text() const { return text_; }
 
  private:
-  const MemoryFileList& list_;
+  const DescribedFileList& list_;
   std::vector<std::string> seen_;
   std::string text_;
 };
 
 TEST(ConvertSelectedFiles, TakesEntriesInListOrderEachDeselectedBeforeItsRun) {
-  MemoryFileList list("missing-a* kept missing-b* missing-a*");
+  DescribedFileList list("missing-a* kept missing-b* missing-a*");
   ListAtEachRun pane(list);
   InstallOutputPane(&pane);
   ScriptedWindow window({}, true);
@@ -229,7 +229,7 @@ TEST(ConvertSelectedFiles, TakesEntriesInListOrderEachDeselectedBeforeItsRun) {
   EXPECT_EQ(pane.Seen(), (std::vector<std::string>{"kept missing-a missing-a* missing-b*",
                                                    "kept missing-a missing-a missing-b*",
                                                    "kept missing-a missing-a missing-b"}));
-  EXPECT_EQ(list.Entries(), "kept missing-a missing-a missing-b");
+  EXPECT_EQ(list.Description(), "kept missing-a missing-a missing-b");
 }
 
 std::string NumberedEntries(int count, bool selected) {
@@ -246,20 +246,20 @@ std::string NumberedEntries(int count, bool selected) {
 // selected for the next.
 TEST(ListCommandLimits, ConvertAndRemoveTakeThe1024LowestSelectedPositions) {
   opalwing::testing::ScopedMemoryPane pane;
-  MemoryFileList converted(NumberedEntries(1030, true));
+  DescribedFileList converted(NumberedEntries(1030, true));
   ScriptedWindow window({}, true);
   ConvertSelectedFiles(converted, window);
   EXPECT_EQ(converted.SelectedPositions(2000), (std::vector<int>{1024, 1025, 1026, 1027, 1028,
                                                                  1029}));
   EXPECT_EQ(window.Refreshed(), kSomeSelected);
 
-  MemoryFileList removed(NumberedEntries(1030, true));
+  DescribedFileList removed(NumberedEntries(1030, true));
   RemoveSelectedFiles(removed, window);
-  EXPECT_EQ(removed.Entries(), "f01024* f01025* f01026* f01027* f01028* f01029*");
+  EXPECT_EQ(removed.Description(), "f01024* f01025* f01026* f01027* f01028* f01029*");
 }
 
 TEST(ListCommandLimits, SelectAllAndNoneReachPosition65535Only) {
-  MemoryFileList list(NumberedEntries(65538, false));
+  DescribedFileList list(NumberedEntries(65538, false));
   ScriptedWindow window({}, true);
   SelectAllFiles(list, window);
   EXPECT_EQ(list.SelectedCount(), 65536);

@@ -1,10 +1,9 @@
-#include "tests/shell/common/memory_file_list.h"
+#include "shell/common/memory_file_list.h"
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
-namespace opalwing::shell::testing {
+namespace opalwing::shell {
 namespace {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
@@ -15,25 +14,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-MemoryFileList::MemoryFileList(const std::string& entries) {
-  std::istringstream words(entries);
-  std::string word;
-  while (words >> word) {
-    const bool selected = word.back() == '*';
-    if (selected) word.pop_back();
-    InsertSorted(word, selected);
-  }
-}
-
-std::string MemoryFileList::Entries() const {
-  std::string text;
-  for (const Entry& entry : entries_) {
-    if (!text.empty()) text += ' ';
-    text += entry.path + (entry.selected ? "*" : "");
-  }
-  return text;
-}
 
 int MemoryFileList::EntryCount() const { return static_cast<int>(entries_.size()); }
 
@@ -55,7 +35,7 @@ std::filesystem::path MemoryFileList::EntryPath(int position) const {
 }
 
 void MemoryFileList::InsertSelected(std::span<const std::filesystem::path> paths) {
-  for (const auto& path : paths) InsertSorted(path.string(), true);
+  for (const std::filesystem::path& path : paths) InsertSorted(path, true);
 }
 
 void MemoryFileList::SetSelected(int position, bool selected) {
@@ -72,13 +52,18 @@ void MemoryFileList::DeleteEntry(int position) {
   entries_.erase(entries_.begin() + position);
 }
 
-void MemoryFileList::DeleteAllEntries() { entries_.clear(); }
-
-void MemoryFileList::InsertSorted(const std::string& path, bool selected) {
-  const auto place = std::upper_bound(
-      entries_.begin(), entries_.end(), path,
-      [](const std::string& text, const Entry& entry) { return LessIgnoringCase(text, entry.path); });
-  entries_.insert(place, Entry{path, selected});
+void MemoryFileList::DeleteAllEntries() {
+  while (!entries_.empty()) DeleteEntry(EntryCount() - 1);
 }
 
-}  // namespace opalwing::shell::testing
+void MemoryFileList::InsertSorted(const std::filesystem::path& path, bool selected) {
+  Entry entry{path, sort_by_ == SortBy::kPath ? path.string() : path.filename().string(),
+              selected};
+  const auto place = std::upper_bound(entries_.begin(), entries_.end(), entry.sort_text,
+                                      [](const std::string& text, const Entry& other) {
+                                        return LessIgnoringCase(text, other.sort_text);
+                                      });
+  entries_.insert(place, std::move(entry));
+}
+
+}  // namespace opalwing::shell
