@@ -52,9 +52,13 @@ std::optional<std::filesystem::path> ReplacementTarget(const std::filesystem::pa
 // umask, as every new file); its name in name.
 int CreateTemporaryBeside(const std::filesystem::path& target, mode_t mode, std::string& name) {
   static unsigned serial = 0;
-  std::string stem = target.parent_path().string();
-  stem += "/.";
-  stem += target.filename().string();
+  // Cut from the native string: path's own parent_path and filename split it into
+  // components, a cost paid four times a bank.
+  const std::string& whole = target.native();
+  const std::size_t name_start = whole.rfind('/') + 1;  // 0 without a folder
+  std::string stem = whole.substr(0, name_start);
+  stem += '.';
+  stem.append(whole, name_start);
   stem += '.';
   // Asked once: a batch makes four temporary files per bank.
   static const std::string process_id = std::to_string(::getpid());
