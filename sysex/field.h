@@ -16,19 +16,6 @@ struct Field {
   constexpr std::uint8_t Mask() const {
     return static_cast<std::uint8_t>((1u << width) - 1u);
   }
-  constexpr std::uint8_t Read(const std::uint8_t* base) const {
-    return static_cast<std::uint8_t>((base[offset] >> shift) & Mask());
-  }
-  // Merges value into the bit group and leaves the byte's other bits alone.
-  constexpr void Write(std::uint8_t* base, std::uint8_t value) const {
-    const auto mask = static_cast<std::uint8_t>(Mask() << shift);
-    base[offset] = static_cast<std::uint8_t>((base[offset] & ~mask) |
-                                             ((value << shift) & mask));
-  }
-  // The same field in operator block `block` of a record whose blocks are `stride` bytes.
-  constexpr Field InBlock(std::size_t block, std::size_t stride) const {
-    return Field{offset + block * stride, shift, width};
-  }
 };
 
 template <std::size_t Bytes, std::size_t Count>
@@ -46,8 +33,6 @@ struct FieldWithin : Field {
     if (at >= Bytes || bits == 0 || low_bit + bits > 8) throw "field outside its record";
   }
 
-  using Field::Read;
-  using Field::Write;
   constexpr std::uint8_t Read(std::span<const std::uint8_t, Bytes> record) const {
     return static_cast<std::uint8_t>((record[offset] >> shift) & Mask());
   }

@@ -92,18 +92,12 @@ static constexpr std::size_t kNameOffset = 57;
 // TX81Z fine frequency of the operator of storage index i; banks of the other
 // instruments hold whatever their dump has there, and it is read all the same.
 static constexpr FieldSeries<kRecordBytes, kOperators> kFineFrequencies{74, 2, 0, 4};
-static constexpr Field FineFrequency(std::size_t storage_index) {
-  return Field{74 + 2 * storage_index, 0, 4};
-}
 };
 
 // TX81Z additional parameter block (inside a format 126 message), 23 bytes.
 namespace additional_block {
 // Indexed by storage index, as the bank record's are.
 inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kFineFrequencies{2, 5, 0, 4};
-constexpr Field FineFrequency(std::size_t storage_index) {
-  return Field{5 * storage_index + 2, 0, 4};
-}
 }  // namespace additional_block
 
 // DX7 single voice record (format 0), 155 bytes.
@@ -117,8 +111,6 @@ using RecordField = FieldWithin<kRecordBytes>;
 // Envelope rates and levels 1-4, n = 0-3.
 static constexpr FieldSeries<kOperatorStride, 4> kEgRates{0, 1};
 static constexpr FieldSeries<kOperatorStride, 4> kEgLevels{4, 1};
-static constexpr Field EgRate(std::size_t n) { return Field{n}; }
-static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }
 static constexpr OperatorField kBreakPoint{8};
 static constexpr OperatorField kLeftDepth{9};
 static constexpr OperatorField kRightDepth{10};
@@ -135,8 +127,6 @@ static constexpr OperatorField kDetune{20};
 
 static constexpr FieldSeries<kRecordBytes, 4> kPitchEgRates{126, 1};
 static constexpr FieldSeries<kRecordBytes, 4> kPitchEgLevels{130, 1};
-static constexpr Field PitchEgRate(std::size_t n) { return Field{126 + n}; }
-static constexpr Field PitchEgLevel(std::size_t n) { return Field{130 + n}; }
 static constexpr RecordField kAlgorithm{134};
 static constexpr RecordField kFeedback{135};
 static constexpr RecordField kKeySync{136};
@@ -161,8 +151,6 @@ using OperatorField = FieldWithin<kOperatorStride>;
 using RecordField = FieldWithin<kRecordBytes>;
 static constexpr FieldSeries<kOperatorStride, 4> kEgRates{0, 1};
 static constexpr FieldSeries<kOperatorStride, 4> kEgLevels{4, 1};
-static constexpr Field EgRate(std::size_t n) { return Field{n}; }
-static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }
 static constexpr OperatorField kBreakPoint{8};
 static constexpr OperatorField kLeftDepth{9};
 static constexpr OperatorField kRightDepth{10};
@@ -180,8 +168,6 @@ static constexpr OperatorField kFine{16};
 
 static constexpr FieldSeries<kRecordBytes, 4> kPitchEgRates{102, 1};
 static constexpr FieldSeries<kRecordBytes, 4> kPitchEgLevels{106, 1};
-static constexpr Field PitchEgRate(std::size_t n) { return Field{102 + n}; }
-static constexpr Field PitchEgLevel(std::size_t n) { return Field{106 + n}; }
 // The listing prints the whole byte; the converter writes bits 0-4 only.
 static constexpr RecordField kAlgorithm{110};
 static constexpr RecordField kFeedback{111, 0, 3};
