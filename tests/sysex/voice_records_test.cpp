@@ -8,6 +8,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "tests/support/case_names.h"
+
 namespace opalwing {
 namespace {
 
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Record<kDx7BankVoiceBytes> record{};
                     OperatorBlock<Dx7BankLayout>(std::span(record), n);
                   },
-                  6}));
+                  6}),
+    testing::NameFromWhat());
 
 }  // namespace
 }  // namespace opalwing
