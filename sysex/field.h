@@ -52,10 +52,11 @@ struct FieldWithin : Field {
 };
 
 // Count fields of one shape, step bytes apart (EG rates 1-4, the fine frequencies of
-// OP4 ... OP1), of which the code picks one by an index at run time. The first and the
-// last member are checked as any field is, so every member lies inside Bytes; an index
-// past the series throws std::out_of_range. Built from the first member rather than
-// kept as a table, so that a picked field keeps a constant bit group in the hot loops.
+// OP4 ... OP1), of which the code picks one by an index at run time. The first member
+// is checked as any field is and the last must lie inside Bytes too, so every member
+// does; an index past the series throws std::out_of_range. Built from the first member
+// rather than kept as a table, so that a picked field keeps a constant bit group in
+// the hot loops.
 template <std::size_t Bytes, std::size_t Count>
 class FieldSeries {
   static_assert(Count > 0);
@@ -64,7 +65,7 @@ class FieldSeries {
   consteval FieldSeries(std::size_t first, std::size_t step, unsigned low_bit = 0,
                         unsigned bits = 8)
       : first_(first, low_bit, bits), step_(step) {
-    [[maybe_unused]] const FieldWithin<Bytes> last(first + (Count - 1) * step, low_bit, bits);
+    if (first + (Count - 1) * step >= Bytes) throw "field series outside its record";
   }
 
   constexpr FieldWithin<Bytes> operator[](std::size_t n) const {
