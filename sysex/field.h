@@ -21,6 +21,14 @@ struct Field {
 template <std::size_t Bytes, std::size_t Count>
 class FieldSeries;
 
+// An index past what it picks from is a programming error. Out of line and cold, so
+// that the check on a hot path is a compare and a branch: a throw written in place
+// grew the operator loops enough that the compiler stopped inlining into them. In a
+// constant expression the call does not compile.
+[[noreturn, gnu::cold, gnu::noinline]] inline void RefuseIndex(const char* what) {
+  throw std::out_of_range(what);
+}
+
 // A field defined inside Bytes bytes (a record, or one operator block of it): a field
 // that would lie outside them, or a bit group that runs past its byte, does not
 // compile. It reads and writes spans of exactly Bytes bytes and nothing else, so
@@ -69,7 +77,7 @@ class FieldSeries {
   }
 
   constexpr FieldWithin<Bytes> operator[](std::size_t n) const {
-    if (n >= Count) throw std::out_of_range("field series index");
+    if (n >= Count) RefuseIndex("field series index");
     return FieldWithin<Bytes>(first_, n * step_);
   }
 

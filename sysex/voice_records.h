@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <span>
-#include <stdexcept>
 
 #include "sysex/field.h"
 #include "sysex/sysex_envelope.h"
@@ -189,7 +188,7 @@ static constexpr std::size_t kNameOffset = 118;
 template <typename Layout, typename Byte>
 constexpr std::span<Byte, Layout::kOperatorStride> OperatorBlock(
     std::span<Byte, Layout::kRecordBytes> record, std::size_t n) {
-  if (n >= Layout::kOperators) throw std::out_of_range("operator block past the record");
+  if (n >= Layout::kOperators) RefuseIndex("operator block past the record");
   return record.subspan(n * Layout::kOperatorStride).template first<Layout::kOperatorStride>();
 }
 
