@@ -13,13 +13,18 @@ namespace {
 constexpr char kVoiceSeparator[] = "\r\n\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\n";
 constexpr std::size_t kListedOperators = 4;  // the blocks that carry a DX9 voice
 
+// A record of Layout's size, the only span its fields read.
 template <typename Layout>
-std::string NameText(const std::uint8_t* record) {
-  return platform::Latin1ToUtf8(ReadVoiceName(record + Layout::kNameOffset));
+using Record = std::span<const std::uint8_t, Layout::kRecordBytes>;
+
+template <typename Layout>
+std::string NameText(Record<Layout> record) {
+  return platform::Latin1ToUtf8(
+      ReadVoiceName(record.template subspan<Layout::kNameOffset, kVoiceNameBytes>().data()));
 }
 
 template <typename Layout>
-void ListVoiceHeader(const std::uint8_t* record, const std::string& prefix) {
+void ListVoiceHeader(Record<Layout> record, const std::string& prefix) {
   OutputMessage(FormatMessage(
       "%sName %s\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:%d , Trans:%d KeySync:%d FB:%d\r\n",
       prefix.c_str(), NameText<Layout>(record).c_str(), Layout::kAlgorithm.Read(record),
@@ -28,9 +33,11 @@ void ListVoiceHeader(const std::uint8_t* record, const std::string& prefix) {
 }
 
 template <typename Layout>
-void ListOperator(const std::uint8_t* record, std::size_t k) {
-  const std::uint8_t* block = record + k * Layout::kOperatorStride;
-  auto value = [block](const Field& field) { return int{field.Read(block)}; };
+void ListOperator(Record<Layout> record, std::size_t k) {
+  const auto block = OperatorBlock<Layout>(record, k);
+  auto value = [block](const typename Layout::OperatorField& field) {
+    return int{field.Read(block)};
+  };
   OutputMessage(FormatMessage("----------- OP %d --------------\r\n", static_cast<int>(6 - k)));
   OutputMessage(FormatMessage(
       "Coarse:%02d Fine:%02d Det:%02d AModSen:%d KSRate:%d KSLevel:%d OutLevel:%02d\r\n",
@@ -38,16 +45,16 @@ void ListOperator(const std::uint8_t* record, std::size_t k) {
       value(Layout::kAmpModSensitivity), value(Layout::kRateScaling),
       value(Layout::kRightDepth), value(Layout::kOutputLevel)));
   OutputMessage(FormatMessage("L1:%02d L2:%02d L3:%02d L4:%02d\r\n",
-                              value(Layout::EgLevel(0)), value(Layout::EgLevel(1)),
-                              value(Layout::EgLevel(2)), value(Layout::EgLevel(3))));
-  OutputMessage(FormatMessage("R1:%02d R2:%02d R3:%02d R4:%02d\r\n", value(Layout::EgRate(0)),
-                              value(Layout::EgRate(1)), value(Layout::EgRate(2)),
-                              value(Layout::EgRate(3))));
+                              value(Layout::kEgLevels[0]), value(Layout::kEgLevels[1]),
+                              value(Layout::kEgLevels[2]), value(Layout::kEgLevels[3])));
+  OutputMessage(FormatMessage("R1:%02d R2:%02d R3:%02d R4:%02d\r\n", value(Layout::kEgRates[0]),
+                              value(Layout::kEgRates[1]), value(Layout::kEgRates[2]),
+                              value(Layout::kEgRates[3])));
   OutputMessage("\r\n");
 }
 
 template <typename Layout>
-void ListOperatorsAndLfo(const std::uint8_t* record) {
+void ListOperatorsAndLfo(Record<Layout> record) {
   for (std::size_t k = 0; k < kListedOperators; ++k) ListOperator<Layout>(record, k);
   // No line end: the next message (the next voice's separator, or the next run's
   // banner) ends this line.
@@ -63,12 +70,12 @@ void ListOperatorsAndLfo(const std::uint8_t* record) {
 
 void ListBankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> record, int voice_index) {
   OutputMessage(kVoiceSeparator);
-  ListVoiceHeader<Dx7BankLayout>(record.data(), FormatText("[%02d] ", voice_index + 1));
-  ListOperatorsAndLfo<Dx7BankLayout>(record.data());
+  ListVoiceHeader<Dx7BankLayout>(record, FormatText("[%02d] ", voice_index + 1));
+  ListOperatorsAndLfo<Dx7BankLayout>(record);
 }
 
 void ListSingleVoice(std::span<const std::uint8_t, kDx7SingleMessageBytes> message) {
-  const std::uint8_t* record = message.data() + kSysexHeaderBytes;
+  const auto record = message.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>();
   OutputMessage(FormatMessage("Patch Name %s\r\n", NameText<Dx7SingleLayout>(record).c_str()));
   OutputMessage(kVoiceSeparator);
   ListVoiceHeader<Dx7SingleLayout>(record, "");

@@ -1,10 +1,12 @@
 // The five voice records. Offsets are data offsets (single voice records) or voice
-// offsets (bank voice records); operator fields are offsets within one operator block.
+// offsets (bank voice records); operator fields are offsets within one operator block
+// and apply to the span OperatorBlock gives.
 // 4-operator records store their operators in the order OP4, OP2, OP3, OP1: the
 // storage index. DX7 records store OP6 ... OP1, block 0 = OP6.
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "sysex/field.h"
 #include "sysex/sysex_envelope.h"
@@ -23,9 +25,11 @@ inline constexpr std::size_t kAdditionalBlockBytes = 23;
 // one reader, writer or listing serves both forms of a kind.
 struct FourOpSingleLayout {
 static constexpr std::size_t kOperatorStride = 13;
-static_assert(kOperatorStride * kFourOpOperators <= kFourOpSingleDataBytes);
+static constexpr std::size_t kRecordBytes = kFourOpSingleDataBytes;
+static constexpr std::size_t kOperators = kFourOpOperators;
+static_assert(kOperatorStride * kOperators <= kRecordBytes);
 using OperatorField = FieldWithin<kOperatorStride>;
-using RecordField = FieldWithin<kFourOpSingleDataBytes>;
+using RecordField = FieldWithin<kRecordBytes>;
 static constexpr OperatorField kAttackRate{0};
 static constexpr OperatorField kDecay1Rate{1};
 static constexpr OperatorField kDecay2Rate{2};
@@ -56,9 +60,11 @@ static constexpr std::size_t kNameOffset = 77;
 // 4-op bank voice record (one voice of format 4), 128 bytes.
 struct FourOpBankLayout {
 static constexpr std::size_t kOperatorStride = 10;
-static_assert(kOperatorStride * kFourOpOperators <= kFourOpBankVoiceBytes);
+static constexpr std::size_t kRecordBytes = kFourOpBankVoiceBytes;
+static constexpr std::size_t kOperators = kFourOpOperators;
+static_assert(kOperatorStride * kOperators <= kRecordBytes);
 using OperatorField = FieldWithin<kOperatorStride>;
-using RecordField = FieldWithin<kFourOpBankVoiceBytes>;
+using RecordField = FieldWithin<kRecordBytes>;
 static constexpr OperatorField kAttackRate{0};
 static constexpr OperatorField kDecay1Rate{1};
 static constexpr OperatorField kDecay2Rate{2};
@@ -84,26 +90,26 @@ static constexpr RecordField kTranspose{46};
 static constexpr std::size_t kNameOffset = 57;
 // TX81Z fine frequency of the operator of storage index i; banks of the other
 // instruments hold whatever their dump has there, and it is read all the same.
-static constexpr Field FineFrequency(std::size_t storage_index) {
-  return Field{74 + 2 * storage_index, 0, 4};
-}
+static constexpr FieldSeries<kRecordBytes, kOperators> kFineFrequencies{74, 2, 0, 4};
 };
 
 // TX81Z additional parameter block (inside a format 126 message), 23 bytes.
 namespace additional_block {
-constexpr Field FineFrequency(std::size_t storage_index) {
-  return Field{5 * storage_index + 2, 0, 4};
-}
+// Indexed by storage index, as the bank record's are.
+inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kFineFrequencies{2, 5, 0, 4};
 }  // namespace additional_block
 
 // DX7 single voice record (format 0), 155 bytes.
 struct Dx7SingleLayout {
 static constexpr std::size_t kOperatorStride = 21;
-static_assert(kOperatorStride * kDx7Operators <= kDx7SingleDataBytes);
+static constexpr std::size_t kRecordBytes = kDx7SingleDataBytes;
+static constexpr std::size_t kOperators = kDx7Operators;
+static_assert(kOperatorStride * kOperators <= kRecordBytes);
 using OperatorField = FieldWithin<kOperatorStride>;
-using RecordField = FieldWithin<kDx7SingleDataBytes>;
-static constexpr Field EgRate(std::size_t n) { return Field{n}; }       // n = 0-3
-static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }  // n = 0-3
+using RecordField = FieldWithin<kRecordBytes>;
+// Envelope rates and levels 1-4, n = 0-3.
+static constexpr FieldSeries<kOperatorStride, 4> kEgRates{0, 1};
+static constexpr FieldSeries<kOperatorStride, 4> kEgLevels{4, 1};
 static constexpr OperatorField kBreakPoint{8};
 static constexpr OperatorField kLeftDepth{9};
 static constexpr OperatorField kRightDepth{10};
@@ -118,8 +124,8 @@ static constexpr OperatorField kCoarse{18};
 static constexpr OperatorField kFine{19};
 static constexpr OperatorField kDetune{20};
 
-static constexpr Field PitchEgRate(std::size_t n) { return Field{126 + n}; }
-static constexpr Field PitchEgLevel(std::size_t n) { return Field{130 + n}; }
+static constexpr FieldSeries<kRecordBytes, 4> kPitchEgRates{126, 1};
+static constexpr FieldSeries<kRecordBytes, 4> kPitchEgLevels{130, 1};
 static constexpr RecordField kAlgorithm{134};
 static constexpr RecordField kFeedback{135};
 static constexpr RecordField kKeySync{136};
@@ -137,11 +143,13 @@ static constexpr std::size_t kNameOffset = 145;
 // DX7 bank voice record (one voice of format 9), 128 bytes.
 struct Dx7BankLayout {
 static constexpr std::size_t kOperatorStride = 17;
-static_assert(kOperatorStride * kDx7Operators <= kDx7BankVoiceBytes);
+static constexpr std::size_t kRecordBytes = kDx7BankVoiceBytes;
+static constexpr std::size_t kOperators = kDx7Operators;
+static_assert(kOperatorStride * kOperators <= kRecordBytes);
 using OperatorField = FieldWithin<kOperatorStride>;
-using RecordField = FieldWithin<kDx7BankVoiceBytes>;
-static constexpr Field EgRate(std::size_t n) { return Field{n}; }
-static constexpr Field EgLevel(std::size_t n) { return Field{4 + n}; }
+using RecordField = FieldWithin<kRecordBytes>;
+static constexpr FieldSeries<kOperatorStride, 4> kEgRates{0, 1};
+static constexpr FieldSeries<kOperatorStride, 4> kEgLevels{4, 1};
 static constexpr OperatorField kBreakPoint{8};
 static constexpr OperatorField kLeftDepth{9};
 static constexpr OperatorField kRightDepth{10};
@@ -157,8 +165,8 @@ static constexpr OperatorField kOscillatorMode{15, 0, 1};
 static constexpr OperatorField kCoarse{15, 1, 7};
 static constexpr OperatorField kFine{16};
 
-static constexpr Field PitchEgRate(std::size_t n) { return Field{102 + n}; }
-static constexpr Field PitchEgLevel(std::size_t n) { return Field{106 + n}; }
+static constexpr FieldSeries<kRecordBytes, 4> kPitchEgRates{102, 1};
+static constexpr FieldSeries<kRecordBytes, 4> kPitchEgLevels{106, 1};
 // The listing prints the whole byte; the converter writes bits 0-4 only.
 static constexpr RecordField kAlgorithm{110};
 static constexpr RecordField kFeedback{111, 0, 3};
@@ -173,5 +181,15 @@ static constexpr RecordField kPitchModSensitivity{116, 4, 3};
 static constexpr RecordField kTranspose{117};
 static constexpr std::size_t kNameOffset = 118;
 };
+
+// Operator block n of a record of Layout, as the span its operator fields apply to.
+// Only a record of the layout's size is taken; n past the layout's operators is a
+// programming error and throws std::out_of_range.
+template <typename Layout, typename Byte>
+constexpr std::span<Byte, Layout::kOperatorStride> OperatorBlock(
+    std::span<Byte, Layout::kRecordBytes> record, std::size_t n) {
+  if (n >= Layout::kOperators) RefuseIndex("operator block past the record");
+  return record.subspan(n * Layout::kOperatorStride).template first<Layout::kOperatorStride>();
+}
 
 }  // namespace opalwing

@@ -22,8 +22,9 @@ constexpr std::uint8_t kPitchEgLevel = 50;  // no pitch change
 // In the single record the enable is a whole byte and the product of the two bytes is
 // kept to 8 bits; in the bank record it is one bit, so the product is the gate itself.
 template <typename In>
-FourOpOperator ReadOperator(const std::uint8_t* record, std::size_t s, std::uint8_t fine) {
-  const std::uint8_t* block = record + s * In::kOperatorStride;
+FourOpOperator ReadOperator(std::span<const std::uint8_t, In::kRecordBytes> record,
+                            std::size_t s, std::uint8_t fine) {
+  const auto block = OperatorBlock<In>(record, s);
   return FourOpOperator{
       .attack_rate = In::kAttackRate.Read(block),
       .decay1_rate = In::kDecay1Rate.Read(block),
@@ -42,11 +43,11 @@ FourOpOperator ReadOperator(const std::uint8_t* record, std::size_t s, std::uint
 }
 
 template <typename Out>
-void WriteOperator(const Dx7Operator& op, std::uint8_t* block) {
-  std::fill_n(block, Out::kOperatorStride, std::uint8_t{0});
+void WriteOperator(const Dx7Operator& op, std::span<std::uint8_t, Out::kOperatorStride> block) {
+  std::fill(block.begin(), block.end(), std::uint8_t{0});
   for (std::size_t n = 0; n < 4; ++n) {
-    Out::EgRate(n).Write(block, op.eg_rate[n]);
-    Out::EgLevel(n).Write(block, op.eg_level[n]);
+    Out::kEgRates[n].Write(block, op.eg_rate[n]);
+    Out::kEgLevels[n].Write(block, op.eg_level[n]);
   }
   Out::kBreakPoint.Write(block, op.break_point);
   Out::kLeftDepth.Write(block, op.left_depth);
@@ -65,12 +66,13 @@ void WriteOperator(const Dx7Operator& op, std::uint8_t* block) {
 
 // FineOf(s) gives the fine frequency of the operator of storage index s.
 template <typename In, typename Out, typename FineOf>
-void TranslateOperators(const std::uint8_t* record, std::uint8_t* target, FineOf fine_of) {
+void TranslateOperators(std::span<const std::uint8_t, In::kRecordBytes> record,
+                        std::span<std::uint8_t, Out::kRecordBytes> target, FineOf fine_of) {
   const auto& order = kOperatorOrderTable[In::kAlgorithm.Read(record)];
   for (std::size_t slot = 0; slot < kFourOpOperators; ++slot) {
     const std::size_t s = order[slot];
     WriteOperator<Out>(TranslateOperator(ReadOperator<In>(record, s, fine_of(s))),
-                       target + slot * Out::kOperatorStride);
+                       OperatorBlock<Out>(target, slot));
   }
 }
 
@@ -88,10 +90,11 @@ std::string Dx9VoiceName(unsigned number) {
 // Everything after the operators. Feedback and PMS come from bit groups in the bank
 // record and whole bytes in the single record; SevenBits keeps either a data byte.
 template <typename In, typename Out>
-void TranslateVoiceFields(const std::uint8_t* in, std::uint8_t* out, unsigned name_number) {
+void TranslateVoiceFields(std::span<const std::uint8_t, In::kRecordBytes> in,
+                          std::span<std::uint8_t, Out::kRecordBytes> out, unsigned name_number) {
   for (std::size_t n = 0; n < 4; ++n) {
-    Out::PitchEgRate(n).Write(out, kPitchEgRate);
-    Out::PitchEgLevel(n).Write(out, kPitchEgLevel);
+    Out::kPitchEgRates[n].Write(out, kPitchEgRate);
+    Out::kPitchEgLevels[n].Write(out, kPitchEgLevel);
   }
   Out::kAlgorithm.Write(out, kAlgorithmTable[In::kAlgorithm.Read(in)]);
   Out::kFeedback.Write(out, SevenBits(In::kFeedback.Read(in)));
@@ -105,7 +108,8 @@ void TranslateVoiceFields(const std::uint8_t* in, std::uint8_t* out, unsigned na
   Out::kPitchModSensitivity.Write(out, SevenBits(In::kPitchModSensitivity.Read(in)));
   Out::kTranspose.Write(out, SevenBits(In::kTranspose.Read(in)));
   const std::string name = Dx9VoiceName(name_number);
-  std::copy(name.begin(), name.end(), out + Out::kNameOffset);
+  std::copy(name.begin(), name.end(),
+            out.template subspan<Out::kNameOffset, kVoiceNameBytes>().begin());
 }
 
 }  // namespace
@@ -138,15 +142,15 @@ void TranslateSingleVoiceOperators(FourOpSingleRecord source,
                                    std::optional<AdditionalBlock> additional,
                                    Dx7SingleRecord target) {
   TranslateOperators<FourOpSingleLayout, Dx7SingleLayout>(
-      source.data(), target.data(), [additional](std::size_t s) {
-        return additional ? additional_block::FineFrequency(s).Read(additional->data())
+      source, target, [additional](std::size_t s) {
+        return additional ? additional_block::kFineFrequencies[s].Read(*additional)
                           : std::uint8_t{0};
       });
 }
 
 void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target) {
-  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(source.data(), target.data(), [source](std::size_t s) {
-    return FourOpBankLayout::FineFrequency(s).Read(source.data());
+  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(source, target, [source](std::size_t s) {
+    return FourOpBankLayout::kFineFrequencies[s].Read(source);
   });
 }
 
@@ -155,7 +159,7 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateSingleVoiceOperators(source, additional, target);
   // Every single voice is named DX9. 1; the 4-op name is only reported.
-  TranslateVoiceFields<FourOpSingleLayout, Dx7SingleLayout>(source.data(), target.data(), 1);
+  TranslateVoiceFields<FourOpSingleLayout, Dx7SingleLayout>(source, target, 1);
 }
 
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target) {
@@ -173,7 +177,7 @@ void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankReco
   OutputMessage(message);
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateBankVoiceOperators(source, target);
-  TranslateVoiceFields<FourOpBankLayout, Dx7BankLayout>(source.data(), target.data(), slot + 1);
+  TranslateVoiceFields<FourOpBankLayout, Dx7BankLayout>(source, target, slot + 1);
 }
 
 }  // namespace opalwing
