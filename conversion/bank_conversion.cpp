@@ -23,7 +23,7 @@ constexpr std::size_t InputVoice(int bank_number, std::size_t slot) {
 }
 
 // "%02d - %s\r\n", put together by hand: it is made for every voice.
-void AppendPatchListLine(std::string& patch_list, std::size_t number, const std::string& name) {
+void AppendPatchListLine(std::string& patch_list, std::size_t number, std::string_view name) {
   if (number < 10) patch_list += '0';
   patch_list += std::to_string(number);
   patch_list += " - ";
@@ -39,14 +39,15 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
   std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
   std::string patch_list;
   for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
-    const std::uint8_t* voice =
-        message.data() + kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot);
-    const std::string name = ReadVoiceName(voice + FourOpBankLayout::kNameOffset);
-    AppendPatchListLine(patch_list, slot + 1, name);
-    TranslateBankVoice(FourOpBankRecord(voice, kFourOpBankVoiceBytes),
-                       static_cast<std::uint32_t>(slot),
-                       Dx7BankRecord(output.data() + kSysexHeaderBytes + kDx7BankVoiceBytes * slot,
-                                     kDx7BankVoiceBytes));
+    const FourOpBankRecord voice =
+        message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot))
+            .first<kFourOpBankVoiceBytes>();
+    AppendPatchListLine(
+        patch_list, slot + 1,
+        ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>()));
+    TranslateBankVoice(voice, static_cast<std::uint32_t>(slot),
+                       output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot)
+                           .first<kDx7BankVoiceBytes>());
   }
   const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
   std::fill(data.begin() + kVoicesPerOutputBank * kDx7BankVoiceBytes, data.end(), kFillerByte);

@@ -29,8 +29,9 @@ std::span<const std::uint8_t> BuildSingleVoiceMessage(
 bool ConvertSingleVoice(const platform::InputFile& input,
                         std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
                         OutputBuffer output, std::optional<AdditionalBlock> additional) {
-  const std::string voice_name =
-      ReadVoiceName(message.data() + kSysexHeaderBytes + FourOpSingleLayout::kNameOffset);
+  const std::string voice_name(
+      ReadVoiceName(message.subspan<kSysexHeaderBytes + FourOpSingleLayout::kNameOffset,
+                                    kVoiceNameBytes>()));
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0);
   if (!names) return false;
   const std::string patch_text = BoundPatchText(

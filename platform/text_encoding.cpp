@@ -96,14 +96,22 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  AppendLatin1AsUtf8(out, bytes);
+  std::string out(bytes.size() * 2, '\0');
+  out.resize(static_cast<std::size_t>(WriteLatin1AsUtf8(bytes, out.data()) - out.data()));
   return out;
 }
 
-void AppendLatin1AsUtf8(std::string& out, std::string_view bytes) {
-  out.reserve(out.size() + bytes.size() * 2);
-  for (char byte : bytes) AppendUtf8(out, static_cast<std::uint8_t>(byte));
+char* WriteLatin1AsUtf8(std::string_view bytes, char* out) {
+  for (const char byte : bytes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code < 0x80) {
+      *out++ = byte;
+    } else {
+      *out++ = static_cast<char>(0xC0 | (code >> 6));
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {

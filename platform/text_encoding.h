@@ -16,8 +16,10 @@ std::string PathToUtf8(const std::filesystem::path& path);
 
 // Each byte shown as the character of the same code (0xA5 becomes U+00A5).
 std::string Latin1ToUtf8(std::string_view bytes);
-// The same, appended to out.
-void AppendLatin1AsUtf8(std::string& out, std::string_view bytes);
+// The same, written from out on, which must have room for twice as many bytes as
+// given (each becomes one or two); gives the end of what was written. For texts put
+// together by hand in a buffer.
+char* WriteLatin1AsUtf8(std::string_view bytes, char* out);
 
 // Invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -20,7 +20,7 @@ using Record = std::span<const std::uint8_t, Layout::kRecordBytes>;
 template <typename Layout>
 std::string NameText(Record<Layout> record) {
   return platform::Latin1ToUtf8(
-      ReadVoiceName(record.template subspan<Layout::kNameOffset, kVoiceNameBytes>().data()));
+      ReadVoiceName(record.template subspan<Layout::kNameOffset, kVoiceNameBytes>()));
 }
 
 template <typename Layout>

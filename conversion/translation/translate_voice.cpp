@@ -1,6 +1,9 @@
 #include "conversion/translation/translate_voice.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 #include "sysex/voice_name.h"
 #include "conversion/translation/convert_frequency.h"
@@ -76,15 +79,18 @@ void TranslateOperators(std::span<const std::uint8_t, In::kRecordBytes> record,
   }
 }
 
-// "DX9." and the number right-aligned in two places, cut to the 10-byte name field.
-// Built by hand: it is made for every voice, and a formatted print cost more than the
-// rest of the voice's translation.
-std::string Dx9VoiceName(unsigned number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 2) digits.insert(digits.begin(), ' ');
-  std::string name = "DX9." + digits + "     ";
-  name.resize(kVoiceNameBytes);
-  return name;
+// "DX9." and the number right-aligned in two places, blank-filled and cut to the
+// 10-byte name field. Written in place: it is made for every voice, and a formatted
+// print cost more than the rest of the voice's translation.
+void WriteDx9VoiceName(unsigned number, std::span<std::uint8_t, kVoiceNameBytes> field) {
+  std::array<char, 24> text;
+  text.fill(' ');
+  std::copy_n("DX9.", 4, text.begin());
+  char digits[12];
+  const std::size_t length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  std::copy_n(digits, length, text.begin() + (length < 2 ? 5 : 4));
+  std::copy_n(text.begin(), kVoiceNameBytes, field.begin());
 }
 
 // Everything after the operators. Feedback and PMS come from bit groups in the bank
@@ -107,9 +113,7 @@ void TranslateVoiceFields(std::span<const std::uint8_t, In::kRecordBytes> in,
   Out::kLfoWave.Write(out, kLfoWaveTable[In::kLfoWave.Read(in)]);
   Out::kPitchModSensitivity.Write(out, SevenBits(In::kPitchModSensitivity.Read(in)));
   Out::kTranspose.Write(out, SevenBits(In::kTranspose.Read(in)));
-  const std::string name = Dx9VoiceName(name_number);
-  std::copy(name.begin(), name.end(),
-            out.template subspan<Out::kNameOffset, kVoiceNameBytes>().begin());
+  WriteDx9VoiceName(name_number, out.template subspan<Out::kNameOffset, kVoiceNameBytes>());
 }
 
 }  // namespace
@@ -163,18 +167,19 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
 }
 
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target) {
-  const std::string name = ReadVoiceName(source.data() + FourOpBankLayout::kNameOffset);
-  // "Converting Voice (%u) : %s\r\n", put together by hand: a bank has forty of them,
-  // and printing them cost more than translating the voices. A name of ten bytes keeps
-  // the message far below its bound.
-  std::string message;
-  message.reserve(64);
-  message += "Converting Voice (";
-  message += std::to_string(slot + 1);
-  message += ") : ";
-  platform::AppendLatin1AsUtf8(message, name);
-  message += "\r\n";
-  OutputMessage(message);
+  // "Converting Voice (%u) : %s\r\n", put together by hand in a buffer: a bank has forty
+  // of them, and printing them cost more than translating the voices.
+  constexpr std::string_view kStart = "Converting Voice (";
+  constexpr std::string_view kBetween = ") : ";
+  std::array<char, kStart.size() + 10 + kBetween.size() + 2 * kVoiceNameBytes + 2> message;
+  char* end = std::copy(kStart.begin(), kStart.end(), message.data());
+  end = std::to_chars(end, end + 10, slot + 1).ptr;
+  end = std::copy(kBetween.begin(), kBetween.end(), end);
+  end = platform::WriteLatin1AsUtf8(
+      ReadVoiceName(source.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>()), end);
+  *end++ = '\r';
+  *end++ = '\n';
+  OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())));
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateBankVoiceOperators(source, target);
   TranslateVoiceFields<FourOpBankLayout, Dx7BankLayout>(source, target, slot + 1);
