@@ -2,7 +2,8 @@
 // the same files in the same run (under Wine, both under the same Wine): COUNT
 // 4-operator banks, then COUNT DX7 banks (listed, the most messages per file). For
 // each kind the best of ROUNDS runs of each is kept; the window's time runs from the
-// Convert command to the end of the batch and the repaint it leaves.
+// Convert command to the end of the batch and the repaint it leaves. Then the COUNT
+// entries are selected and removed (Remove answered Yes), which is timed the same way.
 //   opalwing-win32-window-batch CLI [COUNT] [ROUNDS]
 #include <windows.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "shell/common/command_ids.h"
+#include "shell/common/file_list_commands.h"
+#include "shell/win32/dialog_window_view.h"
 #include "shell/win32/list_box_view.h"
 #include "shell/win32/program.h"
 #include "shell/win32/window_state.h"
@@ -88,6 +91,25 @@ double TimeCliMs(const std::wstring& cli, const std::vector<fs::path>& names) {
   return ms;
 }
 
+// The main window as the list commands see it, answering Yes to Remove's question,
+// so that a Remove can be timed without a person.
+class AnsweringYes final : public opalwing::shell::MainWindowView {
+ public:
+  explicit AnsweringYes(HWND window) : view_(window) {}
+  std::vector<fs::path> ChooseFiles() override { return {}; }
+  bool AskYesNo(const opalwing::shell::YesNoQuestion&) override { return true; }
+  void ClearOutputPane() override { view_.ClearOutputPane(); }
+  void EnableControl(int id, bool enabled) override { view_.EnableControl(id, enabled); }
+  void EnableMenuItem(int command, bool enabled) override { view_.EnableMenuItem(command, enabled); }
+  bool ControlHasFocus(int id) const override { return view_.ControlHasFocus(id); }
+  void FocusNextControl() override { view_.FocusNextControl(); }
+  void BeginBusyCommand() override { view_.BeginBusyCommand(); }
+  void EndBusyCommand() override { view_.EndBusyCommand(); }
+
+ private:
+  opalwing::shell::DialogWindowView view_;
+};
+
 void PumpMessages() {
   MSG message{};
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -95,7 +117,12 @@ void PumpMessages() {
   }
 }
 
-double TimeWindowMs(const std::vector<fs::path>& names) {
+struct WindowTimes {
+  double convert_ms;
+  double remove_ms;
+};
+
+WindowTimes TimeWindowMs(const std::vector<fs::path>& names) {
   using namespace opalwing::shell;
   const HWND window = CreateMainWindow(GetModuleHandleW(nullptr));
   ShowWindow(window, SW_SHOWNORMAL);
@@ -111,10 +138,21 @@ double TimeWindowMs(const std::vector<fs::path>& names) {
                reinterpret_cast<LPARAM>(GetDlgItem(window, kConvertButtonId)));
   UpdateWindow(window);
   PumpMessages();
-  const double ms = MillisecondsSince(start);
+  WindowTimes times{MillisecondsSince(start), 0};
+  {
+    ListBoxView list(FileList());
+    AnsweringYes view(window);
+    SelectAllFiles(list, view);
+    PumpMessages();
+    QueryPerformanceCounter(&start);
+    RemoveSelectedFiles(list, view);
+  }
+  UpdateWindow(window);
+  PumpMessages();
+  times.remove_ms = MillisecondsSince(start);
   DestroyWindow(window);
   PumpMessages();
-  return ms;
+  return times;
 }
 
 }  // namespace
@@ -143,14 +181,17 @@ int main(int argc, char** argv) {
     const std::vector<fs::path> names = WriteFiles(kind.dump, count);
     double best_cli = 1e300;
     double best_window = 1e300;
+    double best_remove = 1e300;
     for (int round = 0; round < rounds; ++round) {
       RemoveOutputs();
       best_cli = std::min(best_cli, TimeCliMs(cli, names));
       RemoveOutputs();
-      best_window = std::min(best_window, TimeWindowMs(names));
+      const WindowTimes window = TimeWindowMs(names);
+      best_window = std::min(best_window, window.convert_ms);
+      best_remove = std::min(best_remove, window.remove_ms);
     }
-    std::printf("%-20s opalwing-cli %8.0f ms   window %8.0f ms   ratio %.2f\n", kind.name,
-                best_cli, best_window, best_window / best_cli);
+    std::printf("%-20s opalwing-cli %8.0f ms   window %8.0f ms   ratio %.2f   Remove all %6.0f ms\n",
+                kind.name, best_cli, best_window, best_window / best_cli, best_remove);
     std::fflush(stdout);
   }
   fs::current_path(fs::temp_directory_path());
