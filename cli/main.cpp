@@ -13,6 +13,7 @@
 #include "cli/stdout_pane.h"
 #include "conversion/conversion_run.h"
 #include "opalwing_version.h"
+#include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_sink.h"
 
@@ -107,10 +108,14 @@ int RunCli(int argc, Char** argv) {
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+  opalwing::platform::ReserveStandardDescriptors();
   // The pane's bytes exactly: no CR added before each LF.
   _setmode(_fileno(stdout), _O_BINARY);
   return FinishStandardOutput(RunCli(argc, argv));
 }
 #else
-int main(int argc, char** argv) { return FinishStandardOutput(RunCli(argc, argv)); }
+int main(int argc, char** argv) {
+  opalwing::platform::ReserveStandardDescriptors();
+  return FinishStandardOutput(RunCli(argc, argv));
+}
 #endif

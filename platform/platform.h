@@ -60,10 +60,12 @@ std::optional<std::filesystem::path> GetFinalPath(const InputFile& file);
 enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 
 // Creates or replaces the file at path with bytes, all or nothing: a failure part-way
-// leaves the previous file (or none), never a file cut short. Without blocking, the
-// create is refused where path is not a regular file, or is the open input `source`
-// under another name (the sharing of the open input refuses it on Windows; on POSIX
-// the file's identity is compared).
+// or a crash leaves the previous file (or none), never a file cut short. A link at path
+// is never followed: the new file replaces the link itself. Without blocking, the
+// create is refused where path is a folder or another thing that is not a regular file
+// or a link, a file its permissions keep from being written, or the open input
+// `source` under another name (the sharing of the open input refuses it on Windows; on
+// POSIX the file's identity is compared).
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source);
 
@@ -90,8 +92,8 @@ class LogFile {
   std::filesystem::path path_;
 };
 
-// Nothing when the log cannot be had: it is not a regular file, another program holds
-// it, or the system refuses it. Never blocks.
+// Nothing when the log cannot be had: it is not a regular file (a link at its name
+// included), another program holds it, or the system refuses it. Never blocks.
 std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
 
 struct UtcTime {
@@ -104,5 +106,11 @@ struct UtcTime {
 };
 
 UtcTime GetUtcTime();
+
+// Called first thing in main: on POSIX each standard descriptor (0, 1, 2) that the
+// program was started without is taken by /dev/null, so that no file opened later (the
+// log) gets its number and receives what is meant for standard output. Writes to such a
+// descriptor still fail, as they did on the closed one. Nothing to do on Windows.
+void ReserveStandardDescriptors();
 
 }  // namespace opalwing::platform

@@ -32,21 +32,27 @@ bool IsRegularFile(HANDLE handle) {
 
 // Whether CREATE_ALWAYS on path would be refused, found without touching the file: the
 // same access with no sharing meets the same sharing violation (the open input under
-// another name), the same denial, the same missing folder.
+// another name), the same denial (a read-only file), the same missing folder. A link
+// (a reparse point) at the name is looked at itself, never followed: the new file
+// replaces it.
 bool CreateWouldFail(const std::filesystem::path& path) {
   const HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                   nullptr);
   if (probe == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_FILE_NOT_FOUND;
   const bool regular = IsRegularFile(probe);
   CloseHandle(probe);
   return !regular;
 }
 
-// A new temporary file beside path, its name in name.
+// A new temporary file beside path, its name in name: a short fixed form, so that it
+// fits wherever the output's own name fits.
 HANDLE CreateTemporaryBeside(const std::filesystem::path& path, std::wstring& name) {
   static unsigned serial = 0;
+  const std::wstring& whole = path.native();
+  const std::wstring folder = whole.substr(0, whole.find_last_of(L"\\/") + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    name = path.native() + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    name = folder + L".opalwing-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++serial) + L".tmp";
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -172,5 +178,7 @@ std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   return LogFile(AsNumber(handle), path);
 }
+
+void ReserveStandardDescriptors() {}
 
 }  // namespace opalwing::platform

@@ -1,9 +1,11 @@
 // The Linux desktop program: one window, run until it is closed.
 #include <QApplication>
 
+#include "platform/platform.h"
 #include "shell/qt/main_window.h"
 
 int main(int argc, char* argv[]) {
+  opalwing::platform::ReserveStandardDescriptors();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Opalwing"));
   QApplication::setDesktopFileName(QStringLiteral("opalwing"));

@@ -115,15 +115,39 @@ TEST_P(InputFaultTest, GetsTheOpenFailureMessageAtOnceAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(NotARegularFile, InputFaultTest, ::testing::ValuesIn(kInputFaultCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// A file removed while open has no final path to put the outputs beside: the kernel's
-// made-up name for it ("... (deleted)") must not become an output name.
-TEST(RemovedInputTest, HasNoFinalPathAndNothingIsWritten) {
+// A file whose opened name was removed while it was open has no final path to put the
+// outputs beside: the kernel's made-up name for it ("... (deleted)") must not become an
+// output name, even when another link to the file remains or something stands at that
+// made-up name.
+struct RemovedInputCase {
+  const char* name;
+  void (*after_removal)(const std::filesystem::path& removed, const std::filesystem::path& other);
+};
+
+const RemovedInputCase kRemovedInputCases[] = {
+    {"NoLinkLeft", [](const std::filesystem::path&, const std::filesystem::path& other) {
+       std::filesystem::remove(other);
+     }},
+    {"AnotherLinkRemains", [](const std::filesystem::path&, const std::filesystem::path&) {}},
+    {"AFileStandsAtTheKernelsText",
+     [](const std::filesystem::path& removed, const std::filesystem::path&) {
+       WriteFileBytes(removed.string() + " (deleted)", MakeSingleVoiceMessage("DECOY"));
+     }},
+};
+
+class RemovedInputTest : public ::testing::TestWithParam<RemovedInputCase> {};
+
+TEST_P(RemovedInputTest, HasNoFinalPathAndNothingIsWritten) {
   TempFolder folder;
   const auto path = folder / "Voice.syx";
+  const auto other = folder / "Other.syx";
   WriteFileBytes(path, MakeSingleVoiceMessage("GONE"));
+  std::filesystem::create_hard_link(path, other);
   const HeldDescriptor held(::open(path.c_str(), O_RDONLY));
   ASSERT_GE(held.Get(), 0);
   std::filesystem::remove(path);
+  GetParam().after_removal(path, other);
+  const FolderSnapshot before = SnapshotFolder(folder.Path());
   const std::filesystem::path through_descriptor = "/proc/self/fd/" + std::to_string(held.Get());
 
   const RecordedRun recorded = RecordConversions({through_descriptor});
@@ -133,8 +157,11 @@ TEST(RemovedInputTest, HasNoFinalPathAndNothingIsWritten) {
                 "SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n"
                 "**** Unable to get the full path of the input file, no files written\r\n");
   EXPECT_TRUE(recorded.result.failed);
-  EXPECT_TRUE(SnapshotFolder(folder.Path()).empty());
+  EXPECT_EQ(SnapshotFolder(folder.Path()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(RemovedInputs, RemovedInputTest, ::testing::ValuesIn(kRemovedInputCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace opalwing::testing

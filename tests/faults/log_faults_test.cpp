@@ -37,6 +37,7 @@ class LogFaultTest : public ::testing::Test {
 
   TempFolder folder_;
   TempFolder working_;
+  TempFolder outside_;
   ScopedWorkingDirectory in_working_{working_.Path()};
   RecordedRun clean_;
   FolderSnapshot clean_files_;
@@ -44,18 +45,34 @@ class LogFaultTest : public ::testing::Test {
 
 // Whatever stands at the log's name that is not a regular file the program may take:
 // the log stays closed, at once, and the run shows and makes what it would with a log.
+// A link is never followed: what it points to, in another folder, is neither created
+// nor emptied.
 struct LogInTheWayCase {
   const char* name;
-  void (*place)(const std::filesystem::path& log_path);
+  void (*place)(const std::filesystem::path& log_path, const std::filesystem::path& outside);
 };
 
 const LogInTheWayCase kLogInTheWayCases[] = {
-    {"Folder", [](const std::filesystem::path& log) { std::filesystem::create_directory(log); }},
+    {"Folder", [](const std::filesystem::path& log,
+                  const std::filesystem::path&) { std::filesystem::create_directory(log); }},
 #ifndef _WIN32
     {"FifoWithoutReader",
-     [](const std::filesystem::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
-    {"CharacterDevice",
-     [](const std::filesystem::path& log) { std::filesystem::create_symlink("/dev/null", log); }},
+     [](const std::filesystem::path& log, const std::filesystem::path&) {
+       ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+     }},
+    {"LinkToACharacterDevice",
+     [](const std::filesystem::path& log, const std::filesystem::path&) {
+       std::filesystem::create_symlink("/dev/null", log);
+     }},
+    {"LinkToAFileOutside",
+     [](const std::filesystem::path& log, const std::filesystem::path& outside) {
+       WriteFileBytes(outside / "notes.txt", Bytes{'m', 'i', 'n', 'e'});
+       std::filesystem::create_symlink(outside / "notes.txt", log);
+     }},
+    {"DanglingLink",
+     [](const std::filesystem::path& log, const std::filesystem::path& outside) {
+       std::filesystem::create_symlink(outside / "made.txt", log);
+     }},
 #endif
 };
 
@@ -63,8 +80,9 @@ class LogInTheWayTest : public LogFaultTest,
                         public ::testing::WithParamInterface<LogInTheWayCase> {};
 
 TEST_P(LogInTheWayTest, LeavesTheLogClosedAndTheRunUnchanged) {
-  GetParam().place(working_ / kLogFileName);
+  GetParam().place(working_ / kLogFileName, outside_.Path());
   const FolderSnapshot working_before = SnapshotFolder(working_.Path());
+  const FolderSnapshot outside_before = SnapshotFolder(outside_.Path());
 
   auto open = std::async(std::launch::async, [] { OpenLog(); });
   if (open.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
@@ -82,6 +100,7 @@ TEST_P(LogInTheWayTest, LeavesTheLogClosedAndTheRunUnchanged) {
   EXPECT_EQ(run.pane_text, clean_.pane_text);
   EXPECT_EQ(SnapshotFolder(folder_.Path()), clean_files_);
   EXPECT_EQ(SnapshotFolder(working_.Path()), working_before);
+  EXPECT_EQ(SnapshotFolder(outside_.Path()), outside_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(LogInTheWay, LogInTheWayTest, ::testing::ValuesIn(kLogInTheWayCases),

@@ -1,6 +1,7 @@
 // Output files that cannot be made or written whole: the writer's own message follows
 // the written-files report of its output, every other file is made as usual, the
-// input stays as it was and no output is ever left cut short.
+// input stays as it was and no output is ever left cut short. (What replaces a link at
+// an output name is told in output_names_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ enum class Fault {
   kWriteFailsPartWay,
   kWriteFailsOverPrevious,  // a complete output of an earlier run is there
   kHardLinkToInput,
-  kSymbolicLinkToInput,
+  kReadOnly,  // a complete earlier output that its permissions keep from being written
   kFifoInTheWay,
 };
 
@@ -70,9 +71,11 @@ const OutputFaultCase kOutputFaultCases[] = {
      Fault::kWriteFailsOverPrevious, "**** Failed to write to output file "},
     {"SingleSysexIsAHardLinkToTheInput", "Brass.syx", SingleVoice, "DX9_Brass.syx",
      Fault::kHardLinkToInput, "Unable to create output file "},
+    {"SingleSysexIsReadOnly", "Brass.syx", SingleVoice, "DX9_Brass.syx", Fault::kReadOnly,
+     "Unable to create output file "},
+    {"SecondBankPatchIsReadOnly", "Factory.syx", Bank, "DX9_Factory_2.txt", Fault::kReadOnly,
+     "**** Unable to create output file "},
 #ifndef _WIN32
-    {"SecondBankSysexIsASymbolicLinkToTheInput", "Factory.syx", Bank, "DX9_Factory_2.syx",
-     Fault::kSymbolicLinkToInput, "Unable to create output file "},
     {"SinglePatchIsAFifo", "Brass.syx", SingleVoice, "DX9_Brass.txt", Fault::kFifoInTheWay,
      "**** Unable to create output file "},
     {"FirstBankSysexIsAFifo", "Factory.syx", Bank, "DX9_Factory_1.syx", Fault::kFifoInTheWay,
@@ -133,9 +136,12 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
       std::filesystem::create_hard_link(input, faulty);
       expected[fault.faulty_output] = expected[fault.input_name];
       break;
-    case Fault::kSymbolicLinkToInput:
-      std::filesystem::create_symlink(fault.input_name, faulty);
-      expected[fault.faulty_output] = "<link>";
+    case Fault::kReadOnly:
+      WriteFileBytes(faulty, Bytes(std::begin(kPreviousOutput), std::end(kPreviousOutput) - 1));
+      std::filesystem::permissions(faulty, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+      expected[fault.faulty_output] = kPreviousOutput;
       break;
     case Fault::kFifoInTheWay:
 #ifndef _WIN32
@@ -164,6 +170,11 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
             WithMessageAfterReport(clean.pane_text, Stem(fault.faulty_output), message));
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
   EXPECT_TRUE(faulted.result.failed);
+  if (fault.fault == Fault::kReadOnly) {
+    // Windows does not remove a read-only file with its folder.
+    std::filesystem::permissions(faulty, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputFaults, OutputFaultTest, ::testing::ValuesIn(kOutputFaultCases),

@@ -1,16 +1,22 @@
 // Faults that only show between real processes: a second program in the same working
-// folder, and a standard output that cannot be written. opalwing-cli is run as a user
-// runs it; every run is bounded by `timeout`, so that a hang fails instead of stalling.
+// folder, a standard output that cannot be written or is not there, and another process
+// changing what stands at an output name while the program writes it. opalwing-cli is
+// run as a user runs it; every run is bounded by `timeout`, so that a hang fails
+// instead of stalling.
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "reporting/message_sink.h"
+#include "tests/faults/fault_support.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
 
@@ -116,6 +122,103 @@ TEST(BrokenStandardOutputTest, FailsWithOneLineOnStandardErrorAndConvertsAndLogs
   EXPECT_EQ(ReadFileBytes(folder / "DX9_Brass.syx").size(), kDx7SingleMessageBytes);
   EXPECT_TRUE(std::filesystem::exists(folder / "DX9_Brass.txt"));
   EXPECT_EQ(LoggedMessages(ReadFileText(folder / kLogFileName)), alone);
+}
+
+// The entries of a log between its opening and closing entries, each with its zero
+// byte: the times of those two entries are the only part that differs between runs.
+std::string LogBody(const std::string& log) {
+  const std::size_t after_opening = log.find('\0') + 1;
+  const std::size_t closing = log.rfind("\r\n=========== Log Closed ");
+  if (after_opening == 0 || closing == std::string::npos || closing < after_opening) {
+    return "<no frame>";
+  }
+  return log.substr(after_opening, closing - after_opening);
+}
+
+// A program started without some of its standard descriptors: no file it opens takes
+// their number, so the log holds its entries and nothing else.
+struct ClosedDescriptorCase {
+  const char* name;
+  const char* redirections;
+  int exit_code;  // a standard output that is not there fails as a broken one does
+};
+
+const ClosedDescriptorCase kClosedDescriptorCases[] = {
+    {"StandardInput", "<&- >/dev/null 2>/dev/null", 0},
+    {"StandardOutput", ">&- 2>/dev/null", 1},
+    {"StandardError", ">/dev/null 2>&-", 0},
+    {"StandardOutputAndError", ">&- 2>&-", 1},
+};
+
+class ClosedDescriptorTest : public ::testing::TestWithParam<ClosedDescriptorCase> {};
+
+TEST_P(ClosedDescriptorTest, TheLogHoldsItsEntriesAndNothingElse) {
+  // A listing as well, so that more pane text is waiting than a stdio buffer holds.
+  TempFolder alone;
+  TempFolder folder;
+  for (const TempFolder* where : {&alone, &folder}) {
+    WriteFileBytes(*where / "Factory.syx", MakeBankMessage());
+    WriteFileBytes(*where / "Dx7Bank.syx", Dx7Bank());
+  }
+  ASSERT_EQ(RunCli(alone, "Factory.syx Dx7Bank.syx").exit_code, 0);
+
+  const int status = std::system(
+      (InFolder(folder, "Factory.syx Dx7Bank.syx") + " " + GetParam().redirections).c_str());
+
+  EXPECT_EQ(ExitCode(status), GetParam().exit_code);
+  const std::string log = ReadFileText(folder / kLogFileName);
+  EXPECT_EQ(LoggedMessages(log), LoggedMessages(ReadFileText(alone / kLogFileName)));
+  EXPECT_EQ(LogBody(log), LogBody(ReadFileText(alone / kLogFileName)));
+  EXPECT_EQ(ReadFileBytes(folder / "DX9_Factory_2.syx"), ReadFileBytes(alone / "DX9_Factory_2.syx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedDescriptors, ClosedDescriptorTest,
+                         ::testing::ValuesIn(kClosedDescriptorCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Another process turns the output names over and over into a regular file, a link to
+// the input and a link to a file in another folder, while the program converts the
+// input again and again: whatever it meets, neither the input nor the file outside
+// ever changes.
+TEST(OutputNameRaceTest, NeitherTheInputNorAFileOutsideEverChanges) {
+  constexpr int kRuns = 300;
+  constexpr auto kTimeBound = std::chrono::seconds(90);
+  TempFolder folder;
+  TempFolder outside;
+  const Bytes dump = MakeSingleVoiceMessage("BRASS 1");
+  const Bytes outside_bytes = {'k', 'e', 'e', 'p'};
+  WriteFileBytes(folder / "v.syx", dump);
+  WriteFileBytes(outside / "victim.syx", outside_bytes);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const std::filesystem::path standing_in = folder / ".swap";
+    const std::filesystem::path targets[] = {"", "v.syx", outside / "victim.syx"};
+    for (unsigned turn = 0; !stop; ++turn) {
+      const std::filesystem::path& target = targets[turn % 3];
+      std::error_code ignored;
+      std::filesystem::remove(standing_in, ignored);
+      if (target.empty()) {
+        WriteFileBytes(standing_in, Bytes{'x'});
+      } else {
+        std::filesystem::create_symlink(target, standing_in, ignored);
+      }
+      const char* name = (turn / 3) % 2 == 0 ? "DX9_v.syx" : "DX9_v.txt";
+      std::filesystem::rename(standing_in, folder / name, ignored);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  int runs = 0;
+  for (; runs < kRuns && std::chrono::steady_clock::now() - start < kTimeBound; ++runs) {
+    std::system((InFolder(folder, "v.syx") + " >/dev/null 2>&1").c_str());
+  }
+  stop = true;
+  swapper.join();
+
+  EXPECT_GE(runs, 50) << "too few runs to have met the swaps";
+  EXPECT_EQ(ReadFileBytes(folder / "v.syx"), dump);
+  EXPECT_EQ(SnapshotFolder(outside.Path()),
+            (FolderSnapshot{{"victim.syx", std::string(outside_bytes.begin(), outside_bytes.end())}}));
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ namespace opalwing::testing {
 void ArmWriteFault(const std::filesystem::path& file_name, std::size_t bytes_before_failure);
 void DisarmWriteFaults();
 
+#ifndef _WIN32
+// From now on, a write to a file named file_name delivers bytes_before_hold bytes, then
+// writes one byte to notify_fd and never returns: the process stands still part-way
+// through the write, as a crash would catch it, until the test kills it.
+void ArmWriteHold(const std::filesystem::path& file_name, std::size_t bytes_before_hold,
+                  int notify_fd);
+#endif
+
 // Arms one fault for the life of the object.
 class ScopedWriteFault {
  public:

@@ -1,0 +1,104 @@
+// A process killed part-way through writing an output leaves the outputs it finished
+// and, for the rest, the earlier run's files as they were: no file cut short, and on
+// Linux no temporary name in the folder, not even while the write is under way.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/faults/fault_support.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/write_faults.h"
+
+namespace opalwing::testing {
+namespace {
+
+constexpr char kEarlierOutput[] = "an earlier run's output";
+constexpr std::size_t kBytesBeforeHold = 100;
+constexpr int kHoldWaitMilliseconds = 20000;
+
+// The bank's outputs in the order they are written.
+const std::vector<std::string> kBankOutputs = {"DX9_Factory_1.syx", "DX9_Factory_1.txt",
+                                               "DX9_Factory_2.syx", "DX9_Factory_2.txt"};
+
+struct HeldWriteCase {
+  const char* name;
+  std::size_t held_output;  // index into kBankOutputs
+};
+
+const HeldWriteCase kHeldWriteCases[] = {
+    {"FirstBankSysex", 0},
+    {"FirstBankPatch", 1},
+    {"SecondBankPatch", 3},
+};
+
+// A child that converts input with its write to held_name held; its process id, once
+// the hold is reached, or -1.
+pid_t StartHeldConversion(const std::filesystem::path& input, const std::string& held_name) {
+  int held_signal[2];
+  if (::pipe(held_signal) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(held_signal[0]);
+    ArmWriteHold(held_name, kBytesBeforeHold, held_signal[1]);
+    RecordConversions({input});
+    ::_exit(0);  // the hold was never reached
+  }
+  ::close(held_signal[1]);
+  pollfd wait_for_hold{held_signal[0], POLLIN, 0};
+  char held = 0;
+  const bool reached = ::poll(&wait_for_hold, 1, kHoldWaitMilliseconds) == 1 &&
+                       ::read(held_signal[0], &held, 1) == 1;
+  ::close(held_signal[0]);
+  if (child > 0 && !reached) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
+}
+
+class HeldWriteTest : public ::testing::TestWithParam<HeldWriteCase> {};
+
+TEST_P(HeldWriteTest, AKillLeavesFinishedOutputsAndTheEarlierOnesWhole) {
+  const std::string& held_name = kBankOutputs[GetParam().held_output];
+  TempFolder folder;
+  const auto input = folder / "Factory.syx";
+  WriteFileBytes(input, MakeBankMessage());
+  RecordConversions({input});
+  const FolderSnapshot converted = SnapshotFolder(folder.Path());
+
+  // The earlier run's outputs, different from what this run writes.
+  const Bytes earlier(std::begin(kEarlierOutput), std::end(kEarlierOutput) - 1);
+  for (const std::string& name : kBankOutputs) WriteFileBytes(folder / name, earlier);
+  FolderSnapshot expected = SnapshotFolder(folder.Path());
+  for (std::size_t i = 0; i < GetParam().held_output; ++i) {
+    expected[kBankOutputs[i]] = converted.at(kBankOutputs[i]);
+  }
+  const std::vector<std::string> names_before = folder.FileNames();
+
+  const pid_t child = StartHeldConversion(input, held_name);
+  ASSERT_GT(child, 0) << "the write to " << held_name << " was never held";
+  const std::vector<std::string> names_while_held = folder.FileNames();
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+
+  EXPECT_TRUE(WIFSIGNALED(status));
+#ifdef __linux__
+  EXPECT_EQ(names_while_held, names_before) << "a name appeared while the write was held";
+#endif
+  EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldWrites, HeldWriteTest, ::testing::ValuesIn(kHeldWriteCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace opalwing::testing

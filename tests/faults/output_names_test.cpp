@@ -1,0 +1,118 @@
+// Whatever stands at an output name, the new file takes the name in the input's folder:
+// a link there is replaced by the output itself, and what it pointed to (the input, a
+// file, a FIFO or a folder elsewhere, or nothing) is never created, emptied or
+// replaced. Every output name the file system allows is written.
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/faults/fault_support.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+
+namespace opalwing::testing {
+namespace {
+
+const Bytes kOutsideFile = {'k', 'e', 'e', 'p', ' ', 'm', 'e'};
+
+struct LinkAtOutputCase {
+  const char* name;
+  const char* input_name;
+  Bytes (*make_input)();
+  const char* output_name;
+  // Makes the folder outside and the link at the output name; the link's target.
+  std::function<std::filesystem::path(const TempFolder& outside)> target;
+};
+
+Bytes SingleVoice() { return MakeSingleVoiceMessage("BRASS 1"); }
+Bytes Bank() { return MakeBankMessage(); }
+
+std::filesystem::path FileOutside(const TempFolder& outside) {
+  WriteFileBytes(outside / "victim.txt", kOutsideFile);
+  return outside / "victim.txt";
+}
+
+const LinkAtOutputCase kLinkAtOutputCases[] = {
+    {"SysexLinksToAFileOutside", "Brass.syx", SingleVoice, "DX9_Brass.syx", FileOutside},
+    {"PatchLinksToAFileOutside", "Factory.syx", Bank, "DX9_Factory_2.txt", FileOutside},
+    {"SysexLinksToTheInput", "Brass.syx", SingleVoice, "DX9_Brass.syx",
+     [](const TempFolder&) { return std::filesystem::path("Brass.syx"); }},
+    {"SecondBankSysexLinksToTheInput", "Factory.syx", Bank, "DX9_Factory_2.syx",
+     [](const TempFolder&) { return std::filesystem::path("Factory.syx"); }},
+    // Written after the sysex file: following the link would put the patch text there.
+    {"PatchLinksToItsSysex", "Brass.syx", SingleVoice, "DX9_Brass.txt",
+     [](const TempFolder&) { return std::filesystem::path("DX9_Brass.syx"); }},
+    {"DanglingLinkOutside", "Brass.syx", SingleVoice, "DX9_Brass.syx",
+     [](const TempFolder& outside) { return outside / "missing.syx"; }},
+    {"LinkToAFifoOutside", "Brass.syx", SingleVoice, "DX9_Brass.txt",
+     [](const TempFolder& outside) {
+       EXPECT_EQ(::mkfifo((outside / "pipe").c_str(), 0600), 0);
+       return outside / "pipe";
+     }},
+    {"LinkToAFolderOutside", "Factory.syx", Bank, "DX9_Factory_1.syx",
+     [](const TempFolder& outside) {
+       std::filesystem::create_directory(outside / "inner");
+       return outside / "inner";
+     }},
+};
+
+class LinkAtOutputTest : public ::testing::TestWithParam<LinkAtOutputCase> {};
+
+TEST_P(LinkAtOutputTest, ReplacesTheLinkAndLeavesWhatItPointsToAlone) {
+  const LinkAtOutputCase& link = GetParam();
+  TempFolder folder;
+  TempFolder outside;
+  const auto input = folder / link.input_name;
+  WriteFileBytes(input, link.make_input());
+
+  // What a clean run shows and makes, as the reference.
+  const RecordedRun clean = RecordConversions({input});
+  const FolderSnapshot expected = SnapshotFolder(folder.Path());
+  ASSERT_EQ(expected.count(link.output_name), 1u) << "the clean run did not make it";
+  for (const auto& [name, content] : expected) {
+    if (name != link.input_name) std::filesystem::remove(folder / name);
+  }
+  std::filesystem::create_symlink(link.target(outside), folder / link.output_name);
+  const FolderSnapshot outside_before = SnapshotFolder(outside.Path());
+
+  const RecordedRun linked = RecordConversions({input});
+
+  EXPECT_EQ(linked.pane_text, clean.pane_text);
+  EXPECT_FALSE(linked.result.failed);
+  EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
+  EXPECT_EQ(SnapshotFolder(outside.Path()), outside_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinksAtOutputNames, LinkAtOutputTest,
+                         ::testing::ValuesIn(kLinkAtOutputCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The longest file name the file system takes (255 bytes) is written, new and over an
+// earlier output: temporary names do not grow with the output's name.
+TEST(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
+  constexpr std::size_t kLongestName = 255;
+  const std::string base(kLongestName - std::string("DX9_.syx").size(), 'v');
+  TempFolder folder;
+  TempFolder reference;
+  WriteFileBytes(folder / (base + ".syx"), SingleVoice());
+  WriteFileBytes(reference / "v.syx", SingleVoice());
+  RecordConversions({reference / "v.syx"});
+  const Bytes expected_sysex = ReadFileBytes(reference / "DX9_v.syx");
+
+  for (const char* round : {"new", "over the earlier output"}) {
+    SCOPED_TRACE(round);
+    const RecordedRun run = RecordConversions({folder / (base + ".syx")});
+    EXPECT_FALSE(run.result.failed) << run.pane_text;
+    EXPECT_EQ(("DX9_" + base + ".syx").size(), kLongestName);
+    EXPECT_EQ(ReadFileBytes(folder / ("DX9_" + base + ".syx")), expected_sysex);
+    EXPECT_NE(ReadFileText(folder / ("DX9_" + base + ".txt")).find("DX9_" + base + ".syx"),
+              std::string::npos);
+    EXPECT_EQ(folder.FileNames().size(), 3u) << "a temporary file was left behind";
+  }
+}
+
+}  // namespace
+}  // namespace opalwing::testing
