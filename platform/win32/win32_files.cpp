@@ -41,8 +41,13 @@ bool CreateWouldFail(const std::filesystem::path& path) {
                                    nullptr);
   if (probe == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_FILE_NOT_FOUND;
   const bool regular = IsRegularFile(probe);
+  // The read-only attribute asked directly as well: an administrator under Wine may
+  // open such a file for writing.
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool read_only = !GetFileInformationByHandle(probe, &info) ||
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   CloseHandle(probe);
-  return !regular;
+  return !regular || read_only;
 }
 
 // A new temporary file beside path, its name in name: a short fixed form, so that it
