@@ -2,10 +2,41 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+
+#include "platform/text_encoding.h"
+#endif
+
 namespace opalwing {
+
+#ifdef _WIN32
+StdoutPane::StdoutPane() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  // Only a console has a console mode; a file or a pipe has none.
+  if (output != INVALID_HANDLE_VALUE && output != nullptr && GetConsoleMode(output, &mode)) {
+    console_ = output;
+  }
+}
+
+void StdoutPane::InsertAtCaret(std::string_view text) {
+  if (console_ == nullptr) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  const std::u16string wide = platform::Utf8ToUtf16(text);
+  DWORD written = 0;
+  WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+#else
+StdoutPane::StdoutPane() = default;
 
 void StdoutPane::InsertAtCaret(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
+#endif
 
 }  // namespace opalwing

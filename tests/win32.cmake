@@ -5,3 +5,22 @@ if(NOT WIN32)
 endif()
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/platform/win32 ${CMAKE_CURRENT_BINARY_DIR}/platform/win32)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/shell/win32 ${CMAKE_CURRENT_BINARY_DIR}/shell/win32)
+
+# opalwing-cli's pane in a console window of its own.
+add_executable(opalwing_cli_console_tests ${CMAKE_CURRENT_LIST_DIR}/cli/win32/console_output_test.cpp
+  ${PROJECT_SOURCE_DIR}/cli/stdout_pane.cpp)
+target_link_libraries(opalwing_cli_console_tests PRIVATE opalwing_reporting GTest::gtest_main
+  opalwing_warnings)
+gtest_discover_tests(opalwing_cli_console_tests DISCOVERY_MODE PRE_TEST)
+
+# What each program's manifest declares, read from the built programs.
+set(common_manifest_entries
+  "requestedExecutionLevel level=\"asInvoker\""
+  "supportedOS Id=\"\\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\\}\""
+  "<longPathAware[^>]*>true</longPathAware>")
+add_test(NAME manifest_of_Opalwing
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_manifest.sh $<TARGET_FILE:Opalwing>
+    ${common_manifest_entries} "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"")
+add_test(NAME manifest_of_opalwing-cli
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_manifest.sh $<TARGET_FILE:opalwing-cli>
+    ${common_manifest_entries})
