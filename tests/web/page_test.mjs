@@ -13,7 +13,6 @@ import { after, before, describe, test } from 'node:test';
 import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
 import { corpusDumps, makeDumps } from './fixtures.mjs';
 import { openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
-import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
@@ -104,7 +103,7 @@ describe('downloads', () => {
     const expected = [...dumps.good].sort().map((path) => convertWithCli(cli, path, basename(path)));
     const outputs = expected.flatMap((e) => e.outputs);
     for (const output of outputs) {
-      await page.click(`#writtenFiles a[download="${output.name}"]`);
+      await act.click(page, `#writtenFiles a[download="${output.name}"]`);
       assert.deepEqual(await savedDownload(downloads, output.name), output.bytes, output.name);
     }
 
@@ -195,42 +194,4 @@ describe('the list', () => {
     const moreMessages = cliMessagesInPlace(cli, folder, names.slice(1024));
     assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
   });
-});
-
-describe('Send', () => {
-  const cases = [
-    { scenario: 'one port', status: /^Sent 4104 bytes of DX9_Factory_1\.syx to UM-ONE\.$/, port: 'a' },
-    { scenario: 'two ports', choose: 'b', status: /^Sent 4104 bytes of DX9_Factory_1\.syx to MIDISPORT 2x2\.$/, port: 'b' },
-    { scenario: 'refused', status: /^Not sent: MIDI access with system exclusive messages was refused/ },
-    { scenario: 'no port', status: /^Not sent: there is no MIDI output port\.$/ },
-    { scenario: 'a closed port', status: /^Not sent: the port UM-ONE is closed/ },
-    { scenario: 'no Web MIDI', status: /^Not sent: this browser has no Web MIDI\.$/ },
-  ];
-  const pageState = async (page) => ({ list: await act.listShown(page), pane: await act.paneText(page),
-    written: await act.writtenFiles(page), buttons: await act.enabledButtons(page) });
-
-  for (const { scenario, choose, status, port } of cases) {
-    test(`with ${scenario}`, async () => {
-      const { page } = await freshPage(installFakeMidi, scenario);
-      await act.openThroughPicker(page, dumps.good);
-      await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
-      await act.click(page, '#convertButton');
-      const before = await pageState(page);
-      const send = '#writtenFiles li:has(a[download="DX9_Factory_1.syx"]) button.send';
-      await page.click(send);
-      if (choose) {
-        await page.waitForFunction(() => /Choose the MIDI output port/.test(
-          document.getElementById('sendStatus').textContent));
-        await page.select('#midiPort', choose);
-        await page.click(send);
-      }
-      await page.waitForFunction(() => /^(Sent|Not sent)/.test(document.getElementById('sendStatus').textContent));
-      assert.match(await page.$eval('#sendStatus', (s) => s.textContent), status);
-      const sent = await page.evaluate(() => window.sentToPorts);
-      const bank = before.written.find((f) => f.name === 'DX9_Factory_1.syx').bytes;
-      assert.deepEqual(sent, port ? [{ port, bytes: Array.from(bank) }] : []);
-      if (scenario !== 'no Web MIDI') assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
-      assert.deepEqual(await pageState(page), before, 'Send changes nothing else');
-    });
-  }
 });

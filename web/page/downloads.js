@@ -51,7 +51,9 @@ function writtenFileItem(file) {
     send.type = 'button';
     send.className = 'send';
     send.textContent = 'Send';
-    send.addEventListener('click', () => sendToSynthesizer(file.name, file.bytes));
+    send.setAttribute('aria-label', `Send ${file.name}`);
+    const askedPorts = new Set();
+    send.addEventListener('click', () => sendToSynthesizer(file, askedPorts));
     item.append(send);
   }
   return item;
