@@ -41,6 +41,43 @@ async function addFile(page, path, how) {
   await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length > n, {}, count);
 }
 
+// A 10-character name field up to its first zero byte, one character a byte, without
+// the blanks that pad it.
+const nameOf = (field) => {
+  const end = field.indexOf(0);
+  return field.subarray(0, end < 0 ? field.length : end).toString('latin1').replace(/ +$/, '');
+};
+
+// What the page shows beside each written sysex file, against the CLI's patch file
+// and the input's own voices: a bank's names, each numbered as the input voice it
+// came from; a single voice's name.
+async function checkContentsShown(page, outputs, input) {
+  const shown = await page.$$eval('#writtenFiles > li:has(button.send)', (items) => items.map((item) => ({
+    name: item.querySelector('a').download,
+    voice: item.querySelector('span.holds')?.textContent ?? null,
+    firstVoice: item.querySelector('ol.voices')?.start ?? null,
+    names: Array.from(item.querySelectorAll('ol.voices > li'), (li) => li.textContent),
+  })));
+  const sysexFiles = outputs.filter((o) => o.name.endsWith('.syx'));
+  assert.deepEqual(shown.map((s) => s.name), sysexFiles.map((o) => o.name));
+  for (const [i, file] of shown.entries()) {
+    const patch = outputs.find((o) => o.name === file.name.replace(/\.syx$/, '.txt')).bytes;
+    const lines = patch.toString('latin1').split('\r\n');
+    if (sysexFiles[i].bytes[3] === 0) {
+      const named = lines.find((line) => line.startsWith(' Patch Name: '));
+      assert.equal(file.voice, `voice: ${named.slice(13).replace(/ +$/, '')}`, file.name);
+      continue;
+    }
+    const listed = lines.filter((line) => /^\d\d - /.test(line)).map((line) => line.slice(5).replace(/ +$/, ''));
+    assert.deepEqual(file.names, listed, `${file.name}: the names of its patch file`);
+    const inputVoice = (number) => nameOf(input.subarray(6 + 128 * (number - 1) + 57).subarray(0, 10));
+    assert.deepEqual(file.names, file.names.map((_, slot) => inputVoice(file.firstVoice + slot)),
+      `${file.name}: each name numbered as its input voice`);
+  }
+  const anyBank = sysexFiles.some((o) => o.bytes[3] === 9);
+  assert.equal(await page.$eval('#twoBanksNote', (note) => !note.hidden), anyBank, 'why a bank becomes two');
+}
+
 // Open (which empties the pane), Convert, and the pane and files against the CLI's.
 async function checkLikeCli(page, path, how) {
   await addFile(page, path, how);
@@ -49,6 +86,10 @@ async function checkLikeCli(page, path, how) {
   assert.equal(expected.messages.join(''), expected.stdout, `the CLI's log and output for ${path}`);
   assert.equal(await act.paneText(page), paneAfter(expected.messages), `pane for ${path}`);
   assert.deepEqual(await act.writtenFiles(page), expected.outputs, `files written for ${path}`);
+  await checkContentsShown(page, expected.outputs, readFileSync(path));
+  const written = expected.outputs.length;
+  assert.equal(await page.$eval('#statusLine', (line) => line.textContent),
+    `Converted 1 file: ${written} file${written === 1 ? '' : 's'} written.`);
   const downloadAll = await page.$eval('#downloadAllButton', (b) => !b.disabled);
   assert.equal(downloadAll, expected.outputs.length > 0, `Download all for ${path}`);
 }
@@ -139,23 +180,33 @@ describe('the list', () => {
   };
   const ALL = 'Select All, Select None, Remove, Clear List, Convert';
   const SELECTED = 'Select None, Remove, Clear List, Convert';
+  // status: the one line the status line announces after the action.
   const rows = [
-    { action: 'the page opens', do: async () => {}, list: '', enabled: '' },
-    { action: 'Open three files', do: open('c.syx', 'A.syx', 'b.syx'), list: 'A.syx* b.syx* c.syx*', enabled: SELECTED },
-    { action: 'Select None', do: press('selectNoneButton'), list: 'A.syx b.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'the user selects one', do: ({ page }) => act.selectEntries(page, [1]), list: 'A.syx b.syx* c.syx', enabled: ALL },
+    { action: 'the page opens', do: async () => {}, list: '', enabled: '', status: '' },
+    { action: 'Open three files', do: open('c.syx', 'A.syx', 'b.syx'), list: 'A.syx* b.syx* c.syx*', enabled: SELECTED,
+      status: 'Opened 3 files: 3 files in the list, 3 selected.' },
+    { action: 'Select None', do: press('selectNoneButton'), list: 'A.syx b.syx c.syx', enabled: 'Select All, Clear List',
+      status: '0 of 3 files selected.' },
+    { action: 'the user selects one', do: ({ page }) => act.selectEntries(page, [1]), list: 'A.syx b.syx* c.syx', enabled: ALL,
+      status: '0 of 3 files selected.' },
     { action: 'Open a name equal but for case, and a file again', do: open('B.syx', 'A.syx'),
-      list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL },
-    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL },
-    { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'Select All', do: press('selectAllButton'), list: 'A.syx* c.syx*', enabled: SELECTED },
-    { action: 'Convert', do: press('convertButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'Clear Output', do: press('clearOutputButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /^$/ },
+      list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL, status: 'Opened 2 files: 5 files in the list, 3 selected.' },
+    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL,
+      status: 'Nothing was removed.' },
+    { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      status: 'Removed 3 files: 2 left in the list.' },
+    { action: 'Select All', do: press('selectAllButton'), list: 'A.syx* c.syx*', enabled: SELECTED,
+      status: '2 of 2 files selected.' },
+    { action: 'Convert', do: press('convertButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      status: 'Converted 2 files: 0 files written.' },
+    { action: 'Clear Output', do: press('clearOutputButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /^$/,
+      status: 'The output is empty.' },
     { action: 'a double-click on an entry', do: ({ page }) => page.click('#fileList option:nth-child(2)', { count: 2 }),
       list: 'A.syx c.syx', enabled: 'Select All, Clear List',
-      pane: /^(?![^]*A\.syx)[^]*Opening File 'c\.syx'/ },
-    { action: 'Clear List answered No', do: press('clearListButton', false), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'Clear List answered Yes', do: press('clearListButton'), list: '', enabled: '' },
+      pane: /^(?![^]*A\.syx)[^]*Opening File 'c\.syx'/, status: 'Converted 1 file: 0 files written.' },
+    { action: 'Clear List answered No', do: press('clearListButton', false), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      status: 'The list is kept.' },
+    { action: 'Clear List answered Yes', do: press('clearListButton'), list: '', enabled: '', status: 'The list is empty.' },
   ];
 
   test('each action leaves the list and the buttons as the windows do', async () => {
@@ -165,7 +216,13 @@ describe('the list', () => {
       assert.equal(await act.listShown(driven.page), row.list, `list after: ${row.action}`);
       assert.equal(await act.enabledButtons(driven.page), row.enabled, `buttons after: ${row.action}`);
       if (row.pane) assert.match(await act.paneText(driven.page), row.pane, row.action);
+      assert.equal(await driven.page.$eval('#statusLine', (line) => line.textContent), row.status,
+        `status after: ${row.action}`);
     }
+    // The summary is announced; the pane, up to 512 lines a command, is not.
+    assert.deepEqual(await driven.page.$eval('#outputPane', (pane) => [pane.closest('[aria-live]'),
+      pane.closest('[role="status"], [role="log"], [role="alert"]')]), [null, null]);
+    assert.equal(await driven.page.$eval('#statusLine', (line) => line.getAttribute('role')), 'status');
     assert.deepEqual(driven.dialogs, ['Remove Items\n\nRemove Selected Items from List ?',
       'Remove Items\n\nRemove Selected Items from List ?', 'Clear\n\nClear the file list ?',
       'Clear\n\nClear the file list ?']);

@@ -4,6 +4,7 @@
 import createOpalwing from './opalwing.js';
 import { findWrittenFiles, markFilesUnwritten } from './written_files.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
+import { showStatus } from './status_line.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -66,11 +67,33 @@ function showPane() {
   pane.scrollTop = pane.scrollHeight;
 }
 
-// Runs a command of the module and shows the list and the pane as it left them.
-function run(command) {
+const counted = (count, one) => `${count} ${one}${count === 1 ? '' : 's'}`;
+
+function listCounts() {
+  const entries = opalwing.listEntries();
+  return { total: entries.length, selected: entries.filter((entry) => entry.selected).length };
+}
+
+// One line for the status line, from the list before and after a command.
+const summaries = {
+  open: (was, is) => `Opened ${counted(is.total - was.total, 'file')}: `
+    + `${counted(is.total, 'file')} in the list, ${is.selected} selected.`,
+  selection: (was, is) => `${is.selected} of ${counted(is.total, 'file')} selected.`,
+  remove: (was, is) => (is.total < was.total
+    ? `Removed ${counted(was.total - is.total, 'file')}: ${is.total} left in the list.`
+    : 'Nothing was removed.'),
+  clearList: (was, is) => (is.total === 0 && was.total > 0 ? 'The list is empty.' : 'The list is kept.'),
+  clearOutput: () => 'The output is empty.',
+};
+
+// Runs a command of the module and shows the list and the pane as it left them, and
+// its summary (if it has one) in the status line.
+function run(command, summary) {
+  const was = summary && listCounts();
   command();
   showList();
   showPane();
+  if (summary) showStatus(summary(was, listCounts()));
 }
 
 // Each file in a folder of its own, so that two of the same name never meet.
@@ -88,14 +111,18 @@ async function stageFiles(files) {
 
 async function openFiles(files) {
   const paths = await stageFiles(files);
-  run(() => opalwing.openPickedFiles(paths));
+  run(() => opalwing.openPickedFiles(paths), summaries.open);
 }
 
 function convert() {
   markFilesUnwritten(FS, ENTRIES_FOLDER);
   const order = opalwing.listEntries().map((entry) => entry.path);
+  const was = listCounts();
   run(() => opalwing.convertSelected());
-  showWrittenFiles(findWrittenFiles(FS, ENTRIES_FOLDER, order));
+  const written = findWrittenFiles(FS, ENTRIES_FOLDER, order);
+  showWrittenFiles(written);
+  const converted = was.selected - listCounts().selected;
+  showStatus(`Converted ${counted(converted, 'file')}: ${counted(written.length, 'file')} written.`);
 }
 
 function wireFileList() {
@@ -128,12 +155,12 @@ function wireButtons() {
   });
   // Open empties the pane even when no file is chosen, as the window's does.
   picker.addEventListener('cancel', () => openFiles([]));
-  element('selectAllButton').addEventListener('click', () => run(opalwing.selectAll));
-  element('selectNoneButton').addEventListener('click', () => run(opalwing.selectNone));
-  element('removeButton').addEventListener('click', () => run(opalwing.removeSelected));
-  element('clearListButton').addEventListener('click', () => run(opalwing.clearList));
+  element('selectAllButton').addEventListener('click', () => run(opalwing.selectAll, summaries.selection));
+  element('selectNoneButton').addEventListener('click', () => run(opalwing.selectNone, summaries.selection));
+  element('removeButton').addEventListener('click', () => run(opalwing.removeSelected, summaries.remove));
+  element('clearListButton').addEventListener('click', () => run(opalwing.clearList, summaries.clearList));
   element('convertButton').addEventListener('click', convert);
-  element('clearOutputButton').addEventListener('click', () => run(opalwing.clearOutput));
+  element('clearOutputButton').addEventListener('click', () => run(opalwing.clearOutput, summaries.clearOutput));
   element('downloadLogButton').addEventListener('click', () =>
     downloadLog(FS.readFile(`${PAGE_FOLDER}/${window_.logFileName}`), window_.logFileName));
 }
