@@ -75,14 +75,14 @@ export function installFakeMidi(scenario) {
       port.connection = 'closed';
       changed(port);
     },
-    // What the input port delivers, in one event (bytes of one or more messages).
+    // What the input port delivers, in one event (bytes of one or more messages),
+    // heard only when the page has opened the port.
     deliver: (id, bytes) => {
       const port = access.inputs.get(id);
-      if (port.state !== 'connected' || port.connection !== 'open') return false;
+      if (port.state !== 'connected' || port.connection !== 'open') return;
       const event = new Event('midimessage');
       event.data = new Uint8Array(bytes);
       port.dispatchEvent(event);
-      return true;
     },
   };
   define(async (options) => {

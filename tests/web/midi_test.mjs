@@ -1,16 +1,18 @@
 // Send and Receive over a stand-in Web MIDI (fake_midi.mjs), in headless Chromium.
 //   OPALWING_SITE, OPALWING_CLI, OPALWING_MAKE_DUMP as for page_test.mjs
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { makeDumps } from './fixtures.mjs';
+import { combinedDump, makeDumps } from './fixtures.mjs';
+import { checkConvertedLikeCli } from './like_cli.mjs';
 import { openPage, serveSite, startBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
+const cli = process.env.OPALWING_CLI;
 const work = mkdtempSync(join(tmpdir(), 'opalwing-midi-test-'));
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 let server;
@@ -123,6 +125,109 @@ describe('Send', () => {
         assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
       }
       assert.deepEqual(await pageState(page), before, 'Send changes nothing else');
+    });
+  }
+});
+
+describe('Receive', () => {
+  const bank = readFileSync(dumps.good[0]);
+  const single = readFileSync(dumps.good[1]);
+  const combined = combinedDump(single);
+  const [additional, voice] = [combined.subarray(0, 41), combined.subarray(41)];
+  const roland = Buffer.from([0xf0, 0x41, 0x10, 0x16, 0x12, 0x00, 0x01, 0x02, 0x6d, 0xf7]);
+  const withByteAt = (bytes, at, byte) => Buffer.concat([bytes.subarray(0, at), Buffer.from([byte]), bytes.subarray(at)]);
+  const RECEIVED = 'Received \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.syx';
+  const received = (bytes, port, extra = '') => new RegExp(`^Received ${bytes} bytes from ${port}${extra}: `
+    + `${RECEIVED} is in the list, selected\\.$`);
+  const NOT_KEPT = '; nothing was kept\\.';
+
+  // deliveries: [input port, bytes, pause before it in ms] or ['unplug', port];
+  // kept: the dump that must arrive whole, or null when nothing may.
+  const rows = [
+    { name: 'a DX21 bank', scenario: 'one port', deliveries: [['in-a', bank]], kept: bank,
+      status: received(4104, 'UM-ONE') },
+    { name: 'a TX81Z combined dump, arriving as two messages', scenario: 'one port',
+      deliveries: [['in-a', additional], ['in-a', voice, 40]], kept: combined, status: received(142, 'UM-ONE') },
+    { name: 'a single voice', scenario: 'one port', deliveries: [['in-a', single]], kept: single,
+      status: received(101, 'UM-ONE') },
+    { name: 'realtime bytes between and inside messages, in pieces', scenario: 'one port',
+      deliveries: [['in-a', Buffer.from([0xfe])], ['in-a', withByteAt(additional, 20, 0xf8)],
+        ['in-a', Buffer.from([0xfe, 0xf8]), 20], ['in-a', withByteAt(voice.subarray(0, 50), 7, 0xfe), 20],
+        ['in-a', withByteAt(voice.subarray(50), 51, 0xf8), 20], ['in-a', Buffer.from([0xfe]), 200]],
+      kept: combined,
+      status: received(142, 'UM-ONE', ' \\(6 realtime bytes, clock or active sensing, were left out\\)') },
+    { name: 'several inputs: only the chosen one is heard', scenario: 'two ports', choose: 'in-b',
+      deliveries: [['in-a', single], ['in-b', bank, 20]], kept: bank, status: received(4104, 'MIDISPORT 2x2') },
+    { name: 'a message from another maker', scenario: 'one port', deliveries: [['in-a', roland]], kept: null,
+      status: new RegExp(`^Not received: a message from another maker \\(ID 41\\) is not a Yamaha dump${NOT_KEPT}$`) },
+    { name: 'a Yamaha message and another maker\'s, within one pause', scenario: 'one port',
+      deliveries: [['in-a', single], ['in-a', roland, 20]], kept: null, status: /^Not received: a message from another maker/ },
+    { name: 'a dump cut off', scenario: 'one port', deliveries: [['in-a', bank.subarray(0, 2000)]], kept: null,
+      status: new RegExp(`^Not received: the dump was cut off \\(no end within 3 seconds\\)${NOT_KEPT}$`) },
+    { name: 'a message broken off by the next one', scenario: 'one port',
+      deliveries: [['in-a', Buffer.concat([bank.subarray(0, 2000), single])]], kept: null,
+      status: new RegExp(`^Not received: the dump was cut off \\(a message broke off before its end\\)${NOT_KEPT}$`) },
+    { name: 'the input unplugged mid-dump', scenario: 'one port',
+      deliveries: [['in-a', bank.subarray(0, 2000)], ['unplug', 'in-a']], kept: null, stopped: true,
+      status: /^Not received: UM-ONE went away during the dump; nothing was kept\. Receiving stopped\.$/ },
+    { name: 'more than 32768 bytes', scenario: 'one port',
+      deliveries: Array.from({ length: 8 }, (_, i) => ['in-a', bank, i ? 20 : 0]).concat([['in-a', single, 20]]),
+      kept: null, status: new RegExp(`^Not received: the dump is longer than 32768 bytes${NOT_KEPT}$`) },
+    { name: 'no input port', scenario: 'no port', deliveries: [], kept: null, stopped: true,
+      status: /^Not receiving: there is no MIDI input port\.$/ },
+    { name: 'access refused', scenario: 'refused', deliveries: [], kept: null, stopped: true,
+      status: /^Not receiving: MIDI access with system exclusive messages was refused \(NotAllowedError\)\.$/ },
+    { name: 'no Web MIDI', scenario: 'no Web MIDI', deliveries: [], kept: null, stopped: true,
+      status: /^Not receiving: this browser has no Web MIDI\.$/ },
+  ];
+
+  const statusLine = (page) => page.$eval('#statusLine', (line) => line.textContent);
+  const pause = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
+  const receivedLinks = (page) => page.$$eval('#receivedFiles a', (links) => Promise.all(links.map(
+    async (link) => ({ name: link.download,
+      bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) }))));
+
+  for (const row of rows) {
+    test(row.name, async () => {
+      const { page } = await freshPage(row.scenario);
+      const started = Date.now();
+      await act.click(page, '#receiveButton');
+      await page.waitForFunction(() => document.getElementById('statusLine').textContent !== '');
+      if (row.choose) await page.select('#midiInput', row.choose);
+      for (const [port, bytes, wait = 0] of row.deliveries) {
+        await pause(wait);
+        if (port === 'unplug') await page.evaluate((id) => window.fakeMidi.unplug(id), bytes);
+        else await page.evaluate((id, b) => window.fakeMidi.deliver(id, b), port, Array.from(bytes));
+      }
+      if (row.deliveries.length) {
+        await page.waitForFunction(() => /^(Received|Not received)/
+          .test(document.getElementById('statusLine').textContent), { timeout: 8000 });
+      }
+      await pause(700);  // a pause more: anything half-received would show by now
+      assert.match(await statusLine(page), row.status);
+      const pressed = await page.$eval('#receiveButton', (b) => b.getAttribute('aria-pressed'));
+      assert.equal(pressed, row.stopped ? 'false' : 'true', 'still receiving');
+
+      const links = await receivedLinks(page);
+      if (!row.kept) {
+        assert.deepEqual(links, [], 'nothing half-received offered');
+        assert.equal(await act.listShown(page), '', 'nothing half-received in the list');
+        assert.equal(await act.paneText(page), '', 'the pane belongs to the conversion');
+        return;
+      }
+      assert.equal(links.length, 1);
+      const [{ name, bytes }] = links;
+      assert.deepEqual(Buffer.from(bytes), row.kept, 'the received file, byte for byte');
+      assert.match(name, new RegExp(`^${RECEIVED}$`));
+      const [, date, time] = /^Received (\S+) (\S+)\.syx$/.exec(name);
+      const arrived = Date.parse(`${date}T${time.replaceAll('-', ':')}Z`);
+      assert.ok(arrived >= Math.floor(started / 1000) * 1000 && arrived <= Date.now(), `${name}: the UTC time it arrived`);
+      assert.equal(await act.listShown(page), `${name}*`);
+
+      await act.click(page, '#convertButton');
+      const path = join(work, `${row.name}.syx`);
+      writeFileSync(path, row.kept);
+      await checkConvertedLikeCli(page, cli, path, name);
     });
   }
 });

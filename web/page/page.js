@@ -5,6 +5,7 @@ import createOpalwing from './opalwing.js';
 import { findWrittenFiles, markFilesUnwritten } from './written_files.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
+import { wireReceive } from './midi_receive.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -172,4 +173,5 @@ FS.chdir(PAGE_FOLDER);
 opalwing.startPage(view);
 wireFileList();
 wireButtons();
+wireReceive((file) => openFiles([file]));
 document.body.dataset.ready = 'true';
