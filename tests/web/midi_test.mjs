@@ -2,6 +2,7 @@
 //   OPALWING_SITE, OPALWING_CLI, OPALWING_MAKE_DUMP as for page_test.mjs
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -230,4 +231,24 @@ describe('Receive', () => {
       await checkConvertedLikeCli(page, cli, path, name);
     });
   }
+});
+
+describe('accessibility', () => {
+  test('axe-core finds no violation with banks converted, a Send to choose and Receive on', async () => {
+    const { page } = await freshPage('two ports');
+    await act.openThroughPicker(page, dumps.good);
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
+    await act.click(page, '#convertButton');
+    await act.click(page, 'aria/Send DX9_Factory_1.syx[role="button"]');
+    await page.waitForFunction(() => /^Choose/.test(document.getElementById('statusLine').textContent));
+    await act.click(page, '#receiveButton');
+    await page.waitForFunction(() => /^Choose the MIDI input/.test(document.getElementById('statusLine').textContent));
+    await page.select('#midiInput', 'in-a');
+    await page.evaluate((bytes) => window.fakeMidi.deliver('in-a', bytes), Array.from(readFileSync(dumps.good[1])));
+    await page.waitForFunction(() => /^Received/.test(document.getElementById('statusLine').textContent));
+
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
+    const { violations } = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  });
 });
