@@ -10,11 +10,9 @@ const BANK_START_STEP = 12;
 
 // A patch text carries a name's bytes as they are; each shows as the character with
 // that code, as in the output pane (so not through the browser's "latin1", which is
-// windows-1252).
+// windows-1252). A patch text has at most 1023 bytes, few enough to pass as arguments.
 function patchLines(bytes) {
-  let text = '';
-  for (const byte of bytes) text += String.fromCharCode(byte);
-  return text.split('\r\n');
+  return String.fromCharCode(...bytes).split('\r\n');
 }
 
 // A name is padded with blanks to 10 characters; only those go.
