@@ -142,7 +142,8 @@ describe('Receive', () => {
     + `${RECEIVED} is in the list, selected\\.$`);
   const NOT_KEPT = '; nothing was kept\\.';
 
-  // deliveries: [input port, bytes, pause before it in ms] or ['unplug', port];
+  // deliveries: [input port, bytes, pause before it in ms], ['unplug', port] or
+  // ['press Receive'];
   // kept: the dump that must arrive whole, or null when nothing may.
   const rows = [
     { name: 'a DX21 bank', scenario: 'one port', deliveries: [['in-a', bank]], kept: bank,
@@ -174,6 +175,9 @@ describe('Receive', () => {
     { name: 'more than 32768 bytes', scenario: 'one port',
       deliveries: Array.from({ length: 8 }, (_, i) => ['in-a', bank, i ? 20 : 0]).concat([['in-a', single, 20]]),
       kept: null, status: new RegExp(`^Not received: the dump is longer than 32768 bytes${NOT_KEPT}$`) },
+    { name: 'Receive pressed again: what comes after is not heard', scenario: 'one port',
+      deliveries: [['press Receive'], ['in-a', single]], kept: null, stopped: true,
+      status: /^Receiving stopped\.$/ },
     { name: 'no input port', scenario: 'no port', deliveries: [], kept: null, stopped: true,
       status: /^Not receiving: there is no MIDI input port\.$/ },
     { name: 'access refused', scenario: 'refused', deliveries: [], kept: null, stopped: true,
@@ -198,12 +202,11 @@ describe('Receive', () => {
       for (const [port, bytes, wait = 0] of row.deliveries) {
         await pause(wait);
         if (port === 'unplug') await page.evaluate((id) => window.fakeMidi.unplug(id), bytes);
+        else if (port === 'press Receive') await act.click(page, '#receiveButton');
         else await page.evaluate((id, b) => window.fakeMidi.deliver(id, b), port, Array.from(bytes));
       }
-      if (row.deliveries.length) {
-        await page.waitForFunction(() => /^(Received|Not received)/
-          .test(document.getElementById('statusLine').textContent), { timeout: 8000 });
-      }
+      await page.waitForFunction((line) => new RegExp(line)
+        .test(document.getElementById('statusLine').textContent), { timeout: 8000 }, row.status.source);
       await pause(700);  // a pause more: anything half-received would show by now
       assert.match(await statusLine(page), row.status);
       const pressed = await page.$eval('#receiveButton', (b) => b.getAttribute('aria-pressed'));
