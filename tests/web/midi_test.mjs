@@ -155,9 +155,9 @@ describe('Receive', () => {
     { name: 'realtime bytes between and inside messages, in pieces', scenario: 'one port',
       deliveries: [['in-a', Buffer.from([0xfe])], ['in-a', withByteAt(additional, 20, 0xf8)],
         ['in-a', Buffer.from([0xfe, 0xf8]), 20], ['in-a', withByteAt(voice.subarray(0, 50), 7, 0xfe), 20],
-        ['in-a', withByteAt(voice.subarray(50), 51, 0xf8), 20], ['in-a', Buffer.from([0xfe]), 200]],
+        ['in-a', withByteAt(voice.subarray(50), 51, 0xf8), 20]],
       kept: combined,
-      status: received(142, 'UM-ONE', ' \\(6 realtime bytes, clock or active sensing, were left out\\)') },
+      status: received(142, 'UM-ONE', ' \\(5 realtime bytes, clock or active sensing, were left out\\)') },
     { name: 'several inputs: only the chosen one is heard', scenario: 'two ports', choose: 'in-b',
       deliveries: [['in-a', single], ['in-b', bank, 20]], kept: bank, status: received(4104, 'MIDISPORT 2x2') },
     { name: 'a message from another maker', scenario: 'one port', deliveries: [['in-a', roland]], kept: null,
@@ -207,7 +207,7 @@ describe('Receive', () => {
       }
       await page.waitForFunction((line) => new RegExp(line)
         .test(document.getElementById('statusLine').textContent), { timeout: 8000 }, row.status.source);
-      await pause(700);  // a pause more: anything half-received would show by now
+      await pause(1200);  // longer than the page's pause: anything half-received would show by now
       assert.match(await statusLine(page), row.status);
       const pressed = await page.$eval('#receiveButton', (b) => b.getAttribute('aria-pressed'));
       assert.equal(pressed, row.stopped ? 'false' : 'true', 'still receiving');

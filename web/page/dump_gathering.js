@@ -7,7 +7,7 @@ const SYSEX_END = 0xf7;
 const FIRST_REALTIME = 0xf8;  // F8-FF: clock, active sensing ... may come anywhere
 const YAMAHA_ID = 0x43;
 export const MAX_DUMP_BYTES = 32768;  // the most a conversion reads of a file
-const PAUSE_MS = 500;  // a longer silence after a message ends the dump
+const PAUSE_MS = 1000;  // a longer silence after a message ends the dump
 const CUT_OFF_MS = 3000;  // a message without its F7 for this long was cut off
 
 const hex = (byte) => byte.toString(16).toUpperCase().padStart(2, '0');
