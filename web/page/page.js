@@ -5,6 +5,7 @@ import createOpalwing from './opalwing.js';
 import { findWrittenFiles, markFilesUnwritten } from './written_files.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
+import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
 
 const ENTRIES_FOLDER = '/files';
@@ -68,24 +69,10 @@ function showPane() {
   pane.scrollTop = pane.scrollHeight;
 }
 
-const counted = (count, one) => `${count} ${one}${count === 1 ? '' : 's'}`;
-
 function listCounts() {
   const entries = opalwing.listEntries();
   return { total: entries.length, selected: entries.filter((entry) => entry.selected).length };
 }
-
-// One line for the status line, from the list before and after a command.
-const summaries = {
-  open: (was, is) => `Opened ${counted(is.total - was.total, 'file')}: `
-    + `${counted(is.total, 'file')} in the list, ${is.selected} selected.`,
-  selection: (was, is) => `${is.selected} of ${counted(is.total, 'file')} selected.`,
-  remove: (was, is) => (is.total < was.total
-    ? `Removed ${counted(was.total - is.total, 'file')}: ${is.total} left in the list.`
-    : 'Nothing was removed.'),
-  clearList: (was, is) => (is.total === 0 && was.total > 0 ? 'The list is empty.' : 'The list is kept.'),
-  clearOutput: () => 'The output is empty.',
-};
 
 // Runs a command of the module and shows the list and the pane as it left them, and
 // its summary (if it has one) in the status line.
@@ -122,8 +109,7 @@ function convert() {
   run(() => opalwing.convertSelected());
   const written = findWrittenFiles(FS, ENTRIES_FOLDER, order);
   showWrittenFiles(written);
-  const converted = was.selected - listCounts().selected;
-  showStatus(`Converted ${counted(converted, 'file')}: ${counted(written.length, 'file')} written.`);
+  showStatus(summaries.convert(was, listCounts(), written.length));
 }
 
 function wireFileList() {
