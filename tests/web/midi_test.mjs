@@ -209,6 +209,9 @@ describe('Receive', () => {
         .test(document.getElementById('statusLine').textContent), { timeout: 8000 }, row.status.source);
       await pause(1200);  // longer than the page's pause: anything half-received would show by now
       assert.match(await statusLine(page), row.status);
+      if (row.scenario !== 'no Web MIDI') {
+        assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
+      }
       const pressed = await page.$eval('#receiveButton', (b) => b.getAttribute('aria-pressed'));
       assert.equal(pressed, row.stopped ? 'false' : 'true', 'still receiving');
 
