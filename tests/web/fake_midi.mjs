@@ -1,5 +1,7 @@
-// A stand-in for the browser's Web MIDI, installed in the page before its scripts:
-// what each output port is sent lands in window.sentToPorts.
+// A stand-in for the browser's Web MIDI, installed in the page before its scripts.
+// What each output port is sent lands in window.sentToPorts, with the status line as
+// it read when the bytes went; window.fakeMidi plugs and unplugs ports and makes an
+// input port deliver bytes, as a synthesizer's dump would.
 export function installFakeMidi(scenario) {
   window.sentToPorts = [];
   const define = (value) => Object.defineProperty(Navigator.prototype, 'requestMIDIAccess',
@@ -8,22 +10,84 @@ export function installFakeMidi(scenario) {
     define(undefined);
     return;
   }
-  const port = (id, name, state) => ({
-    id, name, state,
+
+  class FakePort extends EventTarget {
+    constructor(type, id, name) {
+      super();
+      Object.assign(this, { type, id, name, manufacturer: '', state: 'connected', connection: 'closed' });
+      this.handler = null;
+    }
+
+    open() { this.connection = 'open'; return Promise.resolve(this); }
+
+    close() { this.connection = 'closed'; return Promise.resolve(this); }
+
     send(bytes) {
       if (this.state !== 'connected') throw new DOMException('The port is closed', 'InvalidStateError');
-      window.sentToPorts.push({ port: id, bytes: Array.from(bytes) });
-    },
-  });
+      this.connection = 'open';
+      window.sentToPorts.push({ port: this.id, bytes: Array.from(bytes),
+        status: document.getElementById('statusLine').textContent });
+    }
+
+    // Setting the handler opens an input, as in the browsers.
+    get onmidimessage() { return this.handler; }
+
+    set onmidimessage(handler) {
+      if (this.handler) this.removeEventListener('midimessage', this.handler);
+      this.handler = handler;
+      if (handler) {
+        this.addEventListener('midimessage', handler);
+        this.connection = 'open';
+      }
+    }
+  }
+
+  const access = new EventTarget();
+  Object.assign(access, { inputs: new Map(), outputs: new Map(), sysexEnabled: true });
+  const changed = (port) => {
+    for (const target of [access, port]) {
+      const event = new Event('statechange');
+      event.port = port;
+      target.dispatchEvent(event);
+    }
+  };
+  const plug = (type, id, name) => {
+    const port = new FakePort(type, id, name);
+    (type === 'input' ? access.inputs : access.outputs).set(id, port);
+    return port;
+  };
   const ports = {
-    'one port': [port('a', 'UM-ONE', 'connected')],
-    'two ports': [port('a', 'UM-ONE', 'connected'), port('b', 'MIDISPORT 2x2', 'connected')],
-    'a closed port': [port('a', 'UM-ONE', 'disconnected')],
-    'no port': [],
+    'one port': [['a', 'UM-ONE']],
+    'two ports': [['a', 'UM-ONE'], ['b', 'MIDISPORT 2x2']],
+    'three ports': [['a', 'UM-ONE'], ['b', 'MIDISPORT 2x2'], ['c', 'TX81Z USB']],
   }[scenario] ?? [];
+  for (const [id, name] of ports) {
+    plug('output', id, name);
+    plug('input', `in-${id}`, name);
+  }
+
+  window.fakeMidi = {
+    plug: (type, id, name) => changed(plug(type, id, name)),
+    // An unplugged port stays in its map, disconnected, as Chromium keeps it.
+    unplug: (id) => {
+      const port = access.outputs.get(id) ?? access.inputs.get(id);
+      port.state = 'disconnected';
+      port.connection = 'closed';
+      changed(port);
+    },
+    // What the input port delivers, in one event (bytes of one or more messages),
+    // heard only when the page has opened the port.
+    deliver: (id, bytes) => {
+      const port = access.inputs.get(id);
+      if (port.state !== 'connected' || port.connection !== 'open') return;
+      const event = new Event('midimessage');
+      event.data = new Uint8Array(bytes);
+      port.dispatchEvent(event);
+    },
+  };
   define(async (options) => {
     window.midiOptions = options;
     if (scenario === 'refused') throw new DOMException('Permission denied', 'NotAllowedError');
-    return { outputs: new Map(ports.map((p) => [p.id, p])) };
+    return access;
   });
 }

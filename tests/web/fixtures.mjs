@@ -43,3 +43,14 @@ export function corpusDumps(corpus) {
   return [...found.filter((p) => format(p) !== 9), ...dx7]
     .map((path) => ({ path, label: relative(corpus, path) }));
 }
+
+// A TX81Z combined voice dump: the additional-parameter message ("LM  8976AE", 23
+// bytes) and then the single voice message, as the synthesizer sends them.
+export function combinedDump(singleVoice) {
+  const data = Buffer.concat([Buffer.from('LM  8976AE', 'latin1'),
+    Buffer.from(Array.from({ length: 23 }, (_, i) => (i * 5) % 8))]);
+  const checksum = (128 - (data.reduce((sum, byte) => sum + byte, 0) % 128)) % 128;
+  const additional = Buffer.concat([Buffer.from([0xf0, 0x43, 0x00, 0x7e, 0x00, 0x21]), data,
+    Buffer.from([checksum, 0xf7])]);
+  return Buffer.concat([additional, singleVoice]);
+}

@@ -41,8 +41,12 @@ export async function writtenFiles(page) {
   return files.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes) }));
 }
 
+// As a user does: brought to the middle of the window first, so that the status bar
+// at its foot does not cover it.
 export async function click(page, selector) {
-  await page.click(selector);
+  const control = await page.waitForSelector(selector);
+  await control.evaluate((shown) => shown.scrollIntoView({ block: 'center' }));
+  await control.click();
 }
 
 export async function selectEntries(page, positions) {

@@ -11,9 +11,9 @@ import { basename, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
+import { checkConvertedLikeCli } from './like_cli.mjs';
 import { corpusDumps, makeDumps } from './fixtures.mjs';
 import { openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
-import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
@@ -46,12 +46,7 @@ async function addFile(page, path, how) {
 async function checkLikeCli(page, path, how) {
   await addFile(page, path, how);
   await act.click(page, '#convertButton');
-  const expected = convertWithCli(cli, path, basename(path));
-  assert.equal(expected.messages.join(''), expected.stdout, `the CLI's log and output for ${path}`);
-  assert.equal(await act.paneText(page), paneAfter(expected.messages), `pane for ${path}`);
-  assert.deepEqual(await act.writtenFiles(page), expected.outputs, `files written for ${path}`);
-  const downloadAll = await page.$eval('#downloadAllButton', (b) => !b.disabled);
-  assert.equal(downloadAll, expected.outputs.length > 0, `Download all for ${path}`);
+  await checkConvertedLikeCli(page, cli, path, basename(path));
 }
 
 describe('converting', () => {
@@ -104,7 +99,7 @@ describe('downloads', () => {
     const expected = [...dumps.good].sort().map((path) => convertWithCli(cli, path, basename(path)));
     const outputs = expected.flatMap((e) => e.outputs);
     for (const output of outputs) {
-      await page.click(`#writtenFiles a[download="${output.name}"]`);
+      await act.click(page, `#writtenFiles a[download="${output.name}"]`);
       assert.deepEqual(await savedDownload(downloads, output.name), output.bytes, output.name);
     }
 
@@ -140,23 +135,33 @@ describe('the list', () => {
   };
   const ALL = 'Select All, Select None, Remove, Clear List, Convert';
   const SELECTED = 'Select None, Remove, Clear List, Convert';
+  // status: the one line the status line announces after the action.
   const rows = [
-    { action: 'the page opens', do: async () => {}, list: '', enabled: '' },
-    { action: 'Open three files', do: open('c.syx', 'A.syx', 'b.syx'), list: 'A.syx* b.syx* c.syx*', enabled: SELECTED },
-    { action: 'Select None', do: press('selectNoneButton'), list: 'A.syx b.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'the user selects one', do: ({ page }) => act.selectEntries(page, [1]), list: 'A.syx b.syx* c.syx', enabled: ALL },
+    { action: 'the page opens', do: async () => {}, list: '', enabled: '', status: '' },
+    { action: 'Open three files', do: open('c.syx', 'A.syx', 'b.syx'), list: 'A.syx* b.syx* c.syx*', enabled: SELECTED,
+      status: 'Opened 3 files: 3 files in the list, 3 selected.' },
+    { action: 'Select None', do: press('selectNoneButton'), list: 'A.syx b.syx c.syx', enabled: 'Select All, Clear List',
+      status: '0 of 3 files selected.' },
+    { action: 'the user selects one', do: ({ page }) => act.selectEntries(page, [1]), list: 'A.syx b.syx* c.syx', enabled: ALL,
+      status: '0 of 3 files selected.' },
     { action: 'Open a name equal but for case, and a file again', do: open('B.syx', 'A.syx'),
-      list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL },
-    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL },
-    { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'Select All', do: press('selectAllButton'), list: 'A.syx* c.syx*', enabled: SELECTED },
-    { action: 'Convert', do: press('convertButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'Clear Output', do: press('clearOutputButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /^$/ },
+      list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL, status: 'Opened 2 files: 5 files in the list, 3 selected.' },
+    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL,
+      status: 'Nothing was removed.' },
+    { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      status: 'Removed 3 files: 2 left in the list.' },
+    { action: 'Select All', do: press('selectAllButton'), list: 'A.syx* c.syx*', enabled: SELECTED,
+      status: '2 of 2 files selected.' },
+    { action: 'Convert', do: press('convertButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      status: 'Converted 2 files: 0 files written.' },
+    { action: 'Clear Output', do: press('clearOutputButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List', pane: /^$/,
+      status: 'The output is empty.' },
     { action: 'a double-click on an entry', do: ({ page }) => page.click('#fileList option:nth-child(2)', { count: 2 }),
       list: 'A.syx c.syx', enabled: 'Select All, Clear List',
-      pane: /^(?![^]*A\.syx)[^]*Opening File 'c\.syx'/ },
-    { action: 'Clear List answered No', do: press('clearListButton', false), list: 'A.syx c.syx', enabled: 'Select All, Clear List' },
-    { action: 'Clear List answered Yes', do: press('clearListButton'), list: '', enabled: '' },
+      pane: /^(?![^]*A\.syx)[^]*Opening File 'c\.syx'/, status: 'Converted 1 file: 0 files written.' },
+    { action: 'Clear List answered No', do: press('clearListButton', false), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
+      status: 'The list is kept.' },
+    { action: 'Clear List answered Yes', do: press('clearListButton'), list: '', enabled: '', status: 'The list is empty.' },
   ];
 
   test('each action leaves the list and the buttons as the windows do', async () => {
@@ -166,7 +171,13 @@ describe('the list', () => {
       assert.equal(await act.listShown(driven.page), row.list, `list after: ${row.action}`);
       assert.equal(await act.enabledButtons(driven.page), row.enabled, `buttons after: ${row.action}`);
       if (row.pane) assert.match(await act.paneText(driven.page), row.pane, row.action);
+      assert.equal(await driven.page.$eval('#statusLine', (line) => line.textContent), row.status,
+        `status after: ${row.action}`);
     }
+    // The summary is announced; the pane, up to 512 lines a command, is not.
+    assert.deepEqual(await driven.page.$eval('#outputPane', (pane) => [pane.closest('[aria-live]'),
+      pane.closest('[role="status"], [role="log"], [role="alert"]')]), [null, null]);
+    assert.equal(await driven.page.$eval('#statusLine', (line) => line.getAttribute('role')), 'status');
     assert.deepEqual(driven.dialogs, ['Remove Items\n\nRemove Selected Items from List ?',
       'Remove Items\n\nRemove Selected Items from List ?', 'Clear\n\nClear the file list ?',
       'Clear\n\nClear the file list ?']);
@@ -195,42 +206,4 @@ describe('the list', () => {
     const moreMessages = cliMessagesInPlace(cli, folder, names.slice(1024));
     assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
   });
-});
-
-describe('Send', () => {
-  const cases = [
-    { scenario: 'one port', status: /^Sent 4104 bytes of DX9_Factory_1\.syx to UM-ONE\.$/, port: 'a' },
-    { scenario: 'two ports', choose: 'b', status: /^Sent 4104 bytes of DX9_Factory_1\.syx to MIDISPORT 2x2\.$/, port: 'b' },
-    { scenario: 'refused', status: /^Not sent: MIDI access with system exclusive messages was refused/ },
-    { scenario: 'no port', status: /^Not sent: there is no MIDI output port\.$/ },
-    { scenario: 'a closed port', status: /^Not sent: the port UM-ONE is closed/ },
-    { scenario: 'no Web MIDI', status: /^Not sent: this browser has no Web MIDI\.$/ },
-  ];
-  const pageState = async (page) => ({ list: await act.listShown(page), pane: await act.paneText(page),
-    written: await act.writtenFiles(page), buttons: await act.enabledButtons(page) });
-
-  for (const { scenario, choose, status, port } of cases) {
-    test(`with ${scenario}`, async () => {
-      const { page } = await freshPage(installFakeMidi, scenario);
-      await act.openThroughPicker(page, dumps.good);
-      await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
-      await act.click(page, '#convertButton');
-      const before = await pageState(page);
-      const send = '#writtenFiles li:has(a[download="DX9_Factory_1.syx"]) button.send';
-      await page.click(send);
-      if (choose) {
-        await page.waitForFunction(() => /Choose the MIDI output port/.test(
-          document.getElementById('sendStatus').textContent));
-        await page.select('#midiPort', choose);
-        await page.click(send);
-      }
-      await page.waitForFunction(() => /^(Sent|Not sent)/.test(document.getElementById('sendStatus').textContent));
-      assert.match(await page.$eval('#sendStatus', (s) => s.textContent), status);
-      const sent = await page.evaluate(() => window.sentToPorts);
-      const bank = before.written.find((f) => f.name === 'DX9_Factory_1.syx').bytes;
-      assert.deepEqual(sent, port ? [{ port, bytes: Array.from(bank) }] : []);
-      if (scenario !== 'no Web MIDI') assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
-      assert.deepEqual(await pageState(page), before, 'Send changes nothing else');
-    });
-  }
 });

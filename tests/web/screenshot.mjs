@@ -14,7 +14,10 @@ try {
   await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length === n,
     {}, dumps.length);
   await page.click('#convertButton');
-  await page.screenshot({ path: png, fullPage: true });
+  // The window as tall as the page, so that the status bar sits at its foot.
+  const height = await page.evaluate(() => document.documentElement.scrollHeight);
+  await page.setViewport({ width: 1000, height });
+  await page.screenshot({ path: png });
 } finally {
   await chromium.close();
   server.stop();

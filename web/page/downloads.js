@@ -1,7 +1,8 @@
-// The files a Convert wrote, each with a download link (and Send for a sysex file),
-// "Download all" as one zip file, and the log as it stands.
+// The files a Convert wrote, each with a download link (and, for a sysex file, Send
+// and what it holds), "Download all" as one zip file, and the log as it stands.
 import { zipSync } from './fflate.js';
 import { sendToSynthesizer } from './midi_send.js';
+import { describeWrittenSysex } from './written_contents.js';
 
 let blobUrls = [];
 
@@ -32,7 +33,32 @@ function zipMembers(files) {
   return members;
 }
 
-function writtenFileItem(file) {
+// Beside a bank, its voices numbered as in the input; beside a single voice, its name.
+function contentsShown(held) {
+  if (held.voice !== undefined) {
+    const voice = document.createElement('span');
+    voice.className = 'holds';
+    voice.textContent = `voice: ${held.voice}`;
+    return [voice];
+  }
+  const { firstInputVoice, names } = held.bank;
+  const lastInputVoice = firstInputVoice + names.length - 1;
+  const title = document.createElement('p');
+  title.className = 'holds';
+  title.textContent = `Input voices ${firstInputVoice}–${lastInputVoice}, `
+    + `as DX9 voices 1–${names.length}:`;
+  const list = document.createElement('ol');
+  list.className = 'voices';
+  list.start = firstInputVoice;
+  list.append(...names.map((name) => {
+    const item = document.createElement('li');
+    item.textContent = name;
+    return item;
+  }));
+  return [title, list];
+}
+
+function writtenFileItem(file, next) {
   const item = document.createElement('li');
   const link = document.createElement('a');
   link.href = '#';
@@ -51,8 +77,12 @@ function writtenFileItem(file) {
     send.type = 'button';
     send.className = 'send';
     send.textContent = 'Send';
-    send.addEventListener('click', () => sendToSynthesizer(file.name, file.bytes));
+    send.setAttribute('aria-label', `Send ${file.name}`);
+    const askedPorts = new Set();
+    send.addEventListener('click', () => sendToSynthesizer(file, askedPorts));
     item.append(send);
+    const held = describeWrittenSysex(file, next);
+    if (held) item.append(...contentsShown(held));
   }
   return item;
 }
@@ -60,7 +90,10 @@ function writtenFileItem(file) {
 export function showWrittenFiles(files) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
-  document.getElementById('writtenFiles').replaceChildren(...files.map(writtenFileItem));
+  document.getElementById('writtenFiles')
+    .replaceChildren(...files.map((file, i) => writtenFileItem(file, files[i + 1])));
+  document.getElementById('twoBanksNote').hidden =
+    !document.querySelector('#writtenFiles ol.voices');
   const all = document.getElementById('downloadAllButton');
   all.disabled = files.length === 0;
   all.onclick = () => download(zipSync(zipMembers(files)), 'Opalwing.zip', 'application/zip');

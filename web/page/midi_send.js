@@ -1,56 +1,76 @@
-// Send: a written sysex file, bytes as they are, to a MIDI output port the user
-// chooses. Access with system-exclusive permission is asked at the first Send.
-let access = null;
+// Send: a written sysex file, bytes as they are, to the MIDI output port the user
+// chose, by its id and never another. Access is asked for at the first Send.
+import { connectedPorts, requestMidiAccess } from './midi_access.js';
+import { PortChooser } from './port_chooser.js';
+import { showStatus } from './status_line.js';
 
-function status(text) {
-  document.getElementById('sendStatus').textContent = text;
-}
+const FORMAT_OFFSET = 3;
+const BANK_FORMAT = 9;  // a 32-voice bank, which replaces the synthesizer's memory
 
-async function requestAccess() {
-  if (access) return access;
-  if (typeof navigator.requestMIDIAccess !== 'function') {
-    status('Not sent: this browser has no Web MIDI.');
+let outputs = null;
+
+async function outputPorts() {
+  const { access, problem } = await requestMidiAccess();
+  if (!access) {
+    showStatus(`Not sent: ${problem}`);
     return null;
   }
-  try {
-    access = await navigator.requestMIDIAccess({ sysex: true });
-    return access;
-  } catch (error) {
-    status(`Not sent: MIDI access with system exclusive messages was refused (${error.name}).`);
-    return null;
+  if (!outputs) {
+    outputs = new PortChooser(document.getElementById('midiPort'),
+      () => connectedPorts(access.outputs));
+    access.addEventListener('statechange', () => outputs.relist());
   }
+  outputs.relist();
+  return access;
 }
 
-// Lists the output ports; a port already chosen stays chosen. True when the user
-// has a port to send to without having to choose first.
-function listPorts(ports) {
-  const chooser = document.getElementById('midiPort');
-  const chosen = chooser.value;
-  const firstListing = chooser.disabled;
-  chooser.replaceChildren(...ports.map((port) => new Option(port.name, port.id)));
-  chooser.disabled = false;
-  if (ports.some((port) => port.id === chosen)) chooser.value = chosen;
-  return !firstListing || ports.length === 1;
+function portGone(name) {
+  showStatus(`Not sent: ${name} is no longer connected; nothing was sent. `
+    + 'Choose the MIDI output port, then press Send again.');
+  outputs.forget();
+  outputs.focus();
 }
 
-export async function sendToSynthesizer(name, bytes) {
-  const midi = await requestAccess();
-  if (!midi) return;
-  const ports = Array.from(midi.outputs.values());
-  if (ports.length === 0) {
-    status('Not sent: there is no MIDI output port.');
+// A bank asks once for each port, naming the port and the file, before its bytes go.
+function bankAllowed(file, port, askedPorts) {
+  if (file.bytes[FORMAT_OFFSET] !== BANK_FORMAT || askedPorts.has(port.id)) return true;
+  const allowed = window.confirm(`Send ${file.name} to ${port.name}?\n\n`
+    + 'The bank replaces the voices in the synthesizer\'s memory.');
+  if (allowed) askedPorts.add(port.id);
+  else showStatus(`Not sent: ${file.name} was not sent to ${port.name}.`);
+  return allowed;
+}
+
+// file: { name, bytes }; askedPorts: the ids of the ports this file may go to
+// without asking again.
+export async function sendToSynthesizer(file, askedPorts) {
+  const access = await outputPorts();
+  if (!access) return;
+  const target = outputs.target();
+  if (!target) {
+    if (connectedPorts(access.outputs).length === 0) {
+      showStatus('Not sent: there is no MIDI output port.');
+    } else {
+      showStatus('Choose the MIDI output port, then press Send again.');
+      outputs.focus();
+    }
     return;
   }
-  if (!listPorts(ports)) {
-    status('Choose the MIDI output port, then press Send again.');
+  const port = access.outputs.get(target.id);
+  if (!port || port.state !== 'connected') {
+    portGone(target.name);
     return;
   }
-  const port = ports.find((p) => p.id === document.getElementById('midiPort').value);
+  if (!bankAllowed(file, port, askedPorts)) return;
+  if (port.state !== 'connected') {  // unplugged while the question was open
+    portGone(port.name);
+    return;
+  }
+  showStatus(`Sending ${file.bytes.length} bytes of ${file.name} to ${port.name}…`);
   try {
-    if (port.state === 'disconnected') throw new Error('the port is disconnected');
-    port.send(bytes);
-    status(`Sent ${bytes.length} bytes of ${name} to ${port.name}.`);
-  } catch (error) {
-    status(`Not sent: the port ${port.name} is closed (${error.message}).`);
+    port.send(file.bytes);
+    showStatus(`Sent ${file.bytes.length} bytes of ${file.name} to ${port.name}.`);
+  } catch {
+    portGone(port.name);
   }
 }

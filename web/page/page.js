@@ -4,6 +4,9 @@
 import createOpalwing from './opalwing.js';
 import { findWrittenFiles, markFilesUnwritten } from './written_files.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
+import { showStatus } from './status_line.js';
+import { summaries } from './command_summaries.js';
+import { wireReceive } from './midi_receive.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -66,11 +69,19 @@ function showPane() {
   pane.scrollTop = pane.scrollHeight;
 }
 
-// Runs a command of the module and shows the list and the pane as it left them.
-function run(command) {
+function listCounts() {
+  const entries = opalwing.listEntries();
+  return { total: entries.length, selected: entries.filter((entry) => entry.selected).length };
+}
+
+// Runs a command of the module and shows the list and the pane as it left them, and
+// its summary (if it has one) in the status line.
+function run(command, summary) {
+  const was = summary && listCounts();
   command();
   showList();
   showPane();
+  if (summary) showStatus(summary(was, listCounts()));
 }
 
 // Each file in a folder of its own, so that two of the same name never meet.
@@ -88,14 +99,17 @@ async function stageFiles(files) {
 
 async function openFiles(files) {
   const paths = await stageFiles(files);
-  run(() => opalwing.openPickedFiles(paths));
+  run(() => opalwing.openPickedFiles(paths), summaries.open);
 }
 
 function convert() {
   markFilesUnwritten(FS, ENTRIES_FOLDER);
   const order = opalwing.listEntries().map((entry) => entry.path);
+  const was = listCounts();
   run(() => opalwing.convertSelected());
-  showWrittenFiles(findWrittenFiles(FS, ENTRIES_FOLDER, order));
+  const written = findWrittenFiles(FS, ENTRIES_FOLDER, order);
+  showWrittenFiles(written);
+  showStatus(summaries.convert(was, listCounts(), written.length));
 }
 
 function wireFileList() {
@@ -128,12 +142,12 @@ function wireButtons() {
   });
   // Open empties the pane even when no file is chosen, as the window's does.
   picker.addEventListener('cancel', () => openFiles([]));
-  element('selectAllButton').addEventListener('click', () => run(opalwing.selectAll));
-  element('selectNoneButton').addEventListener('click', () => run(opalwing.selectNone));
-  element('removeButton').addEventListener('click', () => run(opalwing.removeSelected));
-  element('clearListButton').addEventListener('click', () => run(opalwing.clearList));
+  element('selectAllButton').addEventListener('click', () => run(opalwing.selectAll, summaries.selection));
+  element('selectNoneButton').addEventListener('click', () => run(opalwing.selectNone, summaries.selection));
+  element('removeButton').addEventListener('click', () => run(opalwing.removeSelected, summaries.remove));
+  element('clearListButton').addEventListener('click', () => run(opalwing.clearList, summaries.clearList));
   element('convertButton').addEventListener('click', convert);
-  element('clearOutputButton').addEventListener('click', () => run(opalwing.clearOutput));
+  element('clearOutputButton').addEventListener('click', () => run(opalwing.clearOutput, summaries.clearOutput));
   element('downloadLogButton').addEventListener('click', () =>
     downloadLog(FS.readFile(`${PAGE_FOLDER}/${window_.logFileName}`), window_.logFileName));
 }
@@ -145,4 +159,5 @@ FS.chdir(PAGE_FOLDER);
 opalwing.startPage(view);
 wireFileList();
 wireButtons();
+wireReceive((file) => openFiles([file]));
 document.body.dataset.ready = 'true';

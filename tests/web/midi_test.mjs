@@ -1,0 +1,260 @@
+// Send and Receive over a stand-in Web MIDI (fake_midi.mjs), in headless Chromium.
+//   OPALWING_SITE, OPALWING_CLI, OPALWING_MAKE_DUMP as for page_test.mjs
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { combinedDump, makeDumps } from './fixtures.mjs';
+import { checkConvertedLikeCli } from './like_cli.mjs';
+import { openPage, serveSite, startBrowser } from './page_driver.mjs';
+import { installFakeMidi } from './fake_midi.mjs';
+import * as act from './page_actions.mjs';
+
+const cli = process.env.OPALWING_CLI;
+const work = mkdtempSync(join(tmpdir(), 'opalwing-midi-test-'));
+const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
+let server;
+let chromium;
+
+before(async () => {
+  server = await serveSite(process.env.OPALWING_SITE);
+  chromium = await startBrowser();
+});
+after(async () => {
+  await chromium?.close();
+  server?.stop();
+});
+
+const freshPage = (scenario) => openPage(chromium.browser, server.url, installFakeMidi, scenario);
+
+describe('Send', () => {
+  const BANK = 'DX9_Factory_1.syx';
+  const VOICE = 'DX9_Brass.syx';
+  const CHOOSE = /^Choose the MIDI output port, then press Send again\.$/;
+  const bankQuestion = (port) => `Send ${BANK} to ${port}?\n\n`
+    + 'The bank replaces the voices in the synthesizer\'s memory.';
+
+  // What the user does, step by step; each Send waits for the page's answer.
+  const steps = {
+    send: async ({ page }, name) => {
+      await page.$eval('#statusLine', (line) => { line.textContent = ''; });
+      await act.click(page, `aria/Send ${name}[role="button"]`);
+      await page.waitForFunction(() => {
+        const text = document.getElementById('statusLine').textContent;
+        return text !== '' && !text.startsWith('Sending');
+      });
+    },
+    choose: ({ page }, id) => page.select('#midiPort', id),
+    plug: ({ page }, id, name) => page.evaluate((i, n) => window.fakeMidi.plug('output', i, n), id, name),
+    unplug: ({ page }, id) => page.evaluate((i) => window.fakeMidi.unplug(i), id),
+    answer: ({ answerQuestions }, yes) => answerQuestions(yes),
+  };
+
+  // sent: [port, file, status as it read when the bytes went]; status: what the user
+  // reads at the end; chooser: the ports offered then, the shown one marked *.
+  const rows = [
+    { name: 'one port: its name is told before a bank goes, and the question asked once',
+      scenario: 'one port', steps: [['send', BANK], ['send', BANK], ['send', VOICE]],
+      sent: [['a', BANK, `Sending 4104 bytes of ${BANK} to UM-ONE…`],
+        ['a', BANK, `Sending 4104 bytes of ${BANK} to UM-ONE…`],
+        ['a', VOICE, `Sending 163 bytes of ${VOICE} to UM-ONE…`]],
+      status: /^Sent 163 bytes of DX9_Brass\.syx to UM-ONE\.$/,
+      questions: [bankQuestion('UM-ONE')], chooser: 'UM-ONE*' },
+    { name: 'the bank question answered No sends nothing, and is asked again',
+      scenario: 'one port', steps: [['answer', false], ['send', BANK], ['answer', true], ['send', BANK]],
+      sent: [['a', BANK, `Sending 4104 bytes of ${BANK} to UM-ONE…`]],
+      status: /^Sent 4104 bytes/, questions: [bankQuestion('UM-ONE'), bankQuestion('UM-ONE')],
+      chooser: 'UM-ONE*' },
+    { name: 'several ports: none is chosen for the user',
+      scenario: 'three ports', steps: [['send', VOICE], ['choose', 'b'], ['send', VOICE], ['send', BANK]],
+      sent: [['b', VOICE, `Sending 163 bytes of ${VOICE} to MIDISPORT 2x2…`],
+        ['b', BANK, `Sending 4104 bytes of ${BANK} to MIDISPORT 2x2…`]],
+      status: /^Sent 4104 bytes of DX9_Factory_1\.syx to MIDISPORT 2x2\.$/,
+      questions: [bankQuestion('MIDISPORT 2x2')],
+      chooser: 'UM-ONE MIDISPORT 2x2* TX81Z USB' },
+    { name: 'the chosen port unplugged: nothing goes to any other port',
+      scenario: 'three ports',
+      steps: [['send', BANK], ['choose', 'b'], ['send', BANK], ['unplug', 'b'], ['send', BANK]],
+      sent: [['b', BANK, `Sending 4104 bytes of ${BANK} to MIDISPORT 2x2…`]],
+      status: /^Not sent: MIDISPORT 2x2 is no longer connected; nothing was sent\. Choose the MIDI output port/,
+      questions: [bankQuestion('MIDISPORT 2x2')], chooser: '(choose a port)* UM-ONE TX81Z USB' },
+    { name: 'the chosen port unplugged, one left: the user still chooses again',
+      scenario: 'two ports', steps: [['send', VOICE], ['choose', 'b'], ['unplug', 'b'], ['send', VOICE], ['send', VOICE]],
+      sent: [], status: CHOOSE, questions: [], chooser: '(choose a port)* UM-ONE' },
+    { name: 'a port added: the only port is no longer meant, a choice stays',
+      scenario: 'one port',
+      steps: [['send', VOICE], ['plug', 'c', 'TX81Z USB'], ['send', VOICE], ['choose', 'c'],
+        ['plug', 'd', 'MOTU'], ['send', VOICE]],
+      sent: [['a', VOICE, `Sending 163 bytes of ${VOICE} to UM-ONE…`],
+        ['c', VOICE, `Sending 163 bytes of ${VOICE} to TX81Z USB…`]],
+      status: /^Sent 163 bytes of DX9_Brass\.syx to TX81Z USB\.$/, questions: [],
+      chooser: 'UM-ONE TX81Z USB* MOTU' },
+    { name: 'no port', scenario: 'no port', steps: [['send', BANK]], sent: [],
+      status: /^Not sent: there is no MIDI output port\.$/, questions: [], chooser: '(no port)*' },
+    { name: 'access refused', scenario: 'refused', steps: [['send', BANK]], sent: [],
+      status: /^Not sent: MIDI access with system exclusive messages was refused \(NotAllowedError\)\.$/,
+      questions: [], chooser: '(press Send)*' },
+    { name: 'no Web MIDI', scenario: 'no Web MIDI', steps: [['send', BANK]], sent: [],
+      status: /^Not sent: this browser has no Web MIDI\.$/, questions: [], chooser: '(press Send)*' },
+  ];
+
+  const pageState = async (page) => ({ list: await act.listShown(page), pane: await act.paneText(page),
+    written: await act.writtenFiles(page), buttons: await act.enabledButtons(page) });
+  const chooserShown = (page) => page.$$eval('#midiPort option',
+    (options) => options.map((o) => o.textContent + (o.selected ? '*' : '')).join(' '));
+
+  for (const row of rows) {
+    test(row.name, async () => {
+      const driven = await freshPage(row.scenario);
+      const { page } = driven;
+      await act.openThroughPicker(page, dumps.good);
+      await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
+      await act.click(page, '#convertButton');
+      const before = await pageState(page);
+      for (const [action, ...args] of row.steps) await steps[action](driven, ...args);
+
+      const bytes = (name) => Array.from(before.written.find((f) => f.name === name).bytes);
+      const sent = await page.evaluate(() => window.sentToPorts);
+      assert.deepEqual(sent, row.sent.map(([port, name, status]) => ({ port, bytes: bytes(name), status })));
+      assert.match(await page.$eval('#statusLine', (s) => s.textContent), row.status);
+      assert.deepEqual(driven.dialogs, row.questions);
+      assert.equal(await chooserShown(page), row.chooser);
+      if (row.scenario !== 'no Web MIDI') {
+        assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
+      }
+      assert.deepEqual(await pageState(page), before, 'Send changes nothing else');
+    });
+  }
+});
+
+describe('Receive', () => {
+  const bank = readFileSync(dumps.good[0]);
+  const single = readFileSync(dumps.good[1]);
+  const combined = combinedDump(single);
+  const [additional, voice] = [combined.subarray(0, 41), combined.subarray(41)];
+  const roland = Buffer.from([0xf0, 0x41, 0x10, 0x16, 0x12, 0x00, 0x01, 0x02, 0x6d, 0xf7]);
+  const withByteAt = (bytes, at, byte) => Buffer.concat([bytes.subarray(0, at), Buffer.from([byte]), bytes.subarray(at)]);
+  const RECEIVED = 'Received \\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.syx';
+  const received = (bytes, port, extra = '') => new RegExp(`^Received ${bytes} bytes from ${port}${extra}: `
+    + `${RECEIVED} is in the list, selected\\.$`);
+  const NOT_KEPT = '; nothing was kept\\.';
+
+  // deliveries: [input port, bytes, pause before it in ms], ['unplug', port] or
+  // ['press Receive'];
+  // kept: the dump that must arrive whole, or null when nothing may.
+  const rows = [
+    { name: 'a DX21 bank', scenario: 'one port', deliveries: [['in-a', bank]], kept: bank,
+      status: received(4104, 'UM-ONE') },
+    { name: 'a TX81Z combined dump, arriving as two messages', scenario: 'one port',
+      deliveries: [['in-a', additional], ['in-a', voice, 40]], kept: combined, status: received(142, 'UM-ONE') },
+    { name: 'a single voice', scenario: 'one port', deliveries: [['in-a', single]], kept: single,
+      status: received(101, 'UM-ONE') },
+    { name: 'realtime bytes between and inside messages, in pieces', scenario: 'one port',
+      deliveries: [['in-a', Buffer.from([0xfe])], ['in-a', withByteAt(additional, 20, 0xf8)],
+        ['in-a', Buffer.from([0xfe, 0xf8]), 20], ['in-a', withByteAt(voice.subarray(0, 50), 7, 0xfe), 20],
+        ['in-a', withByteAt(voice.subarray(50), 51, 0xf8), 20]],
+      kept: combined,
+      status: received(142, 'UM-ONE', ' \\(5 realtime bytes, clock or active sensing, were left out\\)') },
+    { name: 'several inputs: only the chosen one is heard', scenario: 'two ports', choose: 'in-b',
+      deliveries: [['in-a', single], ['in-b', bank, 20]], kept: bank, status: received(4104, 'MIDISPORT 2x2') },
+    { name: 'a message from another maker', scenario: 'one port', deliveries: [['in-a', roland]], kept: null,
+      status: new RegExp(`^Not received: a message from another maker \\(ID 41\\) is not a Yamaha dump${NOT_KEPT}$`) },
+    { name: 'a Yamaha message and another maker\'s, within one pause', scenario: 'one port',
+      deliveries: [['in-a', single], ['in-a', roland, 20]], kept: null, status: /^Not received: a message from another maker/ },
+    { name: 'a dump cut off', scenario: 'one port', deliveries: [['in-a', bank.subarray(0, 2000)]], kept: null,
+      status: new RegExp(`^Not received: the dump was cut off \\(no end within 3 seconds\\)${NOT_KEPT}$`) },
+    { name: 'a message broken off by the next one', scenario: 'one port',
+      deliveries: [['in-a', Buffer.concat([bank.subarray(0, 2000), single])]], kept: null,
+      status: new RegExp(`^Not received: the dump was cut off \\(a message broke off before its end\\)${NOT_KEPT}$`) },
+    { name: 'the input unplugged mid-dump', scenario: 'one port',
+      deliveries: [['in-a', bank.subarray(0, 2000)], ['unplug', 'in-a']], kept: null, stopped: true,
+      status: /^Not received: UM-ONE went away during the dump; nothing was kept\. Receiving stopped\.$/ },
+    { name: 'more than 32768 bytes', scenario: 'one port',
+      deliveries: Array.from({ length: 8 }, (_, i) => ['in-a', bank, i ? 20 : 0]).concat([['in-a', single, 20]]),
+      kept: null, status: new RegExp(`^Not received: the dump is longer than 32768 bytes${NOT_KEPT}$`) },
+    { name: 'Receive pressed again: what comes after is not heard', scenario: 'one port',
+      deliveries: [['press Receive'], ['in-a', single]], kept: null, stopped: true,
+      status: /^Receiving stopped\.$/ },
+    { name: 'no input port', scenario: 'no port', deliveries: [], kept: null, stopped: true,
+      status: /^Not receiving: there is no MIDI input port\.$/ },
+    { name: 'access refused', scenario: 'refused', deliveries: [], kept: null, stopped: true,
+      status: /^Not receiving: MIDI access with system exclusive messages was refused \(NotAllowedError\)\.$/ },
+    { name: 'no Web MIDI', scenario: 'no Web MIDI', deliveries: [], kept: null, stopped: true,
+      status: /^Not receiving: this browser has no Web MIDI\.$/ },
+  ];
+
+  const statusLine = (page) => page.$eval('#statusLine', (line) => line.textContent);
+  const pause = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
+  const receivedLinks = (page) => page.$$eval('#receivedFiles a', (links) => Promise.all(links.map(
+    async (link) => ({ name: link.download,
+      bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) }))));
+
+  for (const row of rows) {
+    test(row.name, async () => {
+      const { page } = await freshPage(row.scenario);
+      const started = Date.now();
+      await act.click(page, '#receiveButton');
+      await page.waitForFunction(() => document.getElementById('statusLine').textContent !== '');
+      if (row.choose) await page.select('#midiInput', row.choose);
+      for (const [port, bytes, wait = 0] of row.deliveries) {
+        await pause(wait);
+        if (port === 'unplug') await page.evaluate((id) => window.fakeMidi.unplug(id), bytes);
+        else if (port === 'press Receive') await act.click(page, '#receiveButton');
+        else await page.evaluate((id, b) => window.fakeMidi.deliver(id, b), port, Array.from(bytes));
+      }
+      await page.waitForFunction((line) => new RegExp(line)
+        .test(document.getElementById('statusLine').textContent), { timeout: 8000 }, row.status.source);
+      await pause(1200);  // longer than the page's pause: anything half-received would show by now
+      assert.match(await statusLine(page), row.status);
+      if (row.scenario !== 'no Web MIDI') {
+        assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });
+      }
+      const pressed = await page.$eval('#receiveButton', (b) => b.getAttribute('aria-pressed'));
+      assert.equal(pressed, row.stopped ? 'false' : 'true', 'still receiving');
+
+      const links = await receivedLinks(page);
+      if (!row.kept) {
+        assert.deepEqual(links, [], 'nothing half-received offered');
+        assert.equal(await act.listShown(page), '', 'nothing half-received in the list');
+        assert.equal(await act.paneText(page), '', 'the pane belongs to the conversion');
+        return;
+      }
+      assert.equal(links.length, 1);
+      const [{ name, bytes }] = links;
+      assert.deepEqual(Buffer.from(bytes), row.kept, 'the received file, byte for byte');
+      assert.match(name, new RegExp(`^${RECEIVED}$`));
+      const [, date, time] = /^Received (\S+) (\S+)\.syx$/.exec(name);
+      const arrived = Date.parse(`${date}T${time.replaceAll('-', ':')}Z`);
+      assert.ok(arrived >= Math.floor(started / 1000) * 1000 && arrived <= Date.now(), `${name}: the UTC time it arrived`);
+      assert.equal(await act.listShown(page), `${name}*`);
+
+      await act.click(page, '#convertButton');
+      const path = join(work, `${row.name}.syx`);
+      writeFileSync(path, row.kept);
+      await checkConvertedLikeCli(page, cli, path, name);
+    });
+  }
+});
+
+describe('accessibility', () => {
+  test('axe-core finds no violation with banks converted, a Send to choose and Receive on', async () => {
+    const { page } = await freshPage('two ports');
+    await act.openThroughPicker(page, dumps.good);
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
+    await act.click(page, '#convertButton');
+    await act.click(page, 'aria/Send DX9_Factory_1.syx[role="button"]');
+    await page.waitForFunction(() => /^Choose/.test(document.getElementById('statusLine').textContent));
+    await act.click(page, '#receiveButton');
+    await page.waitForFunction(() => /^Choose the MIDI input/.test(document.getElementById('statusLine').textContent));
+    await page.select('#midiInput', 'in-a');
+    await page.evaluate((bytes) => window.fakeMidi.deliver('in-a', bytes), Array.from(readFileSync(dumps.good[1])));
+    await page.waitForFunction(() => /^Received/.test(document.getElementById('statusLine').textContent));
+
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
+    const { violations } = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  });
+});

@@ -1,0 +1,18 @@
+// The one line the status line gives after each command, from the list's counts
+// before (was) and after (is) it: { total, selected }. The pane keeps the command's
+// own messages; this line is what a screen reader announces.
+const counted = (count, one) => `${count} ${one}${count === 1 ? '' : 's'}`;
+
+export const summaries = {
+  open: (was, is) => `Opened ${counted(is.total - was.total, 'file')}: `
+    + `${counted(is.total, 'file')} in the list, ${is.selected} selected.`,
+  selection: (was, is) => `${is.selected} of ${counted(is.total, 'file')} selected.`,
+  remove: (was, is) => (is.total < was.total
+    ? `Removed ${counted(was.total - is.total, 'file')}: ${is.total} left in the list.`
+    : 'Nothing was removed.'),
+  clearList: (was, is) => (is.total === 0 && was.total > 0 ? 'The list is empty.' : 'The list is kept.'),
+  clearOutput: () => 'The output is empty.',
+  // Convert deselects each entry it takes.
+  convert: (was, is, written) => `Converted ${counted(was.selected - is.selected, 'file')}: `
+    + `${counted(written, 'file')} written.`,
+};

@@ -1,0 +1,117 @@
+// Gathers a dump from the bytes a MIDI input delivers, in whatever pieces they come:
+// Yamaha system exclusive messages (F0 43 ... F7, any channel) that follow each other
+// within a short pause become one dump, as a file of them would hold them. A TX81Z
+// sends its additional parameters and the voice as two such messages.
+const SYSEX_START = 0xf0;
+const SYSEX_END = 0xf7;
+const FIRST_REALTIME = 0xf8;  // F8-FF: clock, active sensing ... may come anywhere
+const YAMAHA_ID = 0x43;
+export const MAX_DUMP_BYTES = 32768;  // the most a conversion reads of a file
+const PAUSE_MS = 1000;  // a longer silence after a message ends the dump
+const CUT_OFF_MS = 3000;  // a message without its F7 for this long was cut off
+
+const hex = (byte) => byte.toString(16).toUpperCase().padStart(2, '0');
+
+export class DumpGatherer {
+  // onDump({ bytes, arrivedAt, realtimeLeftOut }): a whole dump, its bytes as a file
+  // would hold them; onRefused(reason): a dump that is not kept, and why.
+  constructor({ onDump, onRefused }) {
+    this.onDump = onDump;
+    this.onRefused = onRefused;
+    this.timer = null;
+    this.reset();
+  }
+
+  reset() {
+    clearTimeout(this.timer);
+    this.messages = [];
+    this.message = null;  // the message under way
+    this.size = 0;
+    this.realtime = 0;
+    this.arrivedAt = null;
+    this.refused = false;  // the rest of a refused dump is passed over until a pause
+  }
+
+  feed(bytes) {
+    let taken = false;
+    for (const byte of bytes) {
+      if (byte >= FIRST_REALTIME) {
+        if (this.arrivedAt) this.realtime += 1;
+      } else {
+        taken = true;
+        this.take(byte);
+      }
+    }
+    // Realtime bytes keep coming (active sensing, every 300 ms): only dump bytes
+    // put off the pause.
+    if (taken) this.waitForMore();
+  }
+
+  take(byte) {
+    if (this.refused) return;
+    if (byte === SYSEX_START) {
+      if (this.message) {
+        this.refuse('the dump was cut off (a message broke off before its end)');
+        return;
+      }
+      this.message = [byte];
+      this.arrivedAt ??= new Date();
+    } else if (!this.message) {
+      // outside a system exclusive message: notes and the like, no dump
+    } else if (byte === SYSEX_END) {
+      this.endMessage();
+    } else if (byte & 0x80) {
+      this.refuse('the dump was cut off (a message broke off before its end)');
+    } else {
+      this.message.push(byte);
+    }
+    if (this.message && this.size + this.message.length > MAX_DUMP_BYTES) {
+      this.refuse(`the dump is longer than ${MAX_DUMP_BYTES} bytes`);
+    }
+  }
+
+  endMessage() {
+    const message = this.message;
+    message.push(SYSEX_END);
+    this.message = null;
+    if (message[1] !== YAMAHA_ID) {
+      this.refuse(`a message from another maker (ID ${hex(message[1])}) is not a Yamaha dump`);
+      return;
+    }
+    this.messages.push(message);
+    this.size += message.length;
+  }
+
+  refuse(reason) {
+    this.messages = [];
+    this.message = null;
+    this.refused = true;
+    this.onRefused(reason);
+  }
+
+  waitForMore() {
+    clearTimeout(this.timer);
+    if (this.message) {
+      this.timer = setTimeout(() => {
+        this.refuse(`the dump was cut off (no end within ${CUT_OFF_MS / 1000} seconds)`);
+        this.reset();
+      }, CUT_OFF_MS);
+    } else if (this.messages.length || this.refused) {
+      this.timer = setTimeout(() => this.finish(), PAUSE_MS);
+    }
+  }
+
+  finish() {
+    const { messages, arrivedAt, realtime, refused } = this;
+    this.reset();
+    if (refused || messages.length === 0) return;
+    this.onDump({ bytes: Uint8Array.from(messages.flat()), arrivedAt, realtimeLeftOut: realtime });
+  }
+
+  // The input went away: what was under way is not kept. True when a dump was.
+  portGone() {
+    const underWay = Boolean(this.message || this.messages.length);
+    this.reset();
+    return underWay;
+  }
+}

@@ -1,0 +1,119 @@
+// Receive: a dump from the synthesizer, through the MIDI input port the user chose.
+// Each dump becomes a file named by the UTC time it arrived, offered for download as
+// it arrived and added to the list as Open adds a file.
+import { connectedPorts, requestMidiAccess } from './midi_access.js';
+import { DumpGatherer } from './dump_gathering.js';
+import { PortChooser } from './port_chooser.js';
+import { showStatus } from './status_line.js';
+
+const element = (id) => document.getElementById(id);
+let inputs = null;
+let receiving = false;  // Receive is pressed: listening, or waiting for the user's choice
+let listened = null;  // { port, gatherer }
+let addFile = null;
+
+const two = (number) => String(number).padStart(2, '0');
+
+// "Received 2026-12-16 10-31-05.syx": a name every system takes (no colons).
+function receivedName(time) {
+  return `Received ${time.getUTCFullYear()}-${two(time.getUTCMonth() + 1)}-${two(time.getUTCDate())} `
+    + `${two(time.getUTCHours())}-${two(time.getUTCMinutes())}-${two(time.getUTCSeconds())}.syx`;
+}
+
+function offerDownload(name, bytes) {
+  const item = document.createElement('li');
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = name;
+  link.textContent = name;
+  item.append(link, ` (${bytes.length} bytes)`);
+  element('receivedFiles').append(item);
+}
+
+async function dumpArrived(portName, { bytes, arrivedAt, realtimeLeftOut }) {
+  const name = receivedName(arrivedAt);
+  offerDownload(name, bytes);
+  await addFile(new File([bytes], name));
+  const leftOut = realtimeLeftOut
+    ? ` (${realtimeLeftOut} realtime bytes, clock or active sensing, were left out)` : '';
+  showStatus(`Received ${bytes.length} bytes from ${portName}${leftOut}: ${name} is in the list, selected.`);
+}
+
+function stopListening() {
+  if (!listened) return;
+  listened.port.onmidimessage = null;
+  listened.gatherer.reset();
+  listened.port.close?.();
+  listened = null;
+}
+
+function listen(port) {
+  stopListening();
+  const gatherer = new DumpGatherer({
+    onDump: (dump) => dumpArrived(port.name, dump),
+    onRefused: (reason) => showStatus(`Not received: ${reason}; nothing was kept.`),
+  });
+  port.onmidimessage = (event) => gatherer.feed(event.data);
+  listened = { port, gatherer };
+  showStatus(`Receiving from ${port.name}: start the dump on the synthesizer.`);
+}
+
+function setReceiving(on) {
+  receiving = on;
+  element('receiveButton').setAttribute('aria-pressed', String(on));
+  if (!on) stopListening();
+}
+
+// Listens on the port the user chose, or asks for the choice.
+function listenToChoice(access) {
+  const target = inputs.target();
+  if (target) {
+    listen(access.inputs.get(target.id));
+  } else if (connectedPorts(access.inputs).length === 0) {
+    setReceiving(false);
+    showStatus('Not receiving: there is no MIDI input port.');
+  } else {
+    stopListening();
+    showStatus('Choose the MIDI input port: receiving starts when you choose it.');
+    inputs.focus();
+  }
+}
+
+function portsChanged() {
+  inputs.relist();
+  if (!listened || listened.port.state === 'connected') return;
+  const { name } = listened.port;
+  const lost = listened.gatherer.portGone();
+  setReceiving(false);
+  inputs.forget();
+  showStatus(lost ? `Not received: ${name} went away during the dump; nothing was kept. Receiving stopped.`
+    : `${name} is no longer connected: receiving stopped.`);
+}
+
+async function pressReceive() {
+  if (receiving) {
+    setReceiving(false);
+    showStatus('Receiving stopped.');
+    return;
+  }
+  const { access, problem } = await requestMidiAccess();
+  if (!access) {
+    showStatus(`Not receiving: ${problem}`);
+    return;
+  }
+  if (!inputs) {
+    inputs = new PortChooser(element('midiInput'), () => connectedPorts(access.inputs));
+    element('midiInput').addEventListener('change', () => { if (receiving) listenToChoice(access); });
+    access.addEventListener('statechange', portsChanged);
+  }
+  inputs.relist();
+  element('receiving').hidden = false;
+  setReceiving(true);
+  listenToChoice(access);
+}
+
+// add(file): adds a File to the list as Open does.
+export function wireReceive(add) {
+  addFile = add;
+  element('receiveButton').addEventListener('click', pressReceive);
+}
