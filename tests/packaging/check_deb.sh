@@ -23,6 +23,11 @@ trap cleanup EXIT
 # What Debian's tools say. Lintian's warnings fail too: each is fixed, or
 # overridden with its reason in the package's override file.
 lintian --fail-on error,warning "$deb" && ok "lintian" || fail "lintian"
+# With every informational and pedantic tag shown: no hardening flag missing (the
+# build takes dpkg-buildflags'), and no section that Debian's strip removes.
+tags=$(lintian -I --pedantic "$deb" 2>/dev/null | grep -E 'hardening|unneeded-section' || true)
+[ -z "$tags" ] && ok "lintian -I --pedantic: no hardening or section tag" ||
+  fail "lintian -I --pedantic: $tags"
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 desktop-file-validate "$tree/usr/share/applications/opalwing.desktop" && ok "desktop entry" ||
