@@ -24,11 +24,12 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "Usage: opalwing-cli [--help] [--version] FILE...\n"
+    "Usage: opalwing-cli [--help] [--version] [--] FILE...\n"
     "Converts Yamaha 4-operator voice dumps (DX100, DX21, DX27, DX11, TX81Z) into DX9\n"
     "voice files beside each FILE, and lists DX7/DX9 dumps, exactly as the window's\n"
     "Convert does. Messages go to standard output and to Opalwing.log in the working\n"
     "directory.\n"
+    "After --, every argument is a FILE, even one that starts with a dash.\n"
     "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
 
 // Arguments arrive as the system gives them: bytes on POSIX, UTF-16 on Windows, where

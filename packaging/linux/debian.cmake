@@ -77,6 +77,15 @@ foreach(size 48 128)
 endforeach()
 add_custom_target(opalwing_linux_package_files ALL DEPENDS ${compressed} ${icons})
 
+# CPack's strip keeps the compilers' version notes (.comment); Debian's removes them.
+# This runs after the programs' own install rules, which strip them first.
+install(CODE "
+  foreach(program opalwing opalwing-cli)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()" COMPONENT opalwing)
+
 install(FILES ${packaging_out}/opalwing.1.gz ${packaging_out}/opalwing-cli.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT opalwing)
 install(FILES ${packaging_out}/${metainfo_id}.metainfo.xml

@@ -1,5 +1,8 @@
 #include "shell/common/file_list_commands.h"
 
+#include <system_error>
+#include <vector>
+
 #include "conversion/conversion_run.h"
 #include "shell/common/command_ids.h"
 #include "shell/common/control_state.h"
@@ -25,13 +28,34 @@ void EnableControlKeepingFocus(MainWindowView& window, int control_id, bool enab
   window.EnableControl(control_id, enabled);
 }
 
+// The dialog gives full paths, and so does the list: a name relative to the working
+// folder is made full against it. One that cannot be made full is kept as given.
+std::filesystem::path FullPath(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full;
+}
+
+void InsertSelectedFiles(FileListView& list, MainWindowView& window,
+                         std::span<const std::filesystem::path> paths) {
+  list.InsertSelected(paths);
+  UpdateControls(list, window);
+}
+
 }  // namespace
 
 void OpenFiles(FileListView& list, MainWindowView& window) {
   window.ClearOutputPane();
-  const std::vector<std::filesystem::path> chosen = window.ChooseFiles();
-  list.InsertSelected(chosen);
-  UpdateControls(list, window);
+  InsertSelectedFiles(list, window, window.ChooseFiles());
+}
+
+void AddFiles(FileListView& list, MainWindowView& window,
+              std::span<const std::filesystem::path> paths) {
+  window.ClearOutputPane();
+  std::vector<std::filesystem::path> full;
+  full.reserve(paths.size());
+  for (const std::filesystem::path& path : paths) full.push_back(FullPath(path));
+  InsertSelectedFiles(list, window, full);
 }
 
 void SelectAllFiles(FileListView& list, MainWindowView& window) {

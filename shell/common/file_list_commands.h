@@ -3,6 +3,9 @@
 // Convert menu item (UpdateControls), except Clear List answered with No.
 #pragma once
 
+#include <filesystem>
+#include <span>
+
 #include "shell/common/file_list_view.h"
 
 namespace opalwing::shell {
@@ -10,6 +13,13 @@ namespace opalwing::shell {
 // Empties the output pane first, whether or not any file is then chosen, and adds
 // each chosen file, selected, at its sorted place.
 void OpenFiles(FileListView& list, MainWindowView& window);
+
+// Adds files named outside the dialog (on the command line, as a file manager's "Open
+// with" gives them) as Open adds chosen ones, without the dialog: the output pane is
+// emptied, and each file joins the list selected at its sorted place. A name that
+// cannot be opened is added like any other; Convert reports it.
+void AddFiles(FileListView& list, MainWindowView& window,
+              std::span<const std::filesystem::path> paths);
 
 // Select All and Select None reach positions 0 to kSelectRangeLast only.
 void SelectAllFiles(FileListView& list, MainWindowView& window);

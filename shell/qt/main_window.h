@@ -24,6 +24,9 @@ class MainWindow : public QMainWindow, private MainWindowView {
   explicit MainWindow(FilePicker picker = PickSysexFiles);
   ~MainWindow() override;
 
+  // Files named on the command line, added as Open adds chosen ones.
+  void AddFiles(std::span<const std::filesystem::path> paths);
+
  private:
   void CreateMenu();
   void ConnectCommands();

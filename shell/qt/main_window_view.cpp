@@ -1,14 +1,21 @@
-// What the shared list commands ask of the Qt main window beside its list.
+// What the shared list commands ask of the Qt main window beside its list, and the
+// files the program is started with.
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "shell/common/file_list_commands.h"
+#include "shell/qt/file_list.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/output_pane_view.h"
 #include "shell/qt/yes_no_question.h"
 
 namespace opalwing::shell::qt {
+
+void MainWindow::AddFiles(std::span<const std::filesystem::path> paths) {
+  shell::AddFiles(*file_list_, *this, paths);
+}
 
 std::vector<std::filesystem::path> MainWindow::ChooseFiles() {
   std::vector<std::filesystem::path> paths;

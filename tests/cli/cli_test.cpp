@@ -89,7 +89,7 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
   const CliRun run = Run("");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] FILE...\n", 0), 0u);
+  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--] FILE...\n", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "Opalwing.log"));
 }
 

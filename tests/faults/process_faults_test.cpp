@@ -210,7 +210,9 @@ TEST(OutputNameRaceTest, NeitherTheInputNorAFileOutsideEverChanges) {
   const auto start = std::chrono::steady_clock::now();
   int runs = 0;
   for (; runs < kRuns && std::chrono::steady_clock::now() - start < kTimeBound; ++runs) {
-    std::system((InFolder(folder, "v.syx") + " >/dev/null 2>&1").c_str());
+    // A run ends as the swap it meets lets it; only what is left afterwards counts.
+    [[maybe_unused]] const int status =
+        std::system((InFolder(folder, "v.syx") + " >/dev/null 2>&1").c_str());
   }
   stop = true;
   swapper.join();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package as Debian's tools and a user see it: lintian, the desktop
 # entry, the AppStream metainfo and the man pages; then installs it with apt-get,
-# runs what it installed, and removes it again.
+# runs what it installed, opens a .syx file through its file type, and removes it again.
 #   check_deb.sh DEB VERSION LINUX_BUILD_DIR     (installs the package: root, or sudo)
 set -euo pipefail
 deb=$(realpath "$1")
@@ -23,6 +23,11 @@ trap cleanup EXIT
 # What Debian's tools say. Lintian's warnings fail too: each is fixed, or
 # overridden with its reason in the package's override file.
 lintian --fail-on error,warning "$deb" && ok "lintian" || fail "lintian"
+# With every informational and pedantic tag shown: no hardening flag missing (the
+# build takes dpkg-buildflags'), and no section that Debian's strip removes.
+tags=$(lintian -I --pedantic "$deb" 2>/dev/null | grep -E 'hardening|unneeded-section' || true)
+[ -z "$tags" ] && ok "lintian -I --pedantic: no hardening or section tag" ||
+  fail "lintian -I --pedantic: $tags"
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 desktop-file-validate "$tree/usr/share/applications/opalwing.desktop" && ok "desktop entry" ||
@@ -80,6 +85,34 @@ if (cd "$work/window" && QT_QPA_PLATFORM=offscreen \
     fail "opalwing ended with 0 but its log has no closing entry"
 else
   fail "opalwing did not end with 0 (status $?)"
+fi
+
+# Installed, it defines the type of .syx files (and of a Yamaha dump under another
+# name) and is the program offered for it; opened as a file manager opens a .syx file,
+# through the desktop entry's Exec line, the file joins the list selected and converts.
+# The preloaded library of the window's tests reports the list and presses Convert.
+mkdir -p "$work/opened"
+"$build/tests/packaging/opalwing_write_test_bank" "$work/opened/Factory.syx"
+cp "$work/opened/Factory.syx" "$work/opened/Factory bank"
+for file in Factory.syx "Factory bank"; do
+  type=$(xdg-mime query filetype "$work/opened/$file")
+  [ "$type" = application/x-sysex ] && ok "xdg-mime query filetype '$file': $type" ||
+    fail "xdg-mime query filetype '$file' gives '$type', not application/x-sysex"
+done
+entry=$(xdg-mime query default application/x-sysex)
+[ "$entry" = opalwing.desktop ] && ok "xdg-mime offers opalwing.desktop for application/x-sysex" ||
+  fail "xdg-mime query default application/x-sysex gives '$entry'"
+read -ra command <<<"$(sed -n 's/^Exec=//p' /usr/share/applications/opalwing.desktop)"
+[ "${command[*]}" = "opalwing %F" ] || fail "the desktop entry's Exec line is '${command[*]}'"
+if (cd "$work/opened" && QT_QPA_PLATFORM=offscreen OPALWING_LIST_REPORT="$work/opened/report" \
+    LD_PRELOAD="$build/tests/shell/qt/libopalwing_list_report_preload.so" \
+    timeout 60 "${command[0]}" "$work/opened/Factory.syx"); then
+  [ "$(sed -n 1p "$work/opened/report")" = "* $work/opened/Factory.syx" ] &&
+    [ -f "$work/opened/DX9_Factory_1.syx" ] && [ -f "$work/opened/DX9_Factory_2.syx" ] &&
+    ok "a .syx opened through the desktop entry is listed, selected, and converts" ||
+    fail "a .syx opened through the desktop entry: $(cat "$work/opened/report")"
+else
+  fail "opalwing started from its desktop entry with a file ended with status $?"
 fi
 
 [ "$(man -w opalwing-cli)" = /usr/share/man/man1/opalwing-cli.1.gz ] &&

@@ -26,6 +26,18 @@ for text in README.txt LICENSE.txt; do
     fail "$text: $crlf of $lines lines end in CR LF"
 done
 
+# README.txt is for the user of the zip: the Windows versions it runs on and how a file
+# gets into the synthesizer, and nothing of building or testing the programs.
+readme=$(tr -d '\r' <"$unpacked/README.txt")
+for wanted in "Windows 10 and Windows 11" "sends SysEx files" "press Send"; do
+  grep -qF "$wanted" <<<"$readme" && ok "README.txt says \"$wanted\"" ||
+    fail "README.txt does not say \"$wanted\""
+done
+developer_words=$(grep -oiwE 'wine|cmake|mingw|build|compiled|DLL|runtime|registry|tests?|scripts?' \
+  <<<"$readme" | sort -u | tr '\n' ' ' || true)
+[ -z "$developer_words" ] && ok "README.txt has no developer wording" ||
+  fail "README.txt speaks of: $developer_words"
+
 # Stripped Release programs that need no DLL beyond those every Windows has.
 for exe in Opalwing.exe opalwing-cli.exe; do
   headers=$(x86_64-w64-mingw32-objdump -h -p "$unpacked/$exe")

@@ -159,6 +159,51 @@ TEST_P(ListCommand, LeavesListQuestionsAndControlsAsTheCaseSays) {
 INSTANTIATE_TEST_SUITE_P(Commands, ListCommand, ::testing::ValuesIn(kCommandCases),
                          opalwing::testing::NameFromWhat());
 
+// Files named on the command line: added as Open adds chosen ones, with no dialog.
+struct AddCase {
+  const char* what;
+  const char* before;
+  std::vector<std::filesystem::path> given;
+  const char* after;
+  Controls controls;
+};
+
+void PrintTo(const AddCase& c, std::ostream* out) { *out << c.what; }
+
+const AddCase kAddCases[] = {
+    {"into an empty list", "", {"/w/b", "/w/A", "/w/c"}, "/w/A* /w/b* /w/c*", kAllSelected},
+    {"beside entries that keep their selection", "/w/b /w/c* /w/e", {"/w/d", "/w/a", "/w/b"},
+     "/w/a* /w/b /w/b* /w/c* /w/d* /w/e", kSomeSelected},
+    {"no names still empties the pane", "/w/a*", {}, "/w/a*", kAllSelected},
+};
+
+class AddGivenFiles : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(AddGivenFiles, JoinTheListSelectedAfterThePaneIsEmptied) {
+  const AddCase& c = GetParam();
+  DescribedFileList list(c.before);
+  ScriptedWindow window({"/never/chosen"}, true);
+  AddFiles(list, window, c.given);
+  EXPECT_EQ(list.Description(), c.after);
+  EXPECT_EQ(window.Events(), std::vector<std::string>{}) << "no dialog, no question";
+  EXPECT_TRUE(window.PaneCleared());
+  EXPECT_EQ(window.Refreshed(), c.controls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AddGivenFiles, ::testing::ValuesIn(kAddCases),
+                         opalwing::testing::NameFromWhat());
+
+// The list holds full paths, as the dialog gives them.
+TEST(AddFiles, MakesANameRelativeToTheWorkingFolderFull) {
+  DescribedFileList list;
+  ScriptedWindow window({}, true);
+  const std::vector<std::filesystem::path> given = {"Voices/Brass.syx", "/w/Factory.syx"};
+  AddFiles(list, window, given);
+  ASSERT_EQ(list.EntryCount(), 2);
+  EXPECT_EQ(list.EntryPath(0), std::filesystem::path("/w/Factory.syx"));
+  EXPECT_EQ(list.EntryPath(1), std::filesystem::current_path() / "Voices/Brass.syx");
+}
+
 struct FocusCase {
   const char* what;
   Command command;

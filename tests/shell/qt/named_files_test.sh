@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The desktop program started with file names, as a file manager starts it from its
+# desktop entry (Exec=opalwing %F), on a virtual X display (Xvfb): the names join the
+# list full and selected, at their sorted places, and Convert then takes them as
+# opalwing-cli takes the same names, a name that cannot be opened included.
+#   named_files_test.sh OPALWING LIST_REPORT_PRELOAD OPALWING_CLI MAKE_DUMP
+set -euo pipefail
+program=$(realpath "$1")
+preload=$(realpath "$2")
+cli=$(realpath "$3")
+make_dump=$(realpath "$4")
+work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-named-files.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAILED: $*"; status=1; }
+ok() { echo "ok: $*"; }
+
+voices=$work/Voices
+mkdir -p "$voices" "$work/cli"
+"$make_dump" "$voices/brass.syx" single BRASS
+"$make_dump" "$voices/factory bank.syx" bank PIANO ORGAN
+"$make_dump" "$voices/flöte.syx" single FLUTE
+
+# A full name with a blank, names relative to the working folder, a missing one.
+report=$work/report.txt
+(cd "$work" && OPALWING_LIST_REPORT="$report" LD_PRELOAD="$preload" QT_QPA_PLATFORM=xcb \
+  timeout 120 xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" \
+  "$program" "$voices/factory bank.syx" Voices/flöte.syx Voices/missing.syx Voices/brass.syx) ||
+  fail "opalwing ended with status $?"
+
+listed=("$voices/brass.syx" "$voices/factory bank.syx" "$voices/flöte.syx" "$voices/missing.syx")
+expected_list=$(printf '* %s\n' "${listed[@]}")
+list=$(sed '/^--- pane$/,$d' "$report")
+[ "$list" = "$expected_list" ] && ok "the named files are listed full and selected, in order" ||
+  fail "the list after start:"$'\n'"$list"$'\n'"expected:"$'\n'"$expected_list"
+
+# The same names through opalwing-cli, in the list's order: the pane shows the lines it
+# writes (which end in CR LF).
+pane=$(sed '1,/^--- pane$/d' "$report")
+cli_output=$(cd "$work/cli" && "$cli" "${listed[@]}" | tr -d '\r') &&
+  fail "opalwing-cli ended with 0"
+[ -n "$pane" ] && [ "$pane" = "$cli_output" ] &&
+  ok "Convert takes every named file as opalwing-cli does, the missing one too" ||
+  fail "the pane after Convert:"$'\n'"$pane"$'\n'"opalwing-cli wrote:"$'\n'"$cli_output"
+grep -qF "Unable to open file '$voices/missing.syx'" <<<"$pane" &&
+  ok "the missing name fails at Convert with the usual message" ||
+  fail "no message for the missing name"
+exit $status
