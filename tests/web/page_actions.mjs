@@ -36,7 +36,7 @@ export async function writtenFiles(page) {
     async (link) => {
       link.dispatchEvent(new PointerEvent('pointerdown'));  // as a user reaching for it
       return { name: link.download,
-        bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) };
+        bytes: await window.blobBytesForTests(link.href) };
     })));
   return files.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes) }));
 }

@@ -8,12 +8,12 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 
 import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
 import { corpusDumps, makeDumps } from './fixtures.mjs';
-import { openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
+import { assertNoPolicyViolations, openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
@@ -31,6 +31,7 @@ after(async () => {
   await chromium?.close();
   server?.stop();
 });
+afterEach(assertNoPolicyViolations);
 
 const freshPage = (before, argument) => openPage(chromium.browser, server.url, before, argument);
 
