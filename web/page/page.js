@@ -160,4 +160,6 @@ opalwing.startPage(view);
 wireFileList();
 wireButtons();
 wireReceive((file) => openFiles([file]));
+element('workspace').hidden = false;
+element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';
