@@ -1,6 +1,9 @@
-// The built site as files: the policy index.html carries.
+// The built site as files: the policy index.html carries, and the icons the manifest
+// names.
 //   OPALWING_SITE  build/web/site
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 
 import { pagePolicy } from './page_driver.mjs';
@@ -14,4 +17,14 @@ test('the policy allows scripts, styles and connections from the page\'s own ori
   assert.equal(directives.get('script-src'), '\'self\' \'wasm-unsafe-eval\'');
   for (const name of ['style-src', 'connect-src']) assert.equal(directives.get(name), '\'self\'', name);
   for (const name of ['object-src', 'base-uri']) assert.equal(directives.get(name), '\'none\'', name);
+});
+
+test('the manifest\'s icons are PNG files of the sizes it gives', () => {
+  const manifest = JSON.parse(readFileSync(join(site, 'opalwing.webmanifest'), 'utf8'));
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
+  for (const icon of manifest.icons) {
+    const png = readFileSync(join(site, icon.src));
+    assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG', icon.src);
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
 });

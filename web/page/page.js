@@ -7,6 +7,7 @@ import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
+import { keepSiteForOffline } from './offline.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -163,3 +164,4 @@ wireReceive((file) => openFiles([file]));
 element('workspace').hidden = false;
 element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';
+keepSiteForOffline();
