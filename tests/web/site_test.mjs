@@ -1,14 +1,16 @@
-// The built site as files: the policy index.html carries, and the icons the manifest
-// names.
+// The built site as files: the policy index.html carries, the icons the manifest
+// names, and the size of everything the page loads.
 //   OPALWING_SITE  build/web/site
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { test } from 'node:test';
 
 import { pagePolicy } from './page_driver.mjs';
 
 const site = process.env.OPALWING_SITE;
+const LOADED_LIMIT_BYTES = 300 * 1024;
 
 test('the policy allows scripts, styles and connections from the page\'s own origin only', () => {
   const directives = new Map(pagePolicy(site).split(';').map((d) => d.trim().split(/\s+/))
@@ -27,4 +29,12 @@ test('the manifest\'s icons are PNG files of the sizes it gives', () => {
     assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG', icon.src);
     assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
   }
+});
+
+// The service worker stores every file of the site, so the page loads them all.
+test('everything the page loads stays under 300 KB compressed', () => {
+  const sizes = readdirSync(site).map((name) => [name, gzipSync(readFileSync(join(site, name)), { level: 9 }).length]);
+  const total = sizes.reduce((sum, [, bytes]) => sum + bytes, 0);
+  assert.ok(total < LOADED_LIMIT_BYTES,
+    `${total} bytes gzip-compressed: ${sizes.map(([name, bytes]) => `${name} ${bytes}`).join(', ')}`);
 });
