@@ -5,11 +5,11 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 
 import { combinedDump, makeDumps } from './fixtures.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
-import { openPage, serveSite, startBrowser } from './page_driver.mjs';
+import { assertNoPolicyViolations, openPage, serveSite, startBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
@@ -27,6 +27,7 @@ after(async () => {
   await chromium?.close();
   server?.stop();
 });
+afterEach(assertNoPolicyViolations);
 
 const freshPage = (scenario) => openPage(chromium.browser, server.url, installFakeMidi, scenario);
 
@@ -190,7 +191,7 @@ describe('Receive', () => {
   const pause = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
   const receivedLinks = (page) => page.$$eval('#receivedFiles a', (links) => Promise.all(links.map(
     async (link) => ({ name: link.download,
-      bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) }))));
+      bytes: await window.blobBytesForTests(link.href) }))));
 
   for (const row of rows) {
     test(row.name, async () => {

@@ -1,19 +1,23 @@
 // What a user does on the page, and what the page shows.
+// Waits until the list has taken the files.
 export async function openThroughPicker(page, paths) {
+  const count = await page.$$eval('#fileList option', (options) => options.length);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#openButton')]);
   await chooser.accept(paths);
   await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length >= n,
-    {}, 0);
+    {}, count + paths.length);
 }
 
-// A drop of files onto the list, made in the page from the files' names and bytes.
-export async function dropFiles(page, files) {
-  await page.evaluate((dropped) => {
+// A drop of files onto the list (or another part of the page), made in the page from
+// the files' names and bytes. Whether the page took it (rather than the browser).
+export async function dropFiles(page, files, onto = '#fileList') {
+  return page.evaluate((dropped, selector) => {
     const transfer = new DataTransfer();
     for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));
-    document.getElementById('fileList').dispatchEvent(
-      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })));
+    const drop = new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true });
+    document.querySelector(selector).dispatchEvent(drop);
+    return drop.defaultPrevented;
+  }, files.map(({ name, bytes }) => ({ name, bytes: Array.from(bytes) })), onto);
 }
 
 export async function listShown(page) {
@@ -36,7 +40,7 @@ export async function writtenFiles(page) {
     async (link) => {
       link.dispatchEvent(new PointerEvent('pointerdown'));  // as a user reaching for it
       return { name: link.download,
-        bytes: Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) };
+        bytes: await window.blobBytesForTests(link.href) };
     })));
   return files.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes) }));
 }

@@ -8,12 +8,12 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 
 import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
 import { corpusDumps, makeDumps } from './fixtures.mjs';
-import { openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
+import { assertNoPolicyViolations, openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
@@ -31,6 +31,12 @@ after(async () => {
   await chromium?.close();
   server?.stop();
 });
+afterEach(assertNoPolicyViolations);
+
+// The members of a saved zip file, read by Python's own zip module: name -> bytes.
+const zipMembers = (path) => JSON.parse(execFileSync('python3', ['-c',
+  'import json, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); '
+  + 'print(json.dumps({n: list(z.read(n)) for n in z.namelist()}))', path]));
 
 const freshPage = (before, argument) => openPage(chromium.browser, server.url, before, argument);
 
@@ -76,16 +82,55 @@ describe('converting', () => {
     assert.deepEqual(networkRequestsSince(loaded), []);
   });
 
-  test('two files of the same name are two entries, each converted beside itself', async () => {
+  test('files dropped anywhere on the page join the list', async () => {
     const { page } = await freshPage();
     const [bank, single] = dumps.good;
-    await act.dropFiles(page, [{ name: 'Same.syx', bytes: readFileSync(bank) },
-      { name: 'Same.syx', bytes: readFileSync(single) }]);
+    for (const [i, onto] of ['#outputLabel', '#statusBar'].entries()) {
+      const path = [bank, single][i];
+      assert.ok(await act.dropFiles(page, [{ name: basename(path), bytes: readFileSync(path) }], onto), onto);
+      await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length === n, {}, i + 1);
+    }
+    assert.equal(await act.listShown(page), 'Brass.syx* Factory.syx*');
+  });
+
+  test('inputs of the same name are told apart in the list, the links and the zip alike', async () => {
+    const { page, downloads } = await freshPage();
+    const [bank, single] = dumps.good;
+    const otherBank = join(work, 'Other.syx');
+    execFileSync(process.env.OPALWING_MAKE_DUMP, [otherBank, 'bank', 'ORGAN', 'FLUTE']);
+    const inputs = [bank, single, otherBank];
+    await act.dropFiles(page, inputs.map((path) => ({ name: 'Same.syx', bytes: readFileSync(path) })));
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 3);
+    assert.equal(await act.listShown(page), 'Same.syx* Same.syx (2)* Same.syx (3)*');
+    await act.click(page, '#convertButton');
+
+    // Each input as the CLI writes it; the third's names meet the first's.
+    const [first, second, third] = inputs.map((path) => convertWithCli(cli, path, 'Same.syx').outputs);
+    const expected = [...first, ...second,
+      ...third.map((o) => ({ ...o, name: o.name.replace(/\.(syx|txt)$/, ' (2).$1') }))];
+    const shown = await act.writtenFiles(page);
+    assert.deepEqual(shown.map((f) => f.name), expected.map((o) => o.name));
+    for (const [i, file] of shown.entries()) assert.deepEqual(file.bytes, expected[i].bytes, file.name);
+
+    await act.click(page, '#downloadAllButton');
+    await savedDownload(downloads, 'Opalwing.zip');
+    const members = zipMembers(join(downloads, 'Opalwing.zip'));
+    assert.deepEqual(Object.keys(members).sort(), expected.map((o) => o.name).sort());
+    for (const output of expected) assert.deepEqual(Buffer.from(members[output.name]), output.bytes, output.name);
+  });
+
+  test('on a phone, each Send button is at least 44 by 44 CSS pixels', async () => {
+    const { page } = await openPage(chromium.browser, server.url, null, null, { prepare: (phone) =>
+      phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }) });
+    await act.openThroughPicker(page, dumps.good);
     await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
     await act.click(page, '#convertButton');
-    const names = (await act.writtenFiles(page)).map((f) => f.name);
-    assert.deepEqual(names.sort(), ['DX9_Same.syx', 'DX9_Same.txt', 'DX9_Same_1.syx',
-      'DX9_Same_1.txt', 'DX9_Same_2.syx', 'DX9_Same_2.txt']);
+    const sizes = await page.$$eval('#writtenFiles button.send', (buttons) => buttons.map((b) => {
+      const { width, height } = b.getBoundingClientRect();
+      return { width, height };
+    }));
+    assert.equal(sizes.length, 3);
+    for (const { width, height } of sizes) assert.ok(width >= 44 && height >= 44, `${width} x ${height}`);
   });
 });
 
@@ -106,9 +151,7 @@ describe('downloads', () => {
     await act.click(page, '#downloadAllButton');
     const zip = join(downloads, 'Opalwing.zip');
     await savedDownload(downloads, 'Opalwing.zip');
-    const members = JSON.parse(execFileSync('python3', ['-c',
-      'import json, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); '
-      + 'print(json.dumps({n: list(z.read(n)) for n in z.namelist()}))', zip]));
+    const members = zipMembers(zip);
     assert.deepEqual(Object.keys(members).sort(), outputs.map((o) => o.name).sort());
     for (const output of outputs) assert.deepEqual(Buffer.from(members[output.name]), output.bytes);
 
@@ -145,8 +188,8 @@ describe('the list', () => {
     { action: 'the user selects one', do: ({ page }) => act.selectEntries(page, [1]), list: 'A.syx b.syx* c.syx', enabled: ALL,
       status: '0 of 3 files selected.' },
     { action: 'Open a name equal but for case, and a file again', do: open('B.syx', 'A.syx'),
-      list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL, status: 'Opened 2 files: 5 files in the list, 3 selected.' },
-    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx* b.syx* B.syx* c.syx', enabled: ALL,
+      list: 'A.syx A.syx (2)* b.syx* B.syx* c.syx', enabled: ALL, status: 'Opened 2 files: 5 files in the list, 3 selected.' },
+    { action: 'Remove answered No', do: press('removeButton', false), list: 'A.syx A.syx (2)* b.syx* B.syx* c.syx', enabled: ALL,
       status: 'Nothing was removed.' },
     { action: 'Remove answered Yes', do: press('removeButton'), list: 'A.syx c.syx', enabled: 'Select All, Clear List',
       status: 'Removed 3 files: 2 left in the list.' },

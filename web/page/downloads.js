@@ -3,6 +3,7 @@
 import { zipSync } from './fflate.js';
 import { sendToSynthesizer } from './midi_send.js';
 import { describeWrittenSysex } from './written_contents.js';
+import { numberedFile, toldApart } from './told_apart.js';
 
 let blobUrls = [];
 
@@ -20,17 +21,10 @@ function download(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// Two inputs of the same name write outputs of the same name: the zip keeps both.
-function zipMembers(files) {
-  const members = {};
-  for (const file of files) {
-    let name = file.name;
-    for (let copy = 2; name in members; ++copy) {
-      name = file.name.replace(/(\.[^.]*)?$/, ` (${copy})$1`);
-    }
-    members[name] = file.bytes;
-  }
-  return members;
+// Two inputs of the same name write outputs of the same name: the links and the zip
+// tell them apart by the same numbers.
+function zipMembers(files, names) {
+  return Object.fromEntries(files.map((file, i) => [names[i], file.bytes]));
 }
 
 // Beside a bank, its voices numbered as in the input; beside a single voice, its name.
@@ -58,11 +52,12 @@ function contentsShown(held) {
   return [title, list];
 }
 
-function writtenFileItem(file, next) {
+// file: { name, bytes } as written; shownName: its name on the page and in the zip.
+function writtenFileItem(file, shownName, next) {
   const item = document.createElement('li');
   const link = document.createElement('a');
   link.href = '#';
-  link.download = file.name;
+  link.download = shownName;
   // Registering a blob costs more than converting a bank, so a link gets its file's
   // address only when the user reaches for it (before the click's download starts).
   const giveAddress = () => {
@@ -70,16 +65,16 @@ function writtenFileItem(file, next) {
     link.href = blobUrl(file.bytes, 'application/octet-stream');
   };
   for (const reach of ['pointerdown', 'focus', 'click']) link.addEventListener(reach, giveAddress);
-  link.textContent = file.name;
+  link.textContent = shownName;
   item.append(link, ` (${file.bytes.length} bytes)`);
   if (file.name.toLowerCase().endsWith('.syx')) {
     const send = document.createElement('button');
     send.type = 'button';
     send.className = 'send';
     send.textContent = 'Send';
-    send.setAttribute('aria-label', `Send ${file.name}`);
+    send.setAttribute('aria-label', `Send ${shownName}`);
     const askedPorts = new Set();
-    send.addEventListener('click', () => sendToSynthesizer(file, askedPorts));
+    send.addEventListener('click', () => sendToSynthesizer({ name: shownName, bytes: file.bytes }, askedPorts));
     item.append(send);
     const held = describeWrittenSysex(file, next);
     if (held) item.append(...contentsShown(held));
@@ -90,13 +85,14 @@ function writtenFileItem(file, next) {
 export function showWrittenFiles(files) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
+  const names = toldApart(files.map((file) => file.name), numberedFile);
   document.getElementById('writtenFiles')
-    .replaceChildren(...files.map((file, i) => writtenFileItem(file, files[i + 1])));
+    .replaceChildren(...files.map((file, i) => writtenFileItem(file, names[i], files[i + 1])));
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');
   const all = document.getElementById('downloadAllButton');
   all.disabled = files.length === 0;
-  all.onclick = () => download(zipSync(zipMembers(files)), 'Opalwing.zip', 'application/zip');
+  all.onclick = () => download(zipSync(zipMembers(files, names)), 'Opalwing.zip', 'application/zip');
 }
 
 // A page has no end the way a program does, so the log carries no closing entry.

@@ -6,6 +6,10 @@ let access = null;
 // after "Not sent: " or "Not receiving: ".
 export async function requestMidiAccess() {
   if (access) return { access };
+  // Browsers offer Web MIDI only to a page served over HTTPS or from this computer.
+  if (!window.isSecureContext) {
+    return { problem: 'Web MIDI needs a secure page: the page must be served over HTTPS or from localhost.' };
+  }
   if (typeof navigator.requestMIDIAccess !== 'function') {
     return { problem: 'this browser has no Web MIDI.' };
   }

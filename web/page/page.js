@@ -7,6 +7,8 @@ import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
+import { keepSiteForOffline } from './offline.js';
+import { numberedEntry, toldApart } from './told_apart.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -53,8 +55,10 @@ const view = {
 
 function showList() {
   const list = element('fileList');
-  const options = opalwing.listEntries().map((entry) => {
-    const option = new Option(entry.name, entry.path);
+  const entries = opalwing.listEntries();
+  const names = toldApart(entries.map((entry) => entry.name), numberedEntry);
+  const options = entries.map((entry, i) => {
+    const option = new Option(names[i], entry.path);
     option.selected = entry.selected;
     return option;
   });
@@ -120,12 +124,23 @@ function wireFileList() {
   list.addEventListener('dblclick', (event) => {
     if (event.target instanceof HTMLOptionElement) convert();
   });
-  list.addEventListener('dragover', (event) => {
+}
+
+// Files dropped anywhere on the page join the list, as on the list itself, rather
+// than being opened or downloaded by the browser.
+function wireDrops() {
+  const list = element('fileList');
+  const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+  document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
     event.preventDefault();
     list.classList.add('dropping');
   });
-  list.addEventListener('dragleave', () => list.classList.remove('dropping'));
-  list.addEventListener('drop', (event) => {
+  document.addEventListener('dragleave', (event) => {
+    if (event.relatedTarget === null) list.classList.remove('dropping');  // left the window
+  });
+  document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
     event.preventDefault();
     list.classList.remove('dropping');
     openFiles(Array.from(event.dataTransfer.files));
@@ -158,6 +173,10 @@ FS.mkdir(PAGE_FOLDER);
 FS.chdir(PAGE_FOLDER);
 opalwing.startPage(view);
 wireFileList();
+wireDrops();
 wireButtons();
 wireReceive((file) => openFiles([file]));
+element('workspace').hidden = false;
+element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';
+keepSiteForOffline();
