@@ -67,7 +67,7 @@ int ConvertAll(int argc, Char** argv) {
       options_done = true;
       continue;
     }
-    any_failed = opalwing::ConvertFile(std::filesystem::path(argv[i])).failed || any_failed;
+    any_failed = opalwing::ConvertFile(std::filesystem::path(argv[i])).Failed() || any_failed;
   }
   opalwing::CloseLog();
   opalwing::InstallOutputPane(nullptr);

@@ -56,28 +56,32 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
   return patch_list;
 }
 
-bool ConvertOutputBank(const platform::InputFile& input,
-                       std::span<const std::uint8_t, kBankMessageBytes> message, int bank_number,
-                       OutputBuffer output) {
+ConversionEnding ConvertOutputBank(const platform::InputFile& input,
+                                   std::span<const std::uint8_t, kBankMessageBytes> message,
+                                   int bank_number, OutputBuffer output, WrittenFiles& written) {
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number);
-  if (!names) return false;
+  if (!names) return ConversionEnding::kOutputNotNamed;
   OutputMessage("\r\n");
   const std::string patch_list = BuildOutputBank(message, bank_number, output);
   const std::string patch_text =
       BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
-  return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text);
+  return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text, written)
+             ? ConversionEnding::kConverted
+             : ConversionEnding::kOutputNotWritten;
 }
 
 }  // namespace
 
-bool ConvertBank(const platform::InputFile& input,
-                 std::span<const std::uint8_t, kBankMessageBytes> message, OutputBuffer output) {
-  bool all_written = true;
-  // Bank 2 is made whatever happened to bank 1.
+ConversionEnding ConvertBank(const platform::InputFile& input,
+                             std::span<const std::uint8_t, kBankMessageBytes> message,
+                             OutputBuffer output, WrittenFiles& written) {
+  ConversionEnding ending = ConversionEnding::kConverted;
+  // Bank 2 is made whatever happened to bank 1; the first failure tells how the run ended.
   for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
-    all_written = ConvertOutputBank(input, message, bank_number, output) && all_written;
+    const ConversionEnding bank = ConvertOutputBank(input, message, bank_number, output, written);
+    if (ending == ConversionEnding::kConverted) ending = bank;
   }
-  return all_written;
+  return ending;
 }
 
 }  // namespace opalwing

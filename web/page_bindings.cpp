@@ -67,7 +67,19 @@ void SelectAll() { shell::SelectAllFiles(file_list, *page_window); }
 void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
 void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
-void ConvertSelected() { shell::ConvertSelectedFiles(file_list, *page_window); }
+// The files the batch wrote, in the order written: the page offers them for download.
+val ConvertSelected() {
+  val written = val::array();
+  for (const ConversionResult& result : shell::ConvertSelectedFiles(file_list, *page_window)) {
+    for (const std::filesystem::path& path : result.written_files) {
+      val file = val::object();
+      file.set("name", path.filename().string());
+      file.set("path", path.string());
+      written.call<void>("push", file);
+    }
+  }
+  return written;
+}
 void ClearOutput() { output_pane.Clear(); }
 
 // The user's own selection in the list, as the windows take a selection change.

@@ -71,14 +71,16 @@ void MainWindow::CreateMenu() {
   }
 }
 
+template <typename Result>
 void MainWindow::ConnectButton(int control_id,
-                               void (*command)(FileListView&, MainWindowView&)) {
+                               Result (*command)(FileListView&, MainWindowView&)) {
   connect(static_cast<QPushButton*>(controls_.at(control_id)), &QPushButton::clicked, this,
           [this, command] { command(*file_list_, *this); });
 }
 
+template <typename Result>
 void MainWindow::ConnectMenuItem(int command_id,
-                                 void (*command)(FileListView&, MainWindowView&)) {
+                                 Result (*command)(FileListView&, MainWindowView&)) {
   connect(menu_items_.at(command_id), &QAction::triggered, this,
           [this, command] { command(*file_list_, *this); });
 }

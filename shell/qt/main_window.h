@@ -27,8 +27,11 @@ class MainWindow : public QMainWindow, private MainWindowView {
  private:
   void CreateMenu();
   void ConnectCommands();
-  void ConnectButton(int control_id, void (*command)(FileListView&, MainWindowView&));
-  void ConnectMenuItem(int command_id, void (*command)(FileListView&, MainWindowView&));
+  // A command's result (Convert gives its runs') is of no use to the window.
+  template <typename Result>
+  void ConnectButton(int control_id, Result (*command)(FileListView&, MainWindowView&));
+  template <typename Result>
+  void ConnectMenuItem(int command_id, Result (*command)(FileListView&, MainWindowView&));
   void CenterOnScreen();
 
   // What the list commands ask of the window (main_window_view.cpp).

@@ -34,8 +34,10 @@ void OnAbout(HWND window) { ShowAboutBox(window); }
 
 void OnExit(HWND window) { SendMessageW(window, WM_CLOSE, 0, 0); }
 
-// A command of the file list, over the list box and this window.
-void RunListCommand(HWND window, void (*command)(FileListView&, MainWindowView&)) {
+// A command of the file list, over the list box and this window. Its result (Convert
+// gives its runs') is of no use to the window.
+template <typename Result>
+void RunListCommand(HWND window, Result (*command)(FileListView&, MainWindowView&)) {
   ListBoxView list(FileList());
   DialogWindowView view(window);
   command(list, view);

@@ -54,7 +54,7 @@ std::string ExpectedPatchText(int bank_number) {
 }
 
 TEST_F(BankConversionTest, TwoBanksOfTwentyVoicesWithFillerChecksumAndPatchLists) {
-  ASSERT_FALSE(Convert(MarkedBank()).failed);
+  ASSERT_FALSE(Convert(MarkedBank()).Failed());
   EXPECT_EQ(folder_.FileNames(),
             (std::vector<std::string>{"DX9_Factory_1.syx", "DX9_Factory_1.txt",
                                       "DX9_Factory_2.syx", "DX9_Factory_2.txt", "Factory.syx"}));

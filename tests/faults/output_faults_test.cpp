@@ -163,7 +163,7 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
   EXPECT_EQ(faulted.pane_text,
             WithMessageAfterReport(clean.pane_text, Stem(fault.faulty_output), message));
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
-  EXPECT_TRUE(faulted.result.failed);
+  EXPECT_TRUE(faulted.result.Failed());
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputFaults, OutputFaultTest, ::testing::ValuesIn(kOutputFaultCases),

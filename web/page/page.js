@@ -2,7 +2,7 @@
 // states, the conversion and its messages all come from the module; this script
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
-import { findWrittenFiles, markFilesUnwritten } from './written_files.js';
+import { readWrittenFiles } from './written_files.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 
 const ENTRIES_FOLDER = '/files';
@@ -92,10 +92,9 @@ async function openFiles(files) {
 }
 
 function convert() {
-  markFilesUnwritten(FS, ENTRIES_FOLDER);
-  const order = opalwing.listEntries().map((entry) => entry.path);
-  run(() => opalwing.convertSelected());
-  showWrittenFiles(findWrittenFiles(FS, ENTRIES_FOLDER, order));
+  let written = [];
+  run(() => { written = opalwing.convertSelected(); });
+  showWrittenFiles(readWrittenFiles(FS, written));
 }
 
 function wireFileList() {
