@@ -14,7 +14,7 @@
 #include "conversion/conversion_run.h"
 #include "opalwing_version.h"
 #include "platform/text_encoding.h"
-#include "reporting/message_sink.h"
+#include "reporting/session.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ int FinishStandardOutput(int exit_code) {
 template <typename Char>
 int ConvertAll(int argc, Char** argv) {
   opalwing::StdoutPane pane;
-  opalwing::InstallOutputPane(&pane);
-  opalwing::OpenLog();
+  const opalwing::Session session(&pane);
   bool any_failed = false;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
@@ -69,8 +68,6 @@ int ConvertAll(int argc, Char** argv) {
     }
     any_failed = opalwing::ConvertFile(std::filesystem::path(argv[i])).Failed() || any_failed;
   }
-  opalwing::CloseLog();
-  opalwing::InstallOutputPane(nullptr);
   return any_failed ? kExitFailure : kExitConverted;
 }
 

@@ -5,10 +5,12 @@
 #include <emscripten/val.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "reporting/message_sink.h"
+#include "reporting/session.h"
 #include "shell/common/command_ids.h"
 #include "shell/common/file_list_commands.h"
 #include "shell/common/window_layout.h"
@@ -24,6 +26,9 @@ using emscripten::val;
 PageFileList file_list;
 PageOutputPane output_pane;
 std::unique_ptr<PageWindow> page_window;
+// A page has no end the way a program does (its runtime never exits), so its session
+// never writes the closing entry.
+std::optional<Session> session;
 
 val Text(std::string_view text) { return val(std::string(text)); }
 
@@ -49,8 +54,7 @@ val DescribeWindow() {
 // Opens the log in the working folder, which the script has made the page's own.
 void StartPage(val view) {
   page_window = std::make_unique<PageWindow>(std::move(view), output_pane);
-  InstallOutputPane(&output_pane);
-  OpenLog();
+  session.emplace(&output_pane);
   shell::UpdateControls(file_list, *page_window);
 }
 

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "reporting/message_sink.h"
-#include "reporting/output_pane.h"
 #include "shell/common/file_list_commands.h"
 #include "shell/common/window_layout.h"
 #include "shell/qt/about_box.h"
@@ -49,14 +47,8 @@ MainWindow::MainWindow(FilePicker picker) : QMainWindow(nullptr, kFrameFlags),
   output_pane_ = static_cast<OutputPaneView*>(controls_.at(kOutputPaneId));
   CreateMenu();
   ConnectCommands();
-  OpenLog();
-  InstallOutputPane(output_pane_);
+  session_.emplace(output_pane_);
   CenterOnScreen();
-}
-
-MainWindow::~MainWindow() {
-  InstallOutputPane(nullptr);
-  CloseLog();
 }
 
 void MainWindow::CreateMenu() {

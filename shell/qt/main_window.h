@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 #include <map>
+#include <optional>
 
+#include "reporting/session.h"
 #include "shell/common/file_list_view.h"
 #include "shell/qt/file_picker.h"
 
@@ -19,10 +21,9 @@ class MainWindow : public QMainWindow, private MainWindowView {
   Q_OBJECT
 
  public:
-  // Opens the log and becomes the pane of the message sink; the window deletes
-  // itself when closed, which closes the log.
+  // Starts the session with the window's pane; the window deletes itself when closed,
+  // which ends the session.
   explicit MainWindow(FilePicker picker = PickSysexFiles);
-  ~MainWindow() override;
 
  private:
   void CreateMenu();
@@ -50,6 +51,8 @@ class MainWindow : public QMainWindow, private MainWindowView {
   std::map<int, QAction*> menu_items_;  // by command
   FileList* file_list_ = nullptr;
   OutputPaneView* output_pane_ = nullptr;
+  // Ends before the widgets go, so that the pane is detached while it still exists.
+  std::optional<Session> session_;
 };
 
 }  // namespace opalwing::shell::qt

@@ -107,9 +107,4 @@ EditControlPane& ProgramOutputPane() {
   return pane;
 }
 
-void InstallEditControlPane() {
-  ProgramOutputPane() = EditControlPane();
-  InstallOutputPane(&ProgramOutputPane());
-}
-
 }  // namespace opalwing::shell

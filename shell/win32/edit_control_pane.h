@@ -38,8 +38,7 @@ class EditControlPane final : public OutputPane {
   bool changed_ = false;      // while held: the control is behind the copy
 };
 
-// The one pane of the program, installed once the main window exists.
+// The one pane of the program, attached by the main window's session.
 EditControlPane& ProgramOutputPane();
-void InstallEditControlPane();
 
 }  // namespace opalwing::shell

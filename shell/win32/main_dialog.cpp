@@ -1,8 +1,9 @@
 // MainDialogProc: one handler for each message, and one for each command.
 #include "shell/win32/main_dialog.h"
 
-#include "reporting/message_sink.h"
-#include "reporting/output_pane.h"
+#include <optional>
+
+#include "reporting/session.h"
 #include "shell/common/command_ids.h"
 #include "shell/common/file_list_commands.h"
 #include "shell/win32/about_dialog.h"
@@ -15,6 +16,9 @@
 namespace opalwing::shell {
 namespace {
 
+// From WM_INITDIALOG to WM_DESTROY: the window's life.
+std::optional<Session> session;
+
 HINSTANCE InstanceOf(HWND window) {
   return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
 }
@@ -24,7 +28,9 @@ INT_PTR OnInitDialog(HWND window) {
   RecordMainMenu(menu);
   SetMenu(window, menu);
   EnableMenuItem(menu, kConvertMenuCommand, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
-  OpenLog();
+  // A window made after another in the same process starts with an empty pane.
+  ProgramOutputPane() = EditControlPane();
+  session.emplace(&ProgramOutputPane());
   RecordFileList(GetDlgItem(window, kFileListId));
   HandEscapeToDialog(GetDlgItem(window, kOutputPaneId));
   return FALSE;  // no initial focus asked for
@@ -81,8 +87,7 @@ INT_PTR OnClose(HWND window) {
 
 INT_PTR OnDestroy() {
   DestroyMenu(MainMenu());
-  CloseLog();
-  InstallOutputPane(nullptr);
+  session.reset();
   ForgetWindowHandles();
   PostQuitMessage(0);
   return TRUE;

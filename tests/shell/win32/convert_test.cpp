@@ -106,7 +106,7 @@ TEST_F(Convert, DeselectsEachEntryBeforeItsConversionStarts) {
   SelectionAtOpeningSpy spy(List());
   opalwing::InstallOutputPane(&spy);
   ClickButton(kConvertButtonId);
-  InstallEditControlPane();
+  InstallOutputPane(&ProgramOutputPane());
   EXPECT_EQ(spy.SelectionAtEachOpening(),
             (std::vector<std::vector<bool>>{{false, true, true},
                                             {false, false, true},
