@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 #include "sysex/sysex_checksum.h"
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
 #include "conversion/voice_conversions.h"
+#include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
 
@@ -33,6 +37,21 @@ void AppendPatchListLine(std::string& patch_list, std::size_t number, std::strin
 
 std::string PatchTextTitle() { return "\r\n     Patches\r\n=================\r\n"; }
 
+// "Converting Voice (%u) : %s\r\n", put together by hand in a buffer: a bank has forty
+// of them, and printing them cost more than translating the voices.
+void ReportBankVoice(std::size_t number, std::string_view name) {
+  constexpr std::string_view kStart = "Converting Voice (";
+  constexpr std::string_view kBetween = ") : ";
+  std::array<char, kStart.size() + 20 + kBetween.size() + 2 * kVoiceNameBytes + 2> message;
+  char* end = std::copy(kStart.begin(), kStart.end(), message.data());
+  end = std::to_chars(end, end + 20, number).ptr;
+  end = std::copy(kBetween.begin(), kBetween.end(), end);
+  end = platform::WriteLatin1AsUtf8(name, end);
+  *end++ = '\r';
+  *end++ = '\n';
+  OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())));
+}
+
 // Builds bank bank_number in output and gives its patch list lines.
 std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
                             int bank_number, OutputBuffer output) {
@@ -42,9 +61,10 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
     const FourOpBankRecord voice =
         message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot))
             .first<kFourOpBankVoiceBytes>();
-    AppendPatchListLine(
-        patch_list, slot + 1,
-        ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>()));
+    const std::string_view name =
+        ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>());
+    AppendPatchListLine(patch_list, slot + 1, name);
+    ReportBankVoice(slot + 1, name);
     TranslateBankVoice(voice, static_cast<std::uint32_t>(slot),
                        output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot)
                            .first<kDx7BankVoiceBytes>());

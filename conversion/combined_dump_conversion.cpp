@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "conversion/conversion_run.h"
+#include "conversion/sysex_envelope_check.h"
 #include "conversion/voice_conversions.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
@@ -13,7 +13,7 @@ ConversionEnding ConvertCombinedDump(const platform::InputFile& input,
                                      std::span<const std::uint8_t> data, OutputBuffer output,
                                      WrittenFiles& written) {
   if (data.size() < kTx81zCombinedDumpBytes) {
-    OutputMessage(FormatMessage(
+    OutputMessage(FormatBoundedMessage(
         "**** File size (%d) is too small for 2Gen Additional + Standard Voice Params\r\n",
         static_cast<int>(data.size())));
     return ConversionEnding::kTooShort;

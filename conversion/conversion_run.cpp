@@ -5,6 +5,7 @@
 #include <new>
 
 #include "sysex/sysex_envelope.h"
+#include "conversion/sysex_envelope_check.h"
 #include "conversion/voice_conversions.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
@@ -98,7 +99,7 @@ ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuff
                                  WrittenFiles& written) {
   const platform::ReadResult read = platform::ReadInputFile(file, buffers.Input());
   if (!read.ok) {
-    OutputMessage(FormatMessage("Failed to read file - error %d\n", read.error_code));
+    OutputMessage(FormatBoundedMessage("Failed to read file - error %d\n", read.error_code));
     return ConversionEnding::kNotRead;
   }
   const auto data = std::span<const std::uint8_t>(buffers.Input().first(read.count));
@@ -107,8 +108,8 @@ ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuff
     if (data[kFormatOffset] != static_cast<std::uint8_t>(row.format)) continue;
     OutputMessage(row.message);
     if (data.size() < row.minimum_bytes) {
-      OutputMessage(FormatMessage("**** File size (%d) is too small for this voice dump\r\n",
-                                  static_cast<int>(data.size())));
+      OutputMessage(FormatBoundedMessage("**** File size (%d) is too small for this voice dump\r\n",
+                                         static_cast<int>(data.size())));
       return ConversionEnding::kTooShort;
     }
     return row.handler(file, data, buffers.Output(), written);
@@ -125,12 +126,12 @@ ConversionResult ConvertFile(const std::filesystem::path& path,
                              const std::filesystem::path& shown_name) {
   const std::string shown = platform::PathToUtf8(shown_name);
   OutputMessage("\r\n*************************\r\nConversion - Start \r\n");
-  OutputMessage(FormatMessage("Opening File '%s'\r\n", shown.c_str()));
+  OutputMessage(FormatBoundedMessage("Opening File '%s'\r\n", shown.c_str()));
   const std::optional<WorkBuffers> buffers = AllocateWorkBuffers();
   if (!buffers) return ConversionResult{.ending = ConversionEnding::kNoMemory, .written_files = {}};
   const std::optional<platform::InputFile> file = platform::OpenInputFile(path);
   if (!file) {
-    OutputMessage(FormatMessage("\n***ERROR - Unable to open file '%s'\r\n", shown.c_str()));
+    OutputMessage(FormatBoundedMessage("\n***ERROR - Unable to open file '%s'\r\n", shown.c_str()));
     return ConversionResult{.ending = ConversionEnding::kNotOpened, .written_files = {}};
   }
   ConversionResult result;

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
-#include <span>
 #include <vector>
 
 namespace opalwing {
@@ -47,9 +45,5 @@ struct ConversionResult {
 ConversionResult ConvertFile(const std::filesystem::path& path);
 ConversionResult ConvertFile(const std::filesystem::path& path,
                              const std::filesystem::path& shown_name);
-
-// Checks the envelope of the message of message.size() bytes and reports the
-// channel; false (after its message) when the message is turned away.
-bool CheckSysexEnvelope(std::span<const std::uint8_t> message);
 
 }  // namespace opalwing

@@ -34,7 +34,7 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
       failure = messages.not_written;
       break;
   }
-  OutputMessage(FormatMessage(failure, platform::PathToUtf8(path).c_str()));
+  OutputMessage(FormatBoundedMessage(failure, platform::PathToUtf8(path).c_str()));
   return false;
 }
 
@@ -43,9 +43,9 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
 void ReportWrittenFiles(std::string_view output_name_utf8) {
   const std::string name(output_name_utf8);
   OutputMessage("Writing Files :\r\n\t");
-  OutputMessage(FormatMessage("%s.syx", name.c_str()));
+  OutputMessage(FormatBoundedMessage("%s.syx", name.c_str()));
   OutputMessage("\r\n\t");
-  OutputMessage(FormatMessage("%s.txt", name.c_str()));
+  OutputMessage(FormatBoundedMessage("%s.txt", name.c_str()));
   OutputMessage("\r\n");
   OutputMessage("\r\n======================================================\r\n");
 }

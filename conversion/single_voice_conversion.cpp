@@ -37,8 +37,8 @@ ConversionEnding ConvertSingleVoice(
   if (!names) return ConversionEnding::kOutputNotNamed;
   const std::string patch_text = BoundPatchText(
       PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
-  OutputMessage(FormatMessage("Converting Voice : %s\r\n",
-                              platform::Latin1ToUtf8(voice_name).c_str()));
+  OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
+                                     platform::Latin1ToUtf8(voice_name).c_str()));
   const auto sysex = BuildSingleVoiceMessage(message, additional, output);
   return WriteOutputFiles(input, *names, sysex, patch_text, written)
              ? ConversionEnding::kConverted

@@ -98,7 +98,9 @@ TEST_P(ConversionResultTest, TellsHowTheRunEndedAndTheFilesWrittenInOrder) {
   EXPECT_EQ(result.Failed(), c.ending != ConversionEnding::kConverted &&
                                  c.ending != ConversionEnding::kListed);
   std::vector<std::string> expected;
-  for (const std::string& name : c.written) expected.push_back(testing::FinalPathText(folder_ / name));
+  for (const std::string& name : c.written) {
+    expected.push_back(testing::FinalPathText(folder_ / name));
+  }
   std::vector<std::string> written;
   for (const auto& path : result.written_files) written.push_back(platform::PathToUtf8(path));
   EXPECT_EQ(written, expected);
