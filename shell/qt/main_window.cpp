@@ -44,10 +44,10 @@ MainWindow::MainWindow(FilePicker picker) : QMainWindow(nullptr, kFrameFlags),
   setCentralWidget(client_area);
   controls_ = AddDialogControls(client_area, units, kMainWindow);
   file_list_ = static_cast<FileList*>(controls_.at(kFileListId));
-  output_pane_ = static_cast<OutputPaneView*>(controls_.at(kOutputPaneId));
+  output_pane_.emplace(*static_cast<OutputPaneView*>(controls_.at(kOutputPaneId)));
   CreateMenu();
   ConnectCommands();
-  session_.emplace(output_pane_);
+  session_.emplace(&*output_pane_);
   CenterOnScreen();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "reporting/session.h"
+#include "shell/common/held_pane.h"
 #include "shell/common/file_list_view.h"
 #include "shell/qt/file_picker.h"
 
@@ -15,7 +16,6 @@ class QAction;
 namespace opalwing::shell::qt {
 
 class FileList;
-class OutputPaneView;
 
 class MainWindow : public QMainWindow, private MainWindowView {
   Q_OBJECT
@@ -50,8 +50,9 @@ class MainWindow : public QMainWindow, private MainWindowView {
   std::map<int, QWidget*> controls_;   // by control id
   std::map<int, QAction*> menu_items_;  // by command
   FileList* file_list_ = nullptr;
-  OutputPaneView* output_pane_ = nullptr;
-  // Ends before the widgets go, so that the pane is detached while it still exists.
+  // The pane over the view; it and the session end before the widgets go, so that the
+  // pane is detached while its view still exists.
+  std::optional<HeldPane> output_pane_;
   std::optional<Session> session_;
 };
 

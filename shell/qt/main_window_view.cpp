@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "shell/qt/main_window.h"
-#include "shell/qt/output_pane_view.h"
 #include "shell/qt/yes_no_question.h"
 
 namespace opalwing::shell::qt {

@@ -28,8 +28,7 @@ INT_PTR OnInitDialog(HWND window) {
   RecordMainMenu(menu);
   SetMenu(window, menu);
   EnableMenuItem(menu, kConvertMenuCommand, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
-  // A window made after another in the same process starts with an empty pane.
-  ProgramOutputPane() = EditControlPane();
+  ResetProgramOutputPane();
   session.emplace(&ProgramOutputPane());
   RecordFileList(GetDlgItem(window, kFileListId));
   HandEscapeToDialog(GetDlgItem(window, kOutputPaneId));

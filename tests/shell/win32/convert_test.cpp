@@ -94,7 +94,7 @@ class SelectionAtOpeningSpy final : public opalwing::OutputPane {
 
  private:
   HWND list_;
-  EditControlPane pane_;
+  OutputPane& pane_ = ProgramOutputPane();
   std::vector<std::vector<bool>> seen_;
 };
 
