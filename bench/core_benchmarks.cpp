@@ -69,7 +69,6 @@ void BM_TranslateSingleVoice(benchmark::State& state) {
 BENCHMARK(BM_TranslateSingleVoice)->ArgName("additional_block")->Arg(0)->Arg(1);
 
 void BM_TranslateBankVoice(benchmark::State& state) {
-  ScopedDiscardingPane pane;
   const auto source = builders::MakeFourOpBankRecord("STRINGS 2");
   std::array<std::uint8_t, kDx7BankVoiceBytes> target{};
   for (auto _ : state) {

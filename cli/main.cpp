@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #ifdef _WIN32
@@ -15,7 +16,7 @@
 #include "opalwing_version.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
-#include "reporting/message_sink.h"
+#include "reporting/session.h"
 
 namespace {
 
@@ -55,49 +56,71 @@ int FinishStandardOutput(int exit_code) {
   return kExitFailure;
 }
 
+enum class ArgumentKind { kHelp, kVersion, kUnknownOption, kFile };
+
+// Calls visit(kind, argument) for each argument in order, until it answers false.
+// After the first "--" every argument is a file, and a lone "-" always is one.
+template <typename Char, typename Visit>
+void ForEachArgument(int argc, Char** argv, Visit visit) {
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    const Char* argument = argv[i];
+    ArgumentKind kind = ArgumentKind::kFile;
+    if (!options_done && IsArgument(argument, "--")) {
+      options_done = true;
+      continue;
+    } else if (!options_done && IsArgument(argument, "--help")) {
+      kind = ArgumentKind::kHelp;
+    } else if (!options_done && IsArgument(argument, "--version")) {
+      kind = ArgumentKind::kVersion;
+    } else if (!options_done && argument[0] == Char{'-'} && argument[1] != Char{}) {
+      kind = ArgumentKind::kUnknownOption;
+    }
+    if (!visit(kind, argument)) return;
+  }
+}
+
 // Files are taken straight from argv, one at a time, so that memory does not grow
 // with the number of files named.
 template <typename Char>
 int ConvertAll(int argc, Char** argv) {
   opalwing::StdoutPane pane;
-  opalwing::InstallOutputPane(&pane);
-  opalwing::OpenLog();
+  const opalwing::Session session(&pane);
   bool any_failed = false;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!options_done && IsArgument(argv[i], "--")) {
-      options_done = true;
-      continue;
-    }
-    any_failed = opalwing::ConvertFile(std::filesystem::path(argv[i])).failed || any_failed;
-  }
-  opalwing::CloseLog();
-  opalwing::InstallOutputPane(nullptr);
+  ForEachArgument(argc, argv, [&any_failed](ArgumentKind, const Char* file) {
+    any_failed = opalwing::ConvertFile(std::filesystem::path(file)).Failed() || any_failed;
+    return true;
+  });
   return any_failed ? kExitFailure : kExitConverted;
 }
 
+// The options are looked at before any file is converted: an option anywhere decides.
 template <typename Char>
 int RunCli(int argc, Char** argv) {
   int file_count = 0;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const Char* argument = argv[i];
-    if (!options_done && IsArgument(argument, "--")) {
-      options_done = true;
-    } else if (!options_done && IsArgument(argument, "--help")) {
-      std::fputs(kUsage, stdout);
-      return kExitConverted;
-    } else if (!options_done && IsArgument(argument, "--version")) {
-      std::puts("opalwing-cli " OPALWING_VERSION);
-      return kExitConverted;
-    } else if (!options_done && argument[0] == Char{'-'} && argument[1] != Char{}) {
-      std::fprintf(stderr, "opalwing-cli: unknown option '%s'\n%s",
-                   ArgumentText(argument).c_str(), kUsage);
-      return kExitUsage;
-    } else {
-      ++file_count;
+  std::optional<int> exit_code;
+  ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* argument) {
+    switch (kind) {
+      case ArgumentKind::kHelp:
+        std::fputs(kUsage, stdout);
+        exit_code = kExitConverted;
+        break;
+      case ArgumentKind::kVersion:
+        std::puts("opalwing-cli " OPALWING_VERSION);
+        exit_code = kExitConverted;
+        break;
+      case ArgumentKind::kUnknownOption:
+        std::fprintf(stderr, "opalwing-cli: unknown option '%s'\n%s",
+                     ArgumentText(argument).c_str(), kUsage);
+        exit_code = kExitUsage;
+        break;
+      case ArgumentKind::kFile:
+        ++file_count;
+        break;
     }
-  }
+    return !exit_code;
+  });
+  if (exit_code) return *exit_code;
   if (file_count == 0) {
     std::fputs(kUsage, stderr);
     return kExitUsage;

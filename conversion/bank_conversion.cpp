@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 #include "sysex/sysex_checksum.h"
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
 #include "conversion/voice_conversions.h"
+#include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
 
@@ -33,6 +37,21 @@ void AppendPatchListLine(std::string& patch_list, std::size_t number, std::strin
 
 std::string PatchTextTitle() { return "\r\n     Patches\r\n=================\r\n"; }
 
+// "Converting Voice (%u) : %s\r\n", put together by hand in a buffer: a bank has forty
+// of them, and printing them cost more than translating the voices.
+void ReportBankVoice(std::size_t number, std::string_view name) {
+  constexpr std::string_view kStart = "Converting Voice (";
+  constexpr std::string_view kBetween = ") : ";
+  std::array<char, kStart.size() + 20 + kBetween.size() + 2 * kVoiceNameBytes + 2> message;
+  char* end = std::copy(kStart.begin(), kStart.end(), message.data());
+  end = std::to_chars(end, end + 20, number).ptr;
+  end = std::copy(kBetween.begin(), kBetween.end(), end);
+  end = platform::WriteLatin1AsUtf8(name, end);
+  *end++ = '\r';
+  *end++ = '\n';
+  OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())));
+}
+
 // Builds bank bank_number in output and gives its patch list lines.
 std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
                             int bank_number, OutputBuffer output) {
@@ -42,9 +61,10 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
     const FourOpBankRecord voice =
         message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot))
             .first<kFourOpBankVoiceBytes>();
-    AppendPatchListLine(
-        patch_list, slot + 1,
-        ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>()));
+    const std::string_view name =
+        ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>());
+    AppendPatchListLine(patch_list, slot + 1, name);
+    ReportBankVoice(slot + 1, name);
     TranslateBankVoice(voice, static_cast<std::uint32_t>(slot),
                        output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot)
                            .first<kDx7BankVoiceBytes>());
@@ -56,28 +76,32 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
   return patch_list;
 }
 
-bool ConvertOutputBank(const platform::InputFile& input,
-                       std::span<const std::uint8_t, kBankMessageBytes> message, int bank_number,
-                       OutputBuffer output) {
+ConversionEnding ConvertOutputBank(const platform::InputFile& input,
+                                   std::span<const std::uint8_t, kBankMessageBytes> message,
+                                   int bank_number, OutputBuffer output, WrittenFiles& written) {
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number);
-  if (!names) return false;
+  if (!names) return ConversionEnding::kOutputNotNamed;
   OutputMessage("\r\n");
   const std::string patch_list = BuildOutputBank(message, bank_number, output);
   const std::string patch_text =
       BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
-  return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text);
+  return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text, written)
+             ? ConversionEnding::kConverted
+             : ConversionEnding::kOutputNotWritten;
 }
 
 }  // namespace
 
-bool ConvertBank(const platform::InputFile& input,
-                 std::span<const std::uint8_t, kBankMessageBytes> message, OutputBuffer output) {
-  bool all_written = true;
-  // Bank 2 is made whatever happened to bank 1.
+ConversionEnding ConvertBank(const platform::InputFile& input,
+                             std::span<const std::uint8_t, kBankMessageBytes> message,
+                             OutputBuffer output, WrittenFiles& written) {
+  ConversionEnding ending = ConversionEnding::kConverted;
+  // Bank 2 is made whatever happened to bank 1; the first failure tells how the run ended.
   for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
-    all_written = ConvertOutputBank(input, message, bank_number, output) && all_written;
+    const ConversionEnding bank = ConvertOutputBank(input, message, bank_number, output, written);
+    if (ending == ConversionEnding::kConverted) ending = bank;
   }
-  return all_written;
+  return ending;
 }
 
 }  // namespace opalwing

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "sysex/sysex_envelope.h"
+#include "conversion/sysex_envelope_check.h"
 #include "conversion/voice_conversions.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
@@ -42,30 +43,36 @@ std::optional<WorkBuffers> AllocateWorkBuffers() {
   return buffers;
 }
 
-using Handler = bool (*)(const platform::InputFile&, std::span<const std::uint8_t>, OutputBuffer);
+using Handler = ConversionEnding (*)(const platform::InputFile&, std::span<const std::uint8_t>,
+                                     OutputBuffer, WrittenFiles&);
 
-bool ListSingle(const platform::InputFile&, std::span<const std::uint8_t> data, OutputBuffer) {
+ConversionEnding ListSingle(const platform::InputFile&, std::span<const std::uint8_t> data,
+                            OutputBuffer, WrittenFiles&) {
   ListSingleVoice(data.first<kDx7SingleMessageBytes>());
-  return true;
+  return ConversionEnding::kListed;
 }
 
-bool ListBank(const platform::InputFile&, std::span<const std::uint8_t> data, OutputBuffer) {
+ConversionEnding ListBank(const platform::InputFile&, std::span<const std::uint8_t> data,
+                          OutputBuffer, WrittenFiles&) {
   for (std::size_t i = 0; i < kBankVoices; ++i) {
     ListBankVoice(data.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * i)
                       .first<kDx7BankVoiceBytes>(),
                   static_cast<int>(i));
   }
-  return true;
+  return ConversionEnding::kListed;
 }
 
-bool ConvertSingle(const platform::InputFile& input, std::span<const std::uint8_t> data,
-                   OutputBuffer output) {
-  return ConvertSingleVoice(input, data.first<kFourOpSingleMessageBytes>(), output, std::nullopt);
+ConversionEnding ConvertSingle(const platform::InputFile& input,
+                               std::span<const std::uint8_t> data, OutputBuffer output,
+                               WrittenFiles& written) {
+  return ConvertSingleVoice(input, data.first<kFourOpSingleMessageBytes>(), output, std::nullopt,
+                            written);
 }
 
-bool ConvertFourOpBank(const platform::InputFile& input, std::span<const std::uint8_t> data,
-                       OutputBuffer output) {
-  return ConvertBank(input, data.first<kBankMessageBytes>(), output);
+ConversionEnding ConvertFourOpBank(const platform::InputFile& input,
+                                   std::span<const std::uint8_t> data, OutputBuffer output,
+                                   WrittenFiles& written) {
+  return ConvertBank(input, data.first<kBankMessageBytes>(), output, written);
 }
 
 struct DispatchRow {
@@ -88,44 +95,48 @@ constexpr std::array<DispatchRow, 5> kDispatchTable{{
     {SysexFormat::kTx81zAdditional, "2GEN Single voice (DX11/TX81Z)\r\n", 0, ConvertCombinedDump},
 }};
 
-// True when the file's content was converted or listed without a failure.
-bool ReadAndDispatch(const platform::InputFile& file, const WorkBuffers& buffers) {
+ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuffers& buffers,
+                                 WrittenFiles& written) {
   const platform::ReadResult read = platform::ReadInputFile(file, buffers.Input());
   if (!read.ok) {
-    OutputMessage(FormatMessage("Failed to read file - error %d\n", read.error_code));
-    return false;
+    OutputMessage(FormatBoundedMessage("Failed to read file - error %d\n", read.error_code));
+    return ConversionEnding::kNotRead;
   }
   const auto data = std::span<const std::uint8_t>(buffers.Input().first(read.count));
-  if (!CheckSysexEnvelope(data)) return false;
+  if (!CheckSysexEnvelope(data)) return ConversionEnding::kNotYamahaSysex;
   for (const DispatchRow& row : kDispatchTable) {
     if (data[kFormatOffset] != static_cast<std::uint8_t>(row.format)) continue;
     OutputMessage(row.message);
     if (data.size() < row.minimum_bytes) {
-      OutputMessage(FormatMessage("**** File size (%d) is too small for this voice dump\r\n",
-                                  static_cast<int>(data.size())));
-      return false;
+      OutputMessage(FormatBoundedMessage("**** File size (%d) is too small for this voice dump\r\n",
+                                         static_cast<int>(data.size())));
+      return ConversionEnding::kTooShort;
     }
-    return row.handler(file, data, buffers.Output());
+    return row.handler(file, data, buffers.Output(), written);
   }
   OutputMessage("Invalid Voice Dump format\r\n");
-  return false;
+  return ConversionEnding::kUnknownFormat;
 }
 
 }  // namespace
 
-ConversionResult ConvertFile(const std::filesystem::path& path) {
+ConversionResult ConvertFile(const std::filesystem::path& path) { return ConvertFile(path, path); }
+
+ConversionResult ConvertFile(const std::filesystem::path& path,
+                             const std::filesystem::path& shown_name) {
+  const std::string shown = platform::PathToUtf8(shown_name);
   OutputMessage("\r\n*************************\r\nConversion - Start \r\n");
-  OutputMessage(FormatMessage("Opening File '%s'\r\n", platform::PathToUtf8(path).c_str()));
+  OutputMessage(FormatBoundedMessage("Opening File '%s'\r\n", shown.c_str()));
   const std::optional<WorkBuffers> buffers = AllocateWorkBuffers();
-  if (!buffers) return ConversionResult{.failed = true};
+  if (!buffers) return ConversionResult{.ending = ConversionEnding::kNoMemory, .written_files = {}};
   const std::optional<platform::InputFile> file = platform::OpenInputFile(path);
   if (!file) {
-    OutputMessage(FormatMessage("\n***ERROR - Unable to open file '%s'\r\n",
-                                platform::PathToUtf8(path).c_str()));
-    return ConversionResult{.failed = true};
+    OutputMessage(FormatBoundedMessage("\n***ERROR - Unable to open file '%s'\r\n", shown.c_str()));
+    return ConversionResult{.ending = ConversionEnding::kNotOpened, .written_files = {}};
   }
-  const bool converted = ReadAndDispatch(*file, *buffers);
-  return ConversionResult{.failed = !converted};
+  ConversionResult result;
+  result.ending = ReadAndDispatch(*file, *buffers, result.written_files);
+  return result;
 }
 
 }  // namespace opalwing

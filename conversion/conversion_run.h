@@ -3,26 +3,47 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
-#include <span>
+#include <vector>
 
 namespace opalwing {
 
 inline constexpr std::size_t kInputBufferBytes = 0x8000;   // the single read's limit
 inline constexpr std::size_t kOutputBufferBytes = 0x4000;
 
-struct ConversionResult {
-  // True when the run reported any failure: not opened, read failed, envelope
-  // rejected, unknown format, too short, or an output file not written.
-  bool failed = false;
+// How a run ended. Each failure has been reported through OutputMessage already.
+enum class ConversionEnding {
+  kConverted,            // every output file written
+  kListed,               // a DX7/DX9 dump, listed; nothing written
+  kNoMemory,             // the work buffers could not be had
+  kNotOpened,
+  kNotRead,
+  kNotYamahaSysex,       // the envelope was turned away
+  kUnknownFormat,
+  kTooShort,             // fewer bytes than the format's record needs
+  kBadCombinedDump,      // a format 126 dump without its text or its inner voice
+  kOutputNotNamed,       // no final path, or an output path past its bound
+  kOutputNotWritten,     // an output file not created or not written whole
 };
 
-// Runs one conversion of the file at path; every line goes to OutputMessage.
-ConversionResult ConvertFile(const std::filesystem::path& path);
+// Full paths, as the output naming rule made them.
+using WrittenFiles = std::vector<std::filesystem::path>;
 
-// Checks the envelope of the message of message.size() bytes and reports the
-// channel; false (after its message) when the message is turned away.
-bool CheckSysexEnvelope(std::span<const std::uint8_t> message);
+struct ConversionResult {
+  ConversionEnding ending = ConversionEnding::kConverted;
+  // The files written whole, in the order written; a failure part-way keeps those
+  // written before it (and after it, where the run carries on).
+  WrittenFiles written_files;
+
+  bool Failed() const {
+    return ending != ConversionEnding::kConverted && ending != ConversionEnding::kListed;
+  }
+};
+
+// Runs one conversion of the file at path; every line goes to OutputMessage, which
+// names the file as shown_name (the path itself when the caller has no other name).
+ConversionResult ConvertFile(const std::filesystem::path& path);
+ConversionResult ConvertFile(const std::filesystem::path& path,
+                             const std::filesystem::path& shown_name);
 
 }  // namespace opalwing

@@ -20,10 +20,12 @@ constexpr WriterMessages kPatchFileMessages{"**** Unable to create output file %
                                             "**** Failed to write to output file %s\r\n"};
 
 bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::path& path,
-                     std::span<const std::uint8_t> bytes, const WriterMessages& messages) {
+                     std::span<const std::uint8_t> bytes, const WriterMessages& messages,
+                     WrittenFiles& written) {
   const char* failure = nullptr;
   switch (platform::WriteWholeFile(path, bytes, input)) {
     case platform::WholeFileWrite::kWritten:
+      written.push_back(path);
       return true;
     case platform::WholeFileWrite::kNotCreated:
       failure = messages.not_created;
@@ -32,7 +34,7 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
       failure = messages.not_written;
       break;
   }
-  OutputMessage(FormatMessage(failure, platform::PathToUtf8(path).c_str()));
+  OutputMessage(FormatBoundedMessage(failure, platform::PathToUtf8(path).c_str()));
   return false;
 }
 
@@ -41,9 +43,9 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
 void ReportWrittenFiles(std::string_view output_name_utf8) {
   const std::string name(output_name_utf8);
   OutputMessage("Writing Files :\r\n\t");
-  OutputMessage(FormatMessage("%s.syx", name.c_str()));
+  OutputMessage(FormatBoundedMessage("%s.syx", name.c_str()));
   OutputMessage("\r\n\t");
-  OutputMessage(FormatMessage("%s.txt", name.c_str()));
+  OutputMessage(FormatBoundedMessage("%s.txt", name.c_str()));
   OutputMessage("\r\n");
   OutputMessage("\r\n======================================================\r\n");
 }
@@ -51,14 +53,16 @@ void ReportWrittenFiles(std::string_view output_name_utf8) {
 }  // namespace
 
 bool WriteOutputFiles(const platform::InputFile& input, const OutputNames& names,
-                      std::span<const std::uint8_t> sysex, std::string_view patch_text) {
+                      std::span<const std::uint8_t> sysex, std::string_view patch_text,
+                      WrittenFiles& written) {
   ReportWrittenFiles(names.output_name_utf8);
   // A failed sysex file does not stop its patch file.
-  const bool sysex_written = WriteOutputFile(input, names.sysex_path, sysex, kSysexFileMessages);
+  const bool sysex_written =
+      WriteOutputFile(input, names.sysex_path, sysex, kSysexFileMessages, written);
   const bool patch_written = WriteOutputFile(
       input, names.patch_path,
       std::span(reinterpret_cast<const std::uint8_t*>(patch_text.data()), patch_text.size()),
-      kPatchFileMessages);
+      kPatchFileMessages, written);
   return sysex_written && patch_written;
 }
 

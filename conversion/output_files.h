@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/conversion_run.h"
 #include "conversion/output_naming.h"
 #include "platform/platform.h"
 
@@ -16,9 +17,11 @@ namespace opalwing {
 inline constexpr std::size_t kPatchTextMaxBytes = 1023;
 
 // Reports the two files ("Writing Files :"), then creates or replaces each and writes
-// it whole, never over the open input; false after reporting any failure.
+// it whole, never over the open input, adding each written to written; false after
+// reporting any failure.
 bool WriteOutputFiles(const platform::InputFile& input, const OutputNames& names,
-                      std::span<const std::uint8_t> sysex, std::string_view patch_text);
+                      std::span<const std::uint8_t> sysex, std::string_view patch_text,
+                      WrittenFiles& written);
 
 // The file names head every patch text.
 std::string PatchTextHead(std::string_view output_name_utf8);

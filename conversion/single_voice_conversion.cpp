@@ -26,20 +26,23 @@ std::span<const std::uint8_t> BuildSingleVoiceMessage(
 
 }  // namespace
 
-bool ConvertSingleVoice(const platform::InputFile& input,
-                        std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
-                        OutputBuffer output, std::optional<AdditionalBlock> additional) {
+ConversionEnding ConvertSingleVoice(
+    const platform::InputFile& input,
+    std::span<const std::uint8_t, kFourOpSingleMessageBytes> message, OutputBuffer output,
+    std::optional<AdditionalBlock> additional, WrittenFiles& written) {
   const std::string voice_name(
       ReadVoiceName(message.subspan<kSysexHeaderBytes + FourOpSingleLayout::kNameOffset,
                                     kVoiceNameBytes>()));
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0);
-  if (!names) return false;
+  if (!names) return ConversionEnding::kOutputNotNamed;
   const std::string patch_text = BoundPatchText(
       PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
-  OutputMessage(FormatMessage("Converting Voice : %s\r\n",
-                              platform::Latin1ToUtf8(voice_name).c_str()));
+  OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
+                                     platform::Latin1ToUtf8(voice_name).c_str()));
   const auto sysex = BuildSingleVoiceMessage(message, additional, output);
-  return WriteOutputFiles(input, *names, sysex, patch_text);
+  return WriteOutputFiles(input, *names, sysex, patch_text, written)
+             ? ConversionEnding::kConverted
+             : ConversionEnding::kOutputNotWritten;
 }
 
 }  // namespace opalwing

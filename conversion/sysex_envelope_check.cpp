@@ -1,4 +1,5 @@
-#include "conversion/conversion_run.h"
+#include "conversion/sysex_envelope_check.h"
+
 #include "sysex/sysex_envelope.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
@@ -24,7 +25,7 @@ bool CheckSysexEnvelope(std::span<const std::uint8_t> message) {
     OutputMessage("**** Invalid Midi channel in Sysex file\r\n");
     return false;
   }
-  OutputMessage(FormatMessage("SysEx MIDI Channel value (%d)\r\n", channel + 1));
+  OutputMessage(FormatBoundedMessage("SysEx MIDI Channel value (%d)\r\n", channel + 1));
   if (message.back() != kSysexEnd) {
     OutputMessage("Invalid Sysex File (incorrect last byte)\r\n");
     return false;

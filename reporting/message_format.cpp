@@ -39,7 +39,7 @@ std::string FormatText(const char* format, ...) {
   return text;
 }
 
-std::string FormatMessage(const char* format, ...) {
+std::string FormatBoundedMessage(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
   std::string text = FormatArguments(format, arguments);

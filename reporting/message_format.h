@@ -14,6 +14,6 @@ inline constexpr std::size_t kMessageMaxUnits = 1023;
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Like FormatText, cut to kMessageMaxUnits at a character boundary.
-std::string FormatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatBoundedMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace opalwing

@@ -25,7 +25,7 @@ std::string NameText(Record<Layout> record) {
 
 template <typename Layout>
 void ListVoiceHeader(Record<Layout> record, const std::string& prefix) {
-  OutputMessage(FormatMessage(
+  OutputMessage(FormatBoundedMessage(
       "%sName %s\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:%d , Trans:%d KeySync:%d FB:%d\r\n",
       prefix.c_str(), NameText<Layout>(record).c_str(), Layout::kAlgorithm.Read(record),
       Layout::kTranspose.Read(record), Layout::kKeySync.Read(record),
@@ -38,18 +38,19 @@ void ListOperator(Record<Layout> record, std::size_t k) {
   auto value = [block](const typename Layout::OperatorField& field) {
     return int{field.Read(block)};
   };
-  OutputMessage(FormatMessage("----------- OP %d --------------\r\n", static_cast<int>(6 - k)));
-  OutputMessage(FormatMessage(
+  OutputMessage(
+      FormatBoundedMessage("----------- OP %d --------------\r\n", static_cast<int>(6 - k)));
+  OutputMessage(FormatBoundedMessage(
       "Coarse:%02d Fine:%02d Det:%02d AModSen:%d KSRate:%d KSLevel:%d OutLevel:%02d\r\n",
       value(Layout::kCoarse), value(Layout::kFine), value(Layout::kDetune),
       value(Layout::kAmpModSensitivity), value(Layout::kRateScaling),
       value(Layout::kRightDepth), value(Layout::kOutputLevel)));
-  OutputMessage(FormatMessage("L1:%02d L2:%02d L3:%02d L4:%02d\r\n",
-                              value(Layout::kEgLevels[0]), value(Layout::kEgLevels[1]),
-                              value(Layout::kEgLevels[2]), value(Layout::kEgLevels[3])));
-  OutputMessage(FormatMessage("R1:%02d R2:%02d R3:%02d R4:%02d\r\n", value(Layout::kEgRates[0]),
-                              value(Layout::kEgRates[1]), value(Layout::kEgRates[2]),
-                              value(Layout::kEgRates[3])));
+  OutputMessage(FormatBoundedMessage("L1:%02d L2:%02d L3:%02d L4:%02d\r\n",
+                                     value(Layout::kEgLevels[0]), value(Layout::kEgLevels[1]),
+                                     value(Layout::kEgLevels[2]), value(Layout::kEgLevels[3])));
+  OutputMessage(FormatBoundedMessage("R1:%02d R2:%02d R3:%02d R4:%02d\r\n",
+                                     value(Layout::kEgRates[0]), value(Layout::kEgRates[1]),
+                                     value(Layout::kEgRates[2]), value(Layout::kEgRates[3])));
   OutputMessage("\r\n");
 }
 
@@ -58,12 +59,12 @@ void ListOperatorsAndLfo(Record<Layout> record) {
   for (std::size_t k = 0; k < kListedOperators; ++k) ListOperator<Layout>(record, k);
   // No line end: the next message (the next voice's separator, or the next run's
   // banner) ends this line.
-  OutputMessage(FormatMessage("LFO Delay:%02d Speed:%02d PMD:%02d AMD:%02d PMS:%d Wave:%d",
-                              Layout::kLfoDelay.Read(record), Layout::kLfoSpeed.Read(record),
-                              Layout::kPitchModDepth.Read(record),
-                              Layout::kAmpModDepth.Read(record),
-                              Layout::kPitchModSensitivity.Read(record),
-                              Layout::kLfoWave.Read(record)));
+  OutputMessage(FormatBoundedMessage("LFO Delay:%02d Speed:%02d PMD:%02d AMD:%02d PMS:%d Wave:%d",
+                                     Layout::kLfoDelay.Read(record), Layout::kLfoSpeed.Read(record),
+                                     Layout::kPitchModDepth.Read(record),
+                                     Layout::kAmpModDepth.Read(record),
+                                     Layout::kPitchModSensitivity.Read(record),
+                                     Layout::kLfoWave.Read(record)));
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ void ListBankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> record, int
 
 void ListSingleVoice(std::span<const std::uint8_t, kDx7SingleMessageBytes> message) {
   const auto record = message.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>();
-  OutputMessage(FormatMessage("Patch Name %s\r\n", NameText<Dx7SingleLayout>(record).c_str()));
+  OutputMessage(
+      FormatBoundedMessage("Patch Name %s\r\n", NameText<Dx7SingleLayout>(record).c_str()));
   OutputMessage(kVoiceSeparator);
   ListVoiceHeader<Dx7SingleLayout>(record, "");
   ListOperatorsAndLfo<Dx7SingleLayout>(record);

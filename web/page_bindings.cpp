@@ -5,10 +5,12 @@
 #include <emscripten/val.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "reporting/message_sink.h"
+#include "reporting/session.h"
 #include "shell/common/command_ids.h"
 #include "shell/common/file_list_commands.h"
 #include "shell/common/window_layout.h"
@@ -24,6 +26,9 @@ using emscripten::val;
 PageFileList file_list;
 PageOutputPane output_pane;
 std::unique_ptr<PageWindow> page_window;
+// A page has no end the way a program does (its runtime never exits), so its session
+// never writes the closing entry.
+std::optional<Session> session;
 
 val Text(std::string_view text) { return val(std::string(text)); }
 
@@ -49,8 +54,7 @@ val DescribeWindow() {
 // Opens the log in the working folder, which the script has made the page's own.
 void StartPage(val view) {
   page_window = std::make_unique<PageWindow>(std::move(view), output_pane);
-  InstallOutputPane(&output_pane);
-  OpenLog();
+  session.emplace(&output_pane);
   shell::UpdateControls(file_list, *page_window);
 }
 
@@ -67,7 +71,19 @@ void SelectAll() { shell::SelectAllFiles(file_list, *page_window); }
 void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
 void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
-void ConvertSelected() { shell::ConvertSelectedFiles(file_list, *page_window); }
+// The files the batch wrote, in the order written: the page offers them for download.
+val ConvertSelected() {
+  val written = val::array();
+  for (const ConversionResult& result : shell::ConvertSelectedFiles(file_list, *page_window)) {
+    for (const std::filesystem::path& path : result.written_files) {
+      val file = val::object();
+      file.set("name", path.filename().string());
+      file.set("path", path.string());
+      written.call<void>("push", file);
+    }
+  }
+  return written;
+}
 void ClearOutput() { output_pane.Clear(); }
 
 // The user's own selection in the list, as the windows take a selection change.

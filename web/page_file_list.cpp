@@ -2,11 +2,8 @@
 
 namespace opalwing::web {
 
-std::filesystem::path PageFileList::EntryPath(int position) const {
-  const std::filesystem::path path = MemoryFileList::EntryPath(position);
-  std::error_code ignored;
-  std::filesystem::current_path(path.parent_path(), ignored);
-  return path.filename();
+std::filesystem::path PageFileList::EntryShownName(int position) const {
+  return EntryPath(position).filename();
 }
 
 // The file and whatever was written beside it, so that the page's memory does not

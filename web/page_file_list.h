@@ -13,9 +13,8 @@ class PageFileList final : public shell::MemoryFileList {
  public:
   PageFileList() : MemoryFileList(SortBy::kFileName) {}
 
-  // Makes the entry's folder the working folder and gives the picked name, so that
-  // a conversion's messages name the file as the user picked it.
-  std::filesystem::path EntryPath(int position) const override;
+  // The picked name alone: the entry's folder is the page's own making.
+  std::filesystem::path EntryShownName(int position) const override;
   // The entry's folder goes with it.
   void DeleteEntry(int position) override;
 };

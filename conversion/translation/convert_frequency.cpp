@@ -20,8 +20,8 @@ constexpr std::array<double, 32> kDx7CoarseRatios = MakeCoarseRatios();
 
 Dx7Frequency ConvertFrequency(std::uint8_t frequency_number, std::uint8_t fine_value) {
   // Double arithmetic in this exact order: a ratio whose double lies a hair below its
-  // two decimals gives one fine step less than decimal arithmetic would, and existing
-  // converted libraries were made that way.
+  // two decimals gives one fine step less than decimal arithmetic would. We chose to
+  // keep that step, so that a voice converted again gives the same bytes as before.
   const double ratio = kTx81zFrequencyRatios[frequency_number & 0x3F][fine_value & 0x0F];
   std::size_t coarse = 0;
   while (coarse < kDx7CoarseRatios.size() && ratio >= kDx7CoarseRatios[coarse]) ++coarse;

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <string_view>
 
-#include "sysex/voice_name.h"
 #include "conversion/translation/convert_frequency.h"
 #include "conversion/translation/operator_values.h"
 #include "conversion/translation/translation_tables.h"
-#include "platform/text_encoding.h"
-#include "reporting/message_format.h"
-#include "reporting/message_sink.h"
 
 namespace opalwing {
 namespace {
@@ -116,6 +111,23 @@ void TranslateVoiceFields(std::span<const std::uint8_t, In::kRecordBytes> in,
   WriteDx9VoiceName(name_number, out.template subspan<Out::kNameOffset, kVoiceNameBytes>());
 }
 
+// Operator blocks 0-3 of the target (OP6 to OP3); the caller clears the rest.
+void TranslateSingleVoiceOperators(FourOpSingleRecord source,
+                                   std::optional<AdditionalBlock> additional,
+                                   Dx7SingleRecord target) {
+  TranslateOperators<FourOpSingleLayout, Dx7SingleLayout>(
+      source, target, [additional](std::size_t s) {
+        return additional ? additional_block::kFineFrequencies[s].Read(*additional)
+                          : std::uint8_t{0};
+      });
+}
+
+void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target) {
+  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(source, target, [source](std::size_t s) {
+    return FourOpBankLayout::kFineFrequencies[s].Read(source);
+  });
+}
+
 }  // namespace
 
 Dx7Operator TranslateOperator(const FourOpOperator& source) {
@@ -142,22 +154,6 @@ Dx7Operator TranslateOperator(const FourOpOperator& source) {
   return op;
 }
 
-void TranslateSingleVoiceOperators(FourOpSingleRecord source,
-                                   std::optional<AdditionalBlock> additional,
-                                   Dx7SingleRecord target) {
-  TranslateOperators<FourOpSingleLayout, Dx7SingleLayout>(
-      source, target, [additional](std::size_t s) {
-        return additional ? additional_block::kFineFrequencies[s].Read(*additional)
-                          : std::uint8_t{0};
-      });
-}
-
-void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target) {
-  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(source, target, [source](std::size_t s) {
-    return FourOpBankLayout::kFineFrequencies[s].Read(source);
-  });
-}
-
 void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlock> additional,
                           Dx7SingleRecord target) {
   std::fill(target.begin(), target.end(), std::uint8_t{0});
@@ -167,19 +163,6 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
 }
 
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target) {
-  // "Converting Voice (%u) : %s\r\n", put together by hand in a buffer: a bank has forty
-  // of them, and printing them cost more than translating the voices.
-  constexpr std::string_view kStart = "Converting Voice (";
-  constexpr std::string_view kBetween = ") : ";
-  std::array<char, kStart.size() + 10 + kBetween.size() + 2 * kVoiceNameBytes + 2> message;
-  char* end = std::copy(kStart.begin(), kStart.end(), message.data());
-  end = std::to_chars(end, end + 10, slot + 1).ptr;
-  end = std::copy(kBetween.begin(), kBetween.end(), end);
-  end = platform::WriteLatin1AsUtf8(
-      ReadVoiceName(source.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>()), end);
-  *end++ = '\r';
-  *end++ = '\n';
-  OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())));
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   TranslateBankVoiceOperators(source, target);
   TranslateVoiceFields<FourOpBankLayout, Dx7BankLayout>(source, target, slot + 1);

@@ -1,4 +1,4 @@
-// One 4-operator voice becomes one DX9 voice in DX7 record form.
+// One 4-operator voice becomes one DX9 voice in DX7 record form: bytes in, bytes out.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +20,7 @@ using Dx7BankRecord = std::span<std::uint8_t, kDx7BankVoiceBytes>;
 void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlock> additional,
                           Dx7SingleRecord target);
 
-// Reports "Converting Voice (k+1) : name", then writes every byte of target; the
-// voice is named after slot + 1.
+// Writes every byte of target; the voice is named after slot + 1.
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target);
-
-// Operator blocks 0-3 of the target (OP6 to OP3); the caller clears the rest.
-void TranslateSingleVoiceOperators(FourOpSingleRecord source,
-                                   std::optional<AdditionalBlock> additional,
-                                   Dx7SingleRecord target);
-void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target);
 
 }  // namespace opalwing

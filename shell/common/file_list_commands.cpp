@@ -92,17 +92,21 @@ void ClearFileList(FileListView& list, MainWindowView& window) {
 
 // Each entry is deselected before its run, so it ends deselected whatever the run
 // gives; a failed run does not stop the batch.
-void ConvertSelectedFiles(FileListView& list, MainWindowView& window) {
+std::vector<ConversionResult> ConvertSelectedFiles(FileListView& list, MainWindowView& window) {
   const std::vector<int> positions = list.SelectedPositions(kMaxSelectedPositions);
+  std::vector<ConversionResult> results;
   if (!positions.empty()) {
     const BusyCommand busy(window);
+    results.reserve(positions.size());
     for (const int position : positions) {
       const std::filesystem::path path = list.EntryPath(position);
+      const std::filesystem::path shown_name = list.EntryShownName(position);
       list.SetSelected(position, false);
-      ConvertFile(path);
+      results.push_back(ConvertFile(path, shown_name));
     }
   }
   UpdateControls(list, window);
+  return results;
 }
 
 void UpdateControls(const FileListView& list, MainWindowView& window) {

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <span>
+#include <vector>
 
+#include "conversion/conversion_run.h"
 #include "shell/common/file_list_view.h"
 
 namespace opalwing::shell {
@@ -32,8 +34,9 @@ void RemoveSelectedFiles(FileListView& list, MainWindowView& window);
 void ClearFileList(FileListView& list, MainWindowView& window);
 
 // Converts the selected entries in list order (at most kMaxSelectedPositions of
-// them), deselecting each just before its conversion.
-void ConvertSelectedFiles(FileListView& list, MainWindowView& window);
+// them), deselecting each just before its conversion; gives each run's result in
+// the same order.
+std::vector<ConversionResult> ConvertSelectedFiles(FileListView& list, MainWindowView& window);
 
 // Enables the list buttons and the Convert menu item from the list's counts.
 void UpdateControls(const FileListView& list, MainWindowView& window);

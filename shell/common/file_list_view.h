@@ -23,6 +23,9 @@ class FileListView {
   // The positions of the selected entries, ascending, at most limit of them.
   virtual std::vector<int> SelectedPositions(std::size_t limit) const = 0;
   virtual std::filesystem::path EntryPath(int position) const = 0;
+  // The entry as a conversion's messages name it: its path, unless the list keeps
+  // its files under folders of its own making.
+  virtual std::filesystem::path EntryShownName(int position) const { return EntryPath(position); }
 
   // Each path at its sorted place, selected; every other entry keeps its selection.
   // An entry that the list cannot take is left out.

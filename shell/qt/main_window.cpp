@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "reporting/message_sink.h"
-#include "reporting/output_pane.h"
 #include "shell/common/file_list_commands.h"
 #include "shell/common/window_layout.h"
 #include "shell/qt/about_box.h"
@@ -46,17 +44,11 @@ MainWindow::MainWindow(FilePicker picker) : QMainWindow(nullptr, kFrameFlags),
   setCentralWidget(client_area);
   controls_ = AddDialogControls(client_area, units, kMainWindow);
   file_list_ = static_cast<FileList*>(controls_.at(kFileListId));
-  output_pane_ = static_cast<OutputPaneView*>(controls_.at(kOutputPaneId));
+  output_pane_.emplace(*static_cast<OutputPaneView*>(controls_.at(kOutputPaneId)));
   CreateMenu();
   ConnectCommands();
-  OpenLog();
-  InstallOutputPane(output_pane_);
+  session_.emplace(&*output_pane_);
   CenterOnScreen();
-}
-
-MainWindow::~MainWindow() {
-  InstallOutputPane(nullptr);
-  CloseLog();
 }
 
 void MainWindow::CreateMenu() {
@@ -71,14 +63,16 @@ void MainWindow::CreateMenu() {
   }
 }
 
+template <typename Result>
 void MainWindow::ConnectButton(int control_id,
-                               void (*command)(FileListView&, MainWindowView&)) {
+                               Result (*command)(FileListView&, MainWindowView&)) {
   connect(static_cast<QPushButton*>(controls_.at(control_id)), &QPushButton::clicked, this,
           [this, command] { command(*file_list_, *this); });
 }
 
+template <typename Result>
 void MainWindow::ConnectMenuItem(int command_id,
-                                 void (*command)(FileListView&, MainWindowView&)) {
+                                 Result (*command)(FileListView&, MainWindowView&)) {
   connect(menu_items_.at(command_id), &QAction::triggered, this,
           [this, command] { command(*file_list_, *this); });
 }

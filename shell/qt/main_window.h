@@ -4,7 +4,10 @@
 
 #include <QMainWindow>
 #include <map>
+#include <optional>
 
+#include "reporting/session.h"
+#include "shell/common/held_pane.h"
 #include "shell/common/file_list_view.h"
 #include "shell/qt/file_picker.h"
 
@@ -13,16 +16,14 @@ class QAction;
 namespace opalwing::shell::qt {
 
 class FileList;
-class OutputPaneView;
 
 class MainWindow : public QMainWindow, private MainWindowView {
   Q_OBJECT
 
  public:
-  // Opens the log and becomes the pane of the message sink; the window deletes
-  // itself when closed, which closes the log.
+  // Starts the session with the window's pane; the window deletes itself when closed,
+  // which ends the session.
   explicit MainWindow(FilePicker picker = PickSysexFiles);
-  ~MainWindow() override;
 
   // Files named on the command line, added as Open adds chosen ones.
   void AddFiles(std::span<const std::filesystem::path> paths);
@@ -30,8 +31,11 @@ class MainWindow : public QMainWindow, private MainWindowView {
  private:
   void CreateMenu();
   void ConnectCommands();
-  void ConnectButton(int control_id, void (*command)(FileListView&, MainWindowView&));
-  void ConnectMenuItem(int command_id, void (*command)(FileListView&, MainWindowView&));
+  // A command's result (Convert gives its runs') is of no use to the window.
+  template <typename Result>
+  void ConnectButton(int control_id, Result (*command)(FileListView&, MainWindowView&));
+  template <typename Result>
+  void ConnectMenuItem(int command_id, Result (*command)(FileListView&, MainWindowView&));
   void CenterOnScreen();
 
   // What the list commands ask of the window (main_window_view.cpp).
@@ -49,7 +53,10 @@ class MainWindow : public QMainWindow, private MainWindowView {
   std::map<int, QWidget*> controls_;   // by control id
   std::map<int, QAction*> menu_items_;  // by command
   FileList* file_list_ = nullptr;
-  OutputPaneView* output_pane_ = nullptr;
+  // The pane over the view; it and the session end before the widgets go, so that the
+  // pane is detached while its view still exists.
+  std::optional<HeldPane> output_pane_;
+  std::optional<Session> session_;
 };
 
 }  // namespace opalwing::shell::qt

@@ -8,7 +8,6 @@
 #include "shell/common/file_list_commands.h"
 #include "shell/qt/file_list.h"
 #include "shell/qt/main_window.h"
-#include "shell/qt/output_pane_view.h"
 #include "shell/qt/yes_no_question.h"
 
 namespace opalwing::shell::qt {

@@ -1,19 +1,14 @@
 #include "shell/qt/output_pane_view.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace opalwing::shell::qt {
 namespace {
 
-// Messages end their lines in CR LF, a bare LF or a bare CR; the text view breaks
-// lines at LF alone and would make two lines of a CR LF.
-QString ToPaneText(std::string_view text) {
-  QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  converted.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return converted;
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -32,59 +27,50 @@ OutputPaneView::OutputPaneView(QWidget* parent) : QPlainTextEdit(parent) {
 
 // Every line break of the pane's text starts a block, and the document keeps
 // their number as the text changes.
-int OutputPaneView::LineCount() const {
-  if (!held_) return document()->blockCount();
-  return (emptied_while_held_ ? 1 : lines_before_hold_) + held_line_breaks_;
-}
+int OutputPaneView::LineCount() const { return document()->blockCount(); }
 
-void OutputPaneView::Clear() {
-  if (held_) {
-    emptied_while_held_ = true;
-    held_text_.clear();
-    held_line_breaks_ = 0;
-  } else {
-    clear();
+// Messages end their lines in CR LF, a bare LF or a bare CR; the text view breaks
+// lines at LF alone and would make two lines of a CR LF.
+std::string OutputPaneView::ShownText(std::string_view message) const {
+  std::string shown;
+  shown.reserve(message.size());
+  for (std::size_t at = 0; at < message.size(); ++at) {
+    if (message[at] == '\r') {
+      shown += '\n';
+      if (at + 1 < message.size() && message[at + 1] == '\n') ++at;
+    } else {
+      shown += message[at];
+    }
   }
+  return shown;
 }
 
-void OutputPaneView::InsertAtCaret(std::string_view text) {
-  const QString shown = ToPaneText(text);
-  if (held_) {
-    inserted_while_held_ = true;
-    held_text_ += shown;
-    held_line_breaks_ += static_cast<int>(shown.count(QLatin1Char('\n')));
-    return;
-  }
-  InsertShown(shown);
-}
-
-// Text inserted at the caret moves the caret behind it, so the view's own cursor
-// needs setting only to drop a selection.
-void OutputPaneView::InsertShown(const QString& shown) {
+// The view's own text holds no CR, so an LF is the only neighbour that matters.
+PaneWidget::CaretNeighbours OutputPaneView::DropSelection() {
   QTextCursor cursor = textCursor();
   if (cursor.hasSelection()) {
     cursor.clearSelection();
     setTextCursor(cursor);
   }
-  cursor.insertText(shown);
-  ensureCursorVisible();
+  const auto line_character = [this](int position) {
+    if (position < 0 || position >= document()->characterCount() - 1) return '\0';
+    return document()->characterAt(position) == QChar::ParagraphSeparator ? '\n' : 'x';
+  };
+  return {line_character(cursor.position() - 1), line_character(cursor.position())};
 }
 
-void OutputPaneView::Hold() {
-  held_ = true;
-  emptied_while_held_ = false;
-  lines_before_hold_ = document()->blockCount();
-  inserted_while_held_ = false;
-  held_text_.clear();
-  held_line_breaks_ = 0;
+// Text inserted at the caret moves the caret behind it, so the view's own cursor
+// needs setting only to drop a selection.
+void OutputPaneView::InsertAtCaret(std::string_view shown) {
+  DropSelection();
+  textCursor().insertText(FromUtf8(shown));
 }
 
-void OutputPaneView::Release() {
-  if (!held_) return;
-  held_ = false;
-  if (emptied_while_held_) clear();
-  if (inserted_while_held_) InsertShown(held_text_);
-  held_text_ = QString();
+void OutputPaneView::ReplaceText(std::string_view shown) {
+  setPlainText(FromUtf8(shown));
+  moveCursor(QTextCursor::End);
 }
+
+void OutputPaneView::ScrollToCaret() { ensureCursorVisible(); }
 
 }  // namespace opalwing::shell::qt

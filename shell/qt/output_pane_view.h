@@ -1,42 +1,28 @@
-// The output pane: a read-only text view without line wrap that the message sink
-// writes into at the caret.
+// The output pane's widget: a read-only text view without line wrap, which shell/common's
+// held pane writes into at the caret.
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QString>
+#include <string>
 #include <string_view>
 
-#include "reporting/output_pane.h"
+#include "shell/common/held_pane.h"
 
 namespace opalwing::shell::qt {
 
-class OutputPaneView : public QPlainTextEdit, public OutputPane {
+class OutputPaneView : public QPlainTextEdit, public PaneWidget {
   Q_OBJECT
 
  public:
   explicit OutputPaneView(QWidget* parent = nullptr);
 
   int LineCount() const override;
-  void Clear() override;
-  void InsertAtCaret(std::string_view text) override;
-
-  // While held (a command runs), messages are gathered here and go into the document
-  // as one insertion on release: text that the 512-line rule empties away before
-  // the end is never laid out at all, and the document's cost per insertion is paid
-  // once. The pane ends with the text and caret that inserting each message would
-  // have left.
-  void Hold();
-  void Release();
-
- private:
-  void InsertShown(const QString& shown);
-
-  bool held_ = false;
-  bool emptied_while_held_ = false;
-  int lines_before_hold_ = 1;
-  bool inserted_while_held_ = false;
-  QString held_text_;  // to go in at the caret, as shown (line breaks as LF)
-  int held_line_breaks_ = 0;
+  // Line ends become LF, the view's only line break.
+  std::string ShownText(std::string_view message) const override;
+  CaretNeighbours DropSelection() override;
+  void InsertAtCaret(std::string_view shown) override;
+  void ReplaceText(std::string_view shown) override;
+  void ScrollToCaret() override;
 };
 
 }  // namespace opalwing::shell::qt

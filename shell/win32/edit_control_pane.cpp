@@ -24,6 +24,11 @@ std::wstring ControlText() {
   return text;
 }
 
+std::wstring Widen(std::string_view utf8) {
+  const std::u16string utf16 = platform::Utf8ToUtf16(utf8);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
 // Only CR and LF matter to the line count.
 char LineCharacter(const std::wstring& text, std::size_t at) {
   if (at >= text.size()) return '\0';
@@ -32,84 +37,59 @@ char LineCharacter(const std::wstring& text, std::size_t at) {
 
 }  // namespace
 
-void EditControlPane::FollowControl() const {
-  if (held_ && changed_) return;  // the copy is ahead of the control by design
+void EditControlWidget::FollowControl() const {
   if (static_cast<std::size_t>(GetWindowTextLengthW(Control())) == text_.size()) return;
   text_ = ControlText();
   const std::u16string utf16(text_.begin(), text_.end());
   line_count_ = CountPaneLines(platform::Utf16ToUtf8(utf16));
 }
 
-void EditControlPane::FollowCaret() {
-  if (held_ && caret_known_) return;
+int EditControlWidget::LineCount() const {
+  FollowControl();
+  return line_count_;
+}
+
+PaneWidget::CaretNeighbours EditControlWidget::DropSelection() {
+  FollowControl();
   // -1 as start drops the selection and leaves the caret where it is.
   SendToPane(EM_SETSEL, static_cast<WPARAM>(-1), -1);
   DWORD end = 0;
   SendToPane(EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
   caret_ = std::min<std::size_t>(end, text_.size());
-  caret_known_ = held_;
+  return {caret_ > 0 ? LineCharacter(text_, caret_ - 1) : '\0', LineCharacter(text_, caret_)};
 }
 
-int EditControlPane::LineCount() const {
-  FollowControl();
-  return line_count_;
-}
-
-void EditControlPane::Clear() {
-  text_.clear();
-  line_count_ = 1;
-  caret_ = 0;
-  if (held_) {
-    caret_known_ = true;
-    changed_ = true;
-  } else {
-    SetWindowTextW(Control(), L"");
-  }
-}
-
-void EditControlPane::InsertAtCaret(std::string_view text) {
-  FollowControl();
-  FollowCaret();
-  const std::u16string utf16 = platform::Utf8ToUtf16(text);
-  const std::wstring wide(utf16.begin(), utf16.end());
-  line_count_ += LineBreaksAdded(caret_ > 0 ? LineCharacter(text_, caret_ - 1) : '\0', text,
-                                 LineCharacter(text_, caret_));
+void EditControlWidget::InsertAtCaret(std::string_view shown) {
+  const CaretNeighbours around = DropSelection();
+  const std::wstring wide = Widen(shown);
+  line_count_ += LineBreaksAdded(around.before, shown, around.after);
   text_.insert(caret_, wide);
   caret_ += wide.size();
-  if (held_) {
-    changed_ = changed_ || !wide.empty();
-  } else {
-    SendToPane(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
-  }
+  SendToPane(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-void EditControlPane::Hold() {
-  held_ = true;
-  caret_known_ = false;
-  changed_ = false;
+void EditControlWidget::ReplaceText(std::string_view shown) {
+  text_ = Widen(shown);
+  line_count_ = CountPaneLines(shown);
+  caret_ = text_.size();
+  SetWindowTextW(Control(), text_.c_str());
+  SendToPane(EM_SETSEL, caret_, static_cast<LPARAM>(caret_));
 }
 
-// The control ends with the text and the caret that inserting each message would
-// have left, scrolled as that would have scrolled it.
-void EditControlPane::Release() {
-  if (held_ && changed_) {
-    SetWindowTextW(Control(), text_.c_str());
-    SendToPane(EM_SETSEL, caret_, static_cast<LPARAM>(caret_));
-    SendToPane(EM_SCROLLCARET, 0, 0);
-  }
-  held_ = false;
-  caret_known_ = false;
-  changed_ = false;
-}
+void EditControlWidget::ScrollToCaret() { SendToPane(EM_SCROLLCARET, 0, 0); }
 
-EditControlPane& ProgramOutputPane() {
-  static EditControlPane pane;
+namespace {
+EditControlWidget& ProgramPaneWidget() {
+  static EditControlWidget widget;
+  return widget;
+}
+}  // namespace
+
+HeldPane& ProgramOutputPane() {
+  static HeldPane pane(ProgramPaneWidget());
   return pane;
 }
 
-void InstallEditControlPane() {
-  ProgramOutputPane() = EditControlPane();
-  InstallOutputPane(&ProgramOutputPane());
-}
+void ResetProgramOutputPane() { ProgramPaneWidget() = EditControlWidget(); }
 
 }  // namespace opalwing::shell

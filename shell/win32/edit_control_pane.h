@@ -1,45 +1,38 @@
-// The output pane of the Windows program: the main window's edit control, found
-// anew through the main window for every call.
+// The output pane of the Windows program: shell/common's held pane over the main
+// window's edit control, found anew through the main window for every call.
 //
-// The pane keeps a copy of the control's text and its caret, so that its line count
-// is kept as the text changes instead of counted again before every message. While a
-// command runs the pane is held: messages change the copy alone, and the control is
-// given the whole text once, on release. An edit control updates its scroll bars on
-// every insertion, which made a batch of thousands of messages take minutes.
+// The widget keeps a copy of the control's text, so that its line count is kept as
+// the text changes instead of counted again before every message: an edit control
+// counts neither a bare LF nor a bare CR as a line.
 #pragma once
 
 #include <string>
 
-#include "reporting/output_pane.h"
+#include "shell/common/held_pane.h"
 
 namespace opalwing::shell {
 
-class EditControlPane final : public OutputPane {
+class EditControlWidget final : public PaneWidget {
  public:
   int LineCount() const override;
-  void Clear() override;
-  void InsertAtCaret(std::string_view text) override;
-
-  void Hold();
-  void Release();
+  CaretNeighbours DropSelection() override;
+  void InsertAtCaret(std::string_view shown) override;
+  void ReplaceText(std::string_view shown) override;
+  void ScrollToCaret() override;
 
  private:
   // Takes the control's text again if it is not the copy (a new window, or a change
   // made to the control from outside the pane).
   void FollowControl() const;
-  // The caret as the control has it once its selection is dropped.
-  void FollowCaret();
 
   mutable std::wstring text_;
   mutable int line_count_ = 1;
   std::size_t caret_ = 0;
-  bool held_ = false;
-  bool caret_known_ = false;  // while held: the caret was taken from the control
-  bool changed_ = false;      // while held: the control is behind the copy
 };
 
-// The one pane of the program, installed once the main window exists.
-EditControlPane& ProgramOutputPane();
-void InstallEditControlPane();
+// The one pane of the program, attached by the main window's session.
+HeldPane& ProgramOutputPane();
+// A window made after another in the same process starts with an empty pane.
+void ResetProgramOutputPane();
 
 }  // namespace opalwing::shell

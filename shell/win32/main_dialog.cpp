@@ -1,8 +1,9 @@
 // MainDialogProc: one handler for each message, and one for each command.
 #include "shell/win32/main_dialog.h"
 
-#include "reporting/message_sink.h"
-#include "reporting/output_pane.h"
+#include <optional>
+
+#include "reporting/session.h"
 #include "shell/common/command_ids.h"
 #include "shell/common/file_list_commands.h"
 #include "shell/win32/about_dialog.h"
@@ -15,6 +16,9 @@
 namespace opalwing::shell {
 namespace {
 
+// From WM_INITDIALOG to WM_DESTROY: the window's life.
+std::optional<Session> session;
+
 HINSTANCE InstanceOf(HWND window) {
   return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
 }
@@ -24,7 +28,8 @@ INT_PTR OnInitDialog(HWND window) {
   RecordMainMenu(menu);
   SetMenu(window, menu);
   EnableMenuItem(menu, kConvertMenuCommand, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
-  OpenLog();
+  ResetProgramOutputPane();
+  session.emplace(&ProgramOutputPane());
   RecordFileList(GetDlgItem(window, kFileListId));
   HandEscapeToDialog(GetDlgItem(window, kOutputPaneId));
   return FALSE;  // no initial focus asked for
@@ -34,8 +39,10 @@ void OnAbout(HWND window) { ShowAboutBox(window); }
 
 void OnExit(HWND window) { SendMessageW(window, WM_CLOSE, 0, 0); }
 
-// A command of the file list, over the list box and this window.
-void RunListCommand(HWND window, void (*command)(FileListView&, MainWindowView&)) {
+// A command of the file list, over the list box and this window. Its result (Convert
+// gives its runs') is of no use to the window.
+template <typename Result>
+void RunListCommand(HWND window, Result (*command)(FileListView&, MainWindowView&)) {
   ListBoxView list(FileList());
   DialogWindowView view(window);
   command(list, view);
@@ -79,8 +86,7 @@ INT_PTR OnClose(HWND window) {
 
 INT_PTR OnDestroy() {
   DestroyMenu(MainMenu());
-  CloseLog();
-  InstallOutputPane(nullptr);
+  session.reset();
   ForgetWindowHandles();
   PostQuitMessage(0);
   return TRUE;

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "shell/common/command_ids.h"
-#include "shell/win32/edit_control_pane.h"
 #include "shell/win32/main_dialog.h"
 #include "shell/win32/window_state.h"
 
@@ -27,7 +26,6 @@ HWND CreateMainWindow(HINSTANCE instance) {
       CreateDialogParamW(instance, MAKEINTRESOURCEW(kMainDialogId), nullptr, MainDialogProc, 0);
   RecordMainWindow(window);
   LiftOutputPaneLimit(window);
-  InstallEditControlPane();
   return window;
 }
 

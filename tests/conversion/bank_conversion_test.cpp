@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "conversion/conversion_run.h"
@@ -54,7 +55,7 @@ std::string ExpectedPatchText(int bank_number) {
 }
 
 TEST_F(BankConversionTest, TwoBanksOfTwentyVoicesWithFillerChecksumAndPatchLists) {
-  ASSERT_FALSE(Convert(MarkedBank()).failed);
+  ASSERT_FALSE(Convert(MarkedBank()).Failed());
   EXPECT_EQ(folder_.FileNames(),
             (std::vector<std::string>{"DX9_Factory_1.syx", "DX9_Factory_1.txt",
                                       "DX9_Factory_2.syx", "DX9_Factory_2.txt", "Factory.syx"}));
@@ -98,6 +99,18 @@ TEST_F(BankConversionTest, ReportsEachBankAfterABlankLine) {
   const std::size_t at = pane_->Text().find(head);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(pane_->Text().substr(at + head.size()), expected_tail);
+}
+
+TEST_F(BankConversionTest, ReportsEachVoiceByItsSlotAndOriginalName) {
+  Bytes bank = testing::MakeBankMessage();
+  const std::uint8_t name[10] = {'E', 'P', 0xA5, 'n', 'o', 0, 'X', 'X', 'X', 'X'};
+  std::copy(std::begin(name), std::end(name), bank.begin() + 6 + 128 * 9 + 57);
+  Convert(bank);
+  // 0xA5 shows as U+00A5; the zero byte ends the name.
+  EXPECT_NE(pane_->Text().find("Voice 09  \r\nConverting Voice (10) : EP\xC2\xA5no\r\n"
+                               "Converting Voice (11) : Voice 11  \r\n"),
+            std::string::npos)
+      << pane_->Text();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(CombinedDumpTest, ConvertsInnerVoiceWithTheBlocksFineFrequencies) {
                        0),
             0u)
       << text;
-  EXPECT_FALSE(result_.failed);
+  EXPECT_FALSE(result_.Failed());
   const Bytes sysex = testing::ReadFileBytes(folder_ / "DX9_Filter.syx");
   ASSERT_EQ(sysex.size(), 163u);
   EXPECT_TRUE(testing::IsWellFormedSysex(sysex));
@@ -86,7 +86,7 @@ class CombinedDumpFailureTest : public CombinedDumpTest,
 
 TEST_P(CombinedDumpFailureTest, ReportsAndWritesNothing) {
   EXPECT_EQ(Run(GetParam().bytes), GetParam().expected);
-  EXPECT_TRUE(result_.failed);
+  EXPECT_TRUE(result_.Failed());
   EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"Filter.syx"});
 }
 

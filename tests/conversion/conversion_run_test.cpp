@@ -46,7 +46,7 @@ class EnvelopeTest : public ConversionRunTest,
 
 TEST_P(EnvelopeTest, ReportsExactlyThisAndWritesNothing) {
   EXPECT_EQ(Run(GetParam().bytes), GetParam().expected_after_opening);
-  EXPECT_TRUE(result_.failed);
+  EXPECT_TRUE(result_.Failed());
   EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"Input.syx"});
 }
 
@@ -108,19 +108,19 @@ TEST_F(ConversionRunTest, SingleVoiceOnChannel16IsAnnouncedThenConverted) {
                        0),
             0u)
       << text;
-  EXPECT_FALSE(result_.failed);
+  EXPECT_FALSE(result_.Failed());
   EXPECT_EQ(folder_.FileNames(),
             (std::vector<std::string>{"Brass.syx", "DX9_Brass.syx", "DX9_Brass.txt"}));
 }
 
 TEST_F(ConversionRunTest, MissingFileReportsOpenFailureAndTheNextRunStillWorks) {
   const auto missing = folder_ / "Gone.syx";
-  EXPECT_TRUE(ConvertFile(missing).failed);
+  EXPECT_TRUE(ConvertFile(missing).Failed());
   EXPECT_EQ(pane_->Text(), std::string(kBanner) + "Opening File '" + missing.string() +
                                "'\r\n\n***ERROR - Unable to open file '" + missing.string() +
                                "'\r\n");
   Run(kSingle, "Next.syx");
-  EXPECT_FALSE(result_.failed);
+  EXPECT_FALSE(result_.Failed());
 }
 
 TEST_F(ConversionRunTest, OnlyTheFirst32768BytesAreRead) {
@@ -129,7 +129,7 @@ TEST_F(ConversionRunTest, OnlyTheFirst32768BytesAreRead) {
   big[32767] = 0xF7;  // the last byte read decides; the file's real end does not
   big.back() = 0x00;
   Run(big);
-  EXPECT_FALSE(result_.failed);
+  EXPECT_FALSE(result_.Failed());
   big[32767] = 0x00;
   big.back() = 0xF7;
   EXPECT_EQ(Run(big, "Other.syx"),
@@ -143,7 +143,7 @@ TEST_F(ConversionRunTest, SeveralMessagesAreJudgedByTheFirstHeaderAndTheLastByte
   const std::string text = Run(two, "Two.syx");
   EXPECT_EQ(text.rfind("SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n", 0), 0u)
       << text;
-  EXPECT_FALSE(result_.failed);
+  EXPECT_FALSE(result_.Failed());
   EXPECT_EQ(folder_.FileNames(),
             (std::vector<std::string>{"DX9_Two.syx", "DX9_Two.txt", "Two.syx"}));
 }
@@ -154,7 +154,7 @@ TEST_F(ConversionRunTest, Dx7BankIsListedVoiceByVoiceAndNothingIsWritten) {
   const auto path = folder_ / "Dx7.syx";
   testing::WriteFileBytes(path, WithByte(kBank, 3, 9));
   OpenLog();
-  EXPECT_FALSE(ConvertFile(path).failed);
+  EXPECT_FALSE(ConvertFile(path).Failed());
   CloseLog();
   EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"Dx7.syx"});
   // 32 voices of 26 line breaks overflow the pane once; the log keeps every line.

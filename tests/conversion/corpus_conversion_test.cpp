@@ -58,7 +58,7 @@ TEST_F(CorpusTest, EveryDumpConvertsOrIsTurnedAwayAndEveryOutputIsSoundSysex) {
     const ConversionResult result = ConvertFile(folder / "In.syx");
     if (entry.kind == "4op-bank" || entry.kind == "tx81z-combined" || entry.kind == "dx7-bank" ||
         entry.kind == "dx7-single") {
-      EXPECT_FALSE(result.failed);
+      EXPECT_FALSE(result.Failed());
     }
     for (const std::string& name : folder.FileNames()) {
       if (name == "In.syx" || name.ends_with(".txt")) continue;
@@ -78,7 +78,7 @@ TEST_F(CorpusTest, EveryDumpConvertsOrIsTurnedAwayAndEveryOutputIsSoundSysex) {
 
 TEST_F(CorpusTest, Dx21PresetBankNamesAndSharedVoicesLineUp) {
   const std::string source = "Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_DX21_Presets_1.syx";
-  ASSERT_FALSE(Convert(source, "Presets.syx").failed);
+  ASSERT_FALSE(Convert(source, "Presets.syx").Failed());
   const Bytes input = testing::ReadFileBytes(testing::CorpusFile(source));
   const Bytes bank1 = testing::ReadFileBytes(folder_ / "DX9_Presets_1.syx");
   const Bytes bank2 = testing::ReadFileBytes(folder_ / "DX9_Presets_2.syx");
@@ -103,7 +103,7 @@ TEST_F(CorpusTest, Dx21PresetBankNamesAndSharedVoicesLineUp) {
 
 TEST_F(CorpusTest, FilterBassCombinedDumpKeepsTheFineFrequenciesOfItsBlock) {
   const std::string source = "Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_TX81Z_FilterBass.syx";
-  ASSERT_FALSE(Convert(source, "FilterBass.syx").failed);
+  ASSERT_FALSE(Convert(source, "FilterBass.syx").Failed());
   const Bytes input = testing::ReadFileBytes(testing::CorpusFile(source));
   const Bytes out = testing::ReadFileBytes(folder_ / "DX9_FilterBass.syx");
   ASSERT_EQ(out.size(), 163u);

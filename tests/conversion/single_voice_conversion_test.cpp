@@ -24,7 +24,7 @@ class SingleVoiceConversionTest : public ::testing::Test {
 
 TEST_F(SingleVoiceConversionTest, WritesDx9MessageAndPatchFileBesideTheInput) {
   const auto input = Write(testing::MakeSingleVoiceMessage("BRASS 1", 5), "Brass.syx");
-  ASSERT_FALSE(ConvertFile(input).failed);
+  ASSERT_FALSE(ConvertFile(input).Failed());
 
   EXPECT_EQ(pane_->Text(),
             "\r\n*************************\r\nConversion - Start \r\n"
@@ -131,14 +131,15 @@ TEST_P(PathBound, IsTakenUpTo1023UnitsAndReportedBeyond) {
   ASSERT_EQ(folder.native().size(), c.folder_length);
   const auto input = folder / c.input_name;
   testing::WriteFileBytes(input, testing::MakeSingleVoiceMessage("BRASS 1"));
-  const bool failed = ConvertFile(input).failed;
+  const ConversionResult result = ConvertFile(input);
   const auto files = std::distance(std::filesystem::directory_iterator(folder),
                                    std::filesystem::directory_iterator());
   if (c.message == nullptr) {
-    EXPECT_FALSE(failed) << pane_->Text();
+    EXPECT_EQ(result.ending, ConversionEnding::kConverted) << pane_->Text();
     EXPECT_EQ(files, 3);
   } else {
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(result.ending, ConversionEnding::kOutputNotNamed);
+    EXPECT_TRUE(result.written_files.empty());
     EXPECT_NE(pane_->Text().find(std::string("Single voice data dump\r\n") + c.message),
               std::string::npos)
         << pane_->Text();

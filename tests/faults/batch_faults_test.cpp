@@ -96,7 +96,7 @@ TEST_P(BatchFaultTest, FilesAfterTheFaultyOneConvertAsTheyWouldAlone) {
   EXPECT_EQ(run.pane_text.substr(split), alone.pane_text);
   EXPECT_EQ(first_part.rfind(RunOpening(first.input), 0), 0u) << first_part;
   EXPECT_NE(first_part.find(first.expected_message), std::string::npos) << first_part;
-  EXPECT_FALSE(run.result.failed);
+  EXPECT_FALSE(run.result.Failed());
 
   const FolderSnapshot made = SnapshotFolder(folder.Path());
   for (const auto& [name, content] : made_alone) {

@@ -108,7 +108,7 @@ TEST_P(InputFaultTest, GetsTheOpenFailureMessageAtOnceAndChangesNothing) {
   const std::string shown = platform::PathToUtf8(prepared.input);
   EXPECT_EQ(recorded.pane_text,
             RunOpening(prepared.input) + "\n***ERROR - Unable to open file '" + shown + "'\r\n");
-  EXPECT_TRUE(recorded.result.failed);
+  EXPECT_TRUE(recorded.result.Failed());
   EXPECT_EQ(SnapshotFolder(folder.Path()), before);
 }
 
@@ -156,7 +156,7 @@ TEST_P(RemovedInputTest, HasNoFinalPathAndNothingIsWritten) {
             RunOpening(through_descriptor) +
                 "SysEx MIDI Channel value (1)\r\nSingle voice data dump\r\n"
                 "**** Unable to get the full path of the input file, no files written\r\n");
-  EXPECT_TRUE(recorded.result.failed);
+  EXPECT_TRUE(recorded.result.Failed());
   EXPECT_EQ(SnapshotFolder(folder.Path()), before);
 }
 

@@ -169,7 +169,7 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
   EXPECT_EQ(faulted.pane_text,
             WithMessageAfterReport(clean.pane_text, Stem(fault.faulty_output), message));
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
-  EXPECT_TRUE(faulted.result.failed);
+  EXPECT_TRUE(faulted.result.Failed());
   if (fault.fault == Fault::kReadOnly) {
     // Windows does not remove a read-only file with its folder.
     std::filesystem::permissions(faulty, std::filesystem::perms::owner_write,

@@ -81,7 +81,7 @@ TEST_P(LinkAtOutputTest, ReplacesTheLinkAndLeavesWhatItPointsToAlone) {
   const RecordedRun linked = RecordConversions({input});
 
   EXPECT_EQ(linked.pane_text, clean.pane_text);
-  EXPECT_FALSE(linked.result.failed);
+  EXPECT_FALSE(linked.result.Failed());
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
   EXPECT_EQ(SnapshotFolder(outside.Path()), outside_before);
 }
@@ -105,7 +105,7 @@ TEST(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
   for (const char* round : {"new", "over the earlier output"}) {
     SCOPED_TRACE(round);
     const RecordedRun run = RecordConversions({folder / (base + ".syx")});
-    EXPECT_FALSE(run.result.failed) << run.pane_text;
+    EXPECT_FALSE(run.result.Failed()) << run.pane_text;
     EXPECT_EQ(("DX9_" + base + ".syx").size(), kLongestName);
     EXPECT_EQ(ReadFileBytes(folder / ("DX9_" + base + ".syx")), expected_sysex);
     EXPECT_NE(ReadFileText(folder / ("DX9_" + base + ".txt")).find("DX9_" + base + ".syx"),

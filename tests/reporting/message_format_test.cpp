@@ -39,7 +39,7 @@ const CutCase kCutCases[] = {
 class MessageCut : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(MessageCut, KeepsAtMost1023UnitsOfWholeCharacters) {
-  EXPECT_EQ(FormatMessage("%s", GetParam().text.c_str()), GetParam().kept);
+  EXPECT_EQ(FormatBoundedMessage("%s", GetParam().text.c_str()), GetParam().kept);
   EXPECT_EQ(FormatText("%s", GetParam().text.c_str()), GetParam().text) << "FormatText cuts nothing";
 }
 

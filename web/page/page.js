@@ -2,7 +2,7 @@
 // states, the conversion and its messages all come from the module; this script
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
-import { findWrittenFiles, markFilesUnwritten } from './written_files.js';
+import { readWrittenFiles } from './written_files.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
@@ -107,13 +107,12 @@ async function openFiles(files) {
 }
 
 function convert() {
-  markFilesUnwritten(FS, ENTRIES_FOLDER);
-  const order = opalwing.listEntries().map((entry) => entry.path);
   const was = listCounts();
-  run(() => opalwing.convertSelected());
-  const written = findWrittenFiles(FS, ENTRIES_FOLDER, order);
-  showWrittenFiles(written);
-  showStatus(summaries.convert(was, listCounts(), written.length));
+  let written = [];
+  run(() => { written = opalwing.convertSelected(); });
+  const files = readWrittenFiles(FS, written);
+  showWrittenFiles(files);
+  showStatus(summaries.convert(was, listCounts(), files.length));
 }
 
 function wireFileList() {

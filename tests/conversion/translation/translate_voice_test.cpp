@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "tests/support/memory_pane.h"
 #include "tests/support/sysex_builders.h"
 
 namespace opalwing {
@@ -32,7 +31,6 @@ std::array<std::uint8_t, 155> TranslateSingle(
 
 std::array<std::uint8_t, 128> TranslateBank(const std::array<std::uint8_t, 128>& source,
                                             std::uint32_t slot = 0) {
-  testing::ScopedMemoryPane pane;
   std::array<std::uint8_t, 128> target;
   target.fill(0xEE);
   TranslateBankVoice(source, slot, target);
@@ -255,17 +253,6 @@ TEST(TranslateVoice, VoiceNamesCarryTheNumberNotTheOriginalName) {
   EXPECT_EQ(std::string(tenth.begin() + 118, tenth.end()), "DX9.10    ");
   const auto twentieth = TranslateBank(MakeFourOpBankRecord("X"), 19);
   EXPECT_EQ(std::string(twentieth.begin() + 118, twentieth.end()), "DX9.20    ");
-}
-
-TEST(TranslateVoice, BankFormReportsTheSlotNumberAndOriginalName) {
-  testing::ScopedMemoryPane pane;
-  auto record = MakeFourOpBankRecord("");
-  const std::uint8_t name[10] = {'E', 'P', 0xA5, 'n', 'o', 0, 'X', 'X', 'X', 'X'};
-  std::copy(std::begin(name), std::end(name), record.begin() + 57);
-  std::array<std::uint8_t, 128> target{};
-  TranslateBankVoice(record, 9, target);
-  // 0xA5 shows as U+00A5; the zero byte ends the name.
-  EXPECT_EQ(pane->Text(), "Converting Voice (10) : EP\xC2\xA5no\r\n");
 }
 
 TEST(TranslateVoice, CopiedValuesStaySevenBitSoNoByteBreaksTheMessage) {

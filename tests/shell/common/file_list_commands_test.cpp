@@ -92,6 +92,12 @@ class ScriptedWindow final : public MainWindowView {
 
 using Command = void (*)(FileListView&, MainWindowView&);
 
+// The batch's results are the conversion tests' concern; here only what it does to
+// the list and the window counts.
+void ConvertSelected(FileListView& list, MainWindowView& window) {
+  ConvertSelectedFiles(list, window);
+}
+
 struct CommandCase {
   const char* what;
   Command command;
@@ -136,9 +142,9 @@ const CommandCase kCommandCases[] = {
      kNoEntries},
     {"Clear List answered No leaves even the controls", ClearFileList, "a b* c", {}, false,
      "a b* c", {kClearAsked}, false, std::nullopt},
-    {"Convert deselects what it took", ConvertSelectedFiles, "x* y z*", {}, true, "x y z",
+    {"Convert deselects what it took", ConvertSelected, "x* y z*", {}, true, "x y z",
      {"busy", "idle"}, false, kNoneSelected},
-    {"Convert with nothing selected", ConvertSelectedFiles, "x y", {}, true, "x y", {}, false,
+    {"Convert with nothing selected", ConvertSelected, "x y", {}, true, "x y", {}, false,
      kNoneSelected},
 };
 
@@ -215,7 +221,7 @@ struct FocusCase {
 void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.what; }
 
 const FocusCase kFocusCases[] = {
-    {"Convert", ConvertSelectedFiles, "x*", kConvertButtonId,
+    {"Convert", ConvertSelected, "x*", kConvertButtonId,
      {"busy", "idle", "focus moved on from 1004"}},
     {"Select All", SelectAllFiles, "a b", kSelectAllId, {"focus moved on from 1002"}},
     {"Select None", SelectNoFiles, "a* b", kSelectNoneId, {"focus moved on from 1006"}},

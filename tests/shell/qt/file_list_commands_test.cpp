@@ -395,9 +395,10 @@ class CursorAtEachMessage final : public opalwing::OutputPane {
 void FileListCommandsTest::convertShowsTheBusyCursorUntilTheEnd() {
   driver_->Open({driver_->PathInFolder("a.syx"), driver_->PathInFolder("b.syx")});
   CursorAtEachMessage pane;
+  opalwing::OutputPane* const window_pane = opalwing::InstalledOutputPane();
   opalwing::InstallOutputPane(&pane);
   driver_->Click("convertButton");
-  opalwing::InstallOutputPane(driver_->Pane());
+  opalwing::InstallOutputPane(window_pane);
   QVERIFY(pane.busy.size() >= 2);
   QVERIFY(std::all_of(pane.busy.begin(), pane.busy.end(), [](bool busy) { return busy; }));
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);

@@ -10,6 +10,7 @@
 
 #include "reporting/message_sink.h"
 #include "reporting/output_pane.h"
+#include "shell/common/held_pane.h"
 #include "tests/shell/qt/window_driver.h"
 
 using opalwing::OutputMessage;
@@ -180,12 +181,14 @@ void OutputPaneTest::heldPaneEndsAsIfEachMessageHadGoneIn() {
   QFETCH(int, position);
   QFETCH(QList<QByteArray>, during);
   OutputPaneView* pane = driver_->Pane();
+  // The window's session attached the held pane over the view.
+  auto* held_pane = static_cast<opalwing::shell::HeldPane*>(opalwing::InstalledOutputPane());
   struct End {
     QString text;
     int anchor, position, lines;
   } ends[2];
   for (const bool held : {false, true}) {
-    pane->Clear();
+    held_pane->Clear();
     for (const QByteArray& message : before) OutputMessage(message.toStdString());
     if (anchor >= 0) {
       QTextCursor selection(pane->document());
@@ -193,9 +196,9 @@ void OutputPaneTest::heldPaneEndsAsIfEachMessageHadGoneIn() {
       selection.setPosition(position, QTextCursor::KeepAnchor);
       pane->setTextCursor(selection);
     }
-    if (held) pane->Hold();
+    if (held) held_pane->Hold();
     for (const QByteArray& message : during) OutputMessage(message.toStdString());
-    if (held) pane->Release();
+    if (held) held_pane->Release();
     ends[held] = {driver_->PaneText(), pane->textCursor().anchor(), pane->textCursor().position(),
                   pane->LineCount()};
   }

@@ -94,7 +94,7 @@ class SelectionAtOpeningSpy final : public opalwing::OutputPane {
 
  private:
   HWND list_;
-  EditControlPane pane_;
+  OutputPane& pane_ = ProgramOutputPane();
   std::vector<std::vector<bool>> seen_;
 };
 
@@ -106,7 +106,7 @@ TEST_F(Convert, DeselectsEachEntryBeforeItsConversionStarts) {
   SelectionAtOpeningSpy spy(List());
   opalwing::InstallOutputPane(&spy);
   ClickButton(kConvertButtonId);
-  InstallEditControlPane();
+  InstallOutputPane(&ProgramOutputPane());
   EXPECT_EQ(spy.SelectionAtEachOpening(),
             (std::vector<std::vector<bool>>{{false, true, true},
                                             {false, false, true},

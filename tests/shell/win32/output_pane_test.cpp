@@ -32,7 +32,7 @@ class OutputPane : public MainWindowTest {
 };
 
 TEST_F(OutputPane, IsInstalledAsTheSinksPane) {
-  EXPECT_NE(dynamic_cast<EditControlPane*>(InstalledOutputPane()), nullptr);
+  EXPECT_EQ(InstalledOutputPane(), &ProgramOutputPane());
 }
 
 TEST_F(OutputPane, ShowsMessagesOneAfterAnother) {
@@ -49,7 +49,7 @@ TEST_F(OutputPane, ShowsUtf8MessagesAsTheirUtf16Characters) {
 }
 
 TEST_F(OutputPane, CountsLinesAsLineBreaksPlusOne) {
-  EditControlPane pane;
+  EditControlWidget pane;
   EXPECT_EQ(pane.LineCount(), 1);
   OutputMessage("a\r\nb\r\n");
   EXPECT_EQ(pane.LineCount(), 3);

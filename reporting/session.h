@@ -1,0 +1,23 @@
+// A front end's reporting from its start to its end: the log opened, its pane attached
+// to the message sink, and both let go when the session ends. Each front end makes
+// one Session; the sink and the pane are process-wide, so there is one at a time.
+#pragma once
+
+#include "reporting/output_pane.h"
+
+namespace opalwing {
+
+class Session {
+ public:
+  // Creates Opalwing.log in the working directory with its opening entry (without a
+  // log, messages reach the pane only) and attaches pane, which must outlive the
+  // session; nullptr leaves messages for the log alone.
+  explicit Session(OutputPane* pane);
+  // Detaches the pane and writes the closing entry: messages after the end reach
+  // neither.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+};
+
+}  // namespace opalwing
