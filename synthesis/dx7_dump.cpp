@@ -42,4 +42,11 @@ std::optional<Patch> ReadDumpVoice(const Dx7Dump& dump, std::size_t index) {
       dump.data.subspan(index * kDx7BankVoiceBytes).first<kDx7BankVoiceBytes>());
 }
 
+std::span<const std::uint8_t, kVoiceNameBytes> DumpVoiceName(const Dx7Dump& dump, std::size_t index) {
+  if (index >= dump.VoiceCount()) RefuseIndex("voice past the dump");
+  const std::size_t at = dump.bank ? index * kDx7BankVoiceBytes + Dx7BankLayout::kNameOffset
+                                   : Dx7SingleLayout::kNameOffset;
+  return dump.data.subspan(at).first<kVoiceNameBytes>();
+}
+
 }  // namespace opalwing::synthesis

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "synthesis/patch.h"
+#include "sysex/voice_records.h"
 
 namespace opalwing::synthesis {
 
@@ -34,5 +35,7 @@ Dx7Dump FindDx7Voices(std::span<const std::uint8_t> file);
 
 // The voice at index 0 to VoiceCount() - 1, or nothing past them.
 std::optional<Patch> ReadDumpVoice(const Dx7Dump& dump, std::size_t index);
+// Its 10-byte name field; index must be below VoiceCount().
+std::span<const std::uint8_t, kVoiceNameBytes> DumpVoiceName(const Dx7Dump& dump, std::size_t index);
 
 }  // namespace opalwing::synthesis
