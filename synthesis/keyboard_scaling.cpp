@@ -43,7 +43,7 @@ std::int32_t VelocityUnits(int sensitivity, int velocity) {
 
 double RateScalingSteps(int rate_scaling, int note) {
   const int above = std::clamp(note - kBreakPointNoteOffset, 0, 84);
-  return rate_scaling * above / 12.0;
+  return rate_scaling * above / 24.0;
 }
 
 }  // namespace opalwing::synthesis

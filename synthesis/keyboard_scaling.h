@@ -37,8 +37,9 @@ std::int32_t KeyboardLevelUnits(const KeyboardScaling& scaling, int note);
 std::int32_t VelocityUnits(int sensitivity, int velocity);
 
 // Envelope rate steps (0-63 scale) added for a note at a rate scaling of 0-7: none
-// up to note 21, then rate_scaling steps for each 12 semitones, so 7 adds 49 at note
-// 105, the top of the instrument's keyboard scale. We chose the slope.
+// up to note 21, then rate_scaling steps for each 24 semitones, so 7 adds 24.5 at note
+// 105, the top of the instrument's keyboard scale: six doublings of speed. We chose
+// the slope.
 double RateScalingSteps(int rate_scaling, int note);
 
 }  // namespace opalwing::synthesis
