@@ -28,7 +28,7 @@ struct Dx7Dump {
   DumpProblem problem = DumpProblem::kNone;
   bool bank = false;          // a 32-voice bank, else one voice
   std::span<const std::uint8_t> data;   // the records, from the first data byte
-  std::size_t VoiceCount() const { return problem != DumpProblem::kNone ? 0 : bank ? 32 : 1; }
+  std::size_t VoiceCount() const { return problem != DumpProblem::kNone ? 0 : bank ? kBankVoices : 1; }
 };
 
 Dx7Dump FindDx7Voices(std::span<const std::uint8_t> file);

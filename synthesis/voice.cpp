@@ -65,46 +65,47 @@ bool Voice::CarriersFinished() const {
   return true;
 }
 
+// Every operator one sample on, from the highest number down, so that a modulator's
+// output of this sample reaches its carrier in the same sample.
+std::int32_t Voice::NextSample() {
+  const Algorithm& algorithm = patch_.algorithm;
+  const int feedback_from = algorithm.feedback_from - 1;
+  const int feedback_into = algorithm.feedback_into - 1;
+  std::array<std::int32_t, kMaxOperators> outputs{};
+  for (int k = static_cast<int>(patch_.operator_count) - 1; k >= 0; --k) {
+    OperatorState& state = operators_[k];
+    std::uint32_t phase = state.phase;
+    for (unsigned mask = algorithm.modulators[k]; mask != 0; mask &= mask - 1) {
+      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << kModulationShift;
+    }
+    if (k == feedback_into) {
+      phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback);
+    }
+    const std::int32_t gain = GainOfLoudness(state.envelope.Next() + state.fixed_units - am_now_[k]);
+    outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(Sine(phase)) * gain) >> kAmplitudeBits);
+    state.phase += state.increment;
+  }
+  feedback_history_[1] = feedback_history_[0];
+  feedback_history_[0] = outputs[feedback_from];
+  std::int32_t heard = 0;
+  for (unsigned mask = algorithm.carriers; mask != 0; mask &= mask - 1) {
+    heard += outputs[std::countr_zero(mask)];
+  }
+  return heard;
+}
+
 void Voice::Render(std::span<std::int32_t> mix, const BlockModulation& modulation) {
   if (!sounding_) return;
   const double pitch = pitch_envelope_.Octaves() + modulation.pitch_octaves;
   for (std::size_t k = 0; k < patch_.operator_count; ++k) {
     OperatorState& state = operators_[k];
-    // Fixed frequencies follow the pitch envelope and the LFO too.
+    // We let fixed frequencies follow the pitch envelope and the LFO too.
     state.increment = PhaseIncrement(state.log2_hz + pitch, sample_rate_);
     am_now_[k] = static_cast<std::int32_t>(state.am_units * modulation.amp_share);
   }
   pitch_envelope_.Advance(static_cast<double>(mix.size()) / sample_rate_);
 
-  const Algorithm& algorithm = patch_.algorithm;
-  const int count = static_cast<int>(patch_.operator_count);
-  const int feedback_from = algorithm.feedback_from - 1;
-  const int feedback_into = algorithm.feedback_into - 1;
-  for (std::int32_t& out : mix) {
-    std::array<std::int32_t, kMaxOperators> outputs{};
-    for (int k = count - 1; k >= 0; --k) {
-      OperatorState& state = operators_[k];
-      std::uint32_t phase = state.phase;
-      for (unsigned mask = algorithm.modulators[k]; mask != 0; mask &= mask - 1) {
-        phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << kModulationShift;
-      }
-      if (k == feedback_into) {
-        phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback);
-      }
-      const std::int32_t gain =
-          GainOfLoudness(state.envelope.Next() + state.fixed_units - am_now_[k]);
-      outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(Sine(phase)) * gain) >>
-                                             kAmplitudeBits);
-      state.phase += state.increment;
-    }
-    feedback_history_[1] = feedback_history_[0];
-    feedback_history_[0] = outputs[feedback_from];
-    std::int32_t heard = 0;
-    for (unsigned mask = algorithm.carriers; mask != 0; mask &= mask - 1) {
-      heard += outputs[std::countr_zero(mask)];
-    }
-    out += heard;
-  }
+  for (std::int32_t& out : mix) out += NextSample();
   if (released_ && CarriersFinished()) sounding_ = false;
 }
 

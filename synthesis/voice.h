@@ -38,6 +38,7 @@ class Voice {
     double log2_hz = 0;
     std::int32_t am_units = 0;      // what the amplitude sensitivity allows at full depth
   };
+  std::int32_t NextSample();
   bool CarriersFinished() const;
 
   Patch patch_{};

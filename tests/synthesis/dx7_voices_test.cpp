@@ -111,7 +111,8 @@ TEST(Dx7Voices, OnlyDx7DumpsArePlayedAndEachRefusalSaysWhy) {
 }
 
 TEST(Dx7Voices, EachBankVoiceIsReadFromItsOwnRecord) {
-  const Dx7Dump dump = FindDx7Voices(opalwing::testing::MakeDx7BankMessage());
+  const Bytes bank = opalwing::testing::MakeDx7BankMessage();
+  const Dx7Dump dump = FindDx7Voices(bank);   // a view of bank's bytes
   ASSERT_EQ(dump.VoiceCount(), 32u);
   for (std::size_t v = 0; v < 32; ++v) {
     // The bank builder gives voice v a transpose of 24 + v % 13 - 6.
