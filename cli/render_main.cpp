@@ -32,7 +32,12 @@ int Fail(const std::string& line) {
   return kExitFailure;
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "'" + platform::PathToUtf8(path) + "'"; }
+// Appended piece by piece: GCC 12 at -O3 warns wrongly about "'" + text + "'".
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted(1, '\'');
+  quoted.append(platform::PathToUtf8(path)).push_back('\'');
+  return quoted;
+}
 
 const char* DescribeProblem(synthesis::DumpProblem problem) {
   using enum synthesis::DumpProblem;

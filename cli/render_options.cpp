@@ -68,7 +68,9 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
     const std::string text = platform::PathToUtf8(arguments[i]);
     const bool is_option = !options_done && text.size() > 1 && text[0] == '-';
     if (!is_option) {
-      if (have_input) return Stop(2, "opalwing-render: one FILE only, '" + text + "' is a second");
+      if (have_input) {
+        return Stop(2, std::string("opalwing-render: one FILE only, '").append(text).append("' is a second"));
+      }
       options.input = arguments[i];
       have_input = true;
       continue;
@@ -94,11 +96,12 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       for (const NumberOption& option : kNumberOptions) {
         if (text == option.name) found = &option;
       }
-      if (found == nullptr) return Stop(2, "opalwing-render: unknown option '" + text + "'");
+      if (found == nullptr) return Stop(2, std::string("opalwing-render: unknown option '").append(text).append("'"));
       const std::string value = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[++i]) : "";
       if (!found->apply(value, options)) {
-        return Stop(2, "opalwing-render: " + std::string(found->name) + " takes " + found->range +
-                           ", not '" + value + "'");
+        return Stop(2, std::string("opalwing-render: ")
+                           .append(found->name).append(" takes ").append(found->range)
+                           .append(", not '").append(value).append("'"));
       }
     }
   }
