@@ -63,6 +63,7 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
   RenderOptions options;
   bool have_input = false;
   bool have_output = false;
+  bool have_voice = false;
   bool options_done = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string text = platform::PathToUtf8(arguments[i]);
@@ -97,6 +98,7 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
         if (text == option.name) found = &option;
       }
       if (found == nullptr) return Stop(2, std::string("opalwing-render: unknown option '").append(text).append("'"));
+      have_voice = have_voice || found == &kNumberOptions[0];
       const std::string value = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[++i]) : "";
       if (!found->apply(value, options)) {
         return Stop(2, std::string("opalwing-render: ")
@@ -106,6 +108,7 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
     }
   }
   if (!have_input || !have_output) return Stop(2, "opalwing-render: FILE and -o OUT.wav are needed");
+  if (options.all && have_voice) return Stop(2, "opalwing-render: --voice and --all exclude each other");
   return ParsedCommandLine{options, 0, {}};
 }
 

@@ -170,6 +170,8 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
            FailureCase{"One.syx --seconds 0 -o X.wav", 2,
                        "opalwing-render: --seconds takes above 0, at most 60, not '0'"},
            FailureCase{"One.syx", 2, "opalwing-render: FILE and -o OUT.wav are needed"},
+           FailureCase{"Bank.syx --all --voice 3 -o X.wav", 2,
+                       "opalwing-render: --voice and --all exclude each other"},
            FailureCase{"One.syx --loud -o X.wav", 2, "opalwing-render: unknown option '--loud'"},
        }) {
     SCOPED_TRACE(c.arguments);
