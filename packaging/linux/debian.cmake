@@ -32,6 +32,7 @@ string(TIMESTAMP man_date "%B %Y" UTC)
 # Text files that carry the version, made from templates beside this file.
 configure_file(linux/opalwing.1.in ${packaging_out}/opalwing.1 @ONLY)
 configure_file(linux/opalwing-cli.1.in ${packaging_out}/opalwing-cli.1 @ONLY)
+configure_file(linux/opalwing-render.1.in ${packaging_out}/opalwing-render.1 @ONLY)
 configure_file(linux/changelog.in ${packaging_out}/changelog @ONLY)
 configure_file(linux/metainfo.xml.in ${packaging_out}/${metainfo_id}.metainfo.xml @ONLY)
 
@@ -53,7 +54,7 @@ configure_file(linux/copyright.in ${packaging_out}/copyright @ONLY)
 # Debian wants man pages and changelogs compressed, without a name or time stamp.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed "")
-foreach(file opalwing.1 opalwing-cli.1 changelog)
+foreach(file opalwing.1 opalwing-cli.1 opalwing-render.1 changelog)
   add_custom_command(OUTPUT ${packaging_out}/${file}.gz
     COMMAND ${GZIP_PROGRAM} -9nc ${packaging_out}/${file} > ${packaging_out}/${file}.gz
     DEPENDS ${packaging_out}/${file} VERBATIM)
@@ -87,7 +88,7 @@ install(CODE "
   endforeach()" COMPONENT opalwing)
 
 install(FILES ${packaging_out}/opalwing.1.gz ${packaging_out}/opalwing-cli.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT opalwing)
+  ${packaging_out}/opalwing-render.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT opalwing)
 install(FILES ${packaging_out}/${metainfo_id}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT opalwing)
 install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz

@@ -17,8 +17,8 @@ unpacked="$work/Opalwing"
 mkdir "$unpacked"
 unzip -q "$zip" -d "$unpacked"
 contents=$(cd "$unpacked" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
-[ "$contents" = "LICENSE.txt Opalwing.exe README.txt opalwing-cli.exe " ] &&
-  ok "holds the two programs, README.txt and LICENSE.txt" || fail "holds: $contents"
+[ "$contents" = "LICENSE.txt Opalwing.exe README.txt opalwing-cli.exe opalwing-render.exe " ] &&
+  ok "holds the three programs, README.txt and LICENSE.txt" || fail "holds: $contents"
 for text in README.txt LICENSE.txt; do
   lines=$(tr -cd '\n' <"$unpacked/$text" | wc -c)
   crlf=$(grep -c $'\r$' "$unpacked/$text" || true)
@@ -39,7 +39,7 @@ developer_words=$(grep -oiwE 'wine|cmake|mingw|build|compiled|DLL|runtime|regist
   fail "README.txt speaks of: $developer_words"
 
 # Stripped Release programs that need no DLL beyond those every Windows has.
-for exe in Opalwing.exe opalwing-cli.exe; do
+for exe in Opalwing.exe opalwing-cli.exe opalwing-render.exe; do
   headers=$(x86_64-w64-mingw32-objdump -h -p "$unpacked/$exe")
   for dll in $(grep 'DLL Name:' <<<"$headers" | awk '{print tolower($3)}' | sort -u); do
     case "$dll" in

@@ -1,0 +1,163 @@
+// opalwing-render: a voice of a DX7/DX9 dump played and written to a WAV file, so that
+// it can be heard before it is sent to the instrument.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/render_options.h"
+#include "cli/wav_encoding.h"
+#include "conversion/conversion_run.h"
+#include "platform/platform.h"
+#include "platform/text_encoding.h"
+#include "synthesis/dx7_dump.h"
+#include "synthesis/synthesizer.h"
+#include "sysex/voice_name.h"
+
+namespace {
+
+using opalwing::RenderOptions;
+namespace synthesis = opalwing::synthesis;
+namespace platform = opalwing::platform;
+
+constexpr int kExitWritten = 0;
+constexpr int kExitFailure = 1;
+constexpr double kLongestReleaseSeconds = 5.0;
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "opalwing-render: %s\n", line.c_str());
+  return kExitFailure;
+}
+
+// Appended piece by piece: GCC 12 at -O3 warns wrongly about "'" + text + "'".
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted(1, '\'');
+  quoted.append(platform::PathToUtf8(path)).push_back('\'');
+  return quoted;
+}
+
+const char* DescribeProblem(synthesis::DumpProblem problem) {
+  using enum synthesis::DumpProblem;
+  switch (problem) {
+    case kNotSysex: return "is not a SysEx file";
+    case kNotYamaha: return "is not a Yamaha SysEx file";
+    case kBadChannel: return "has an invalid MIDI channel";
+    case kFourOperator: return "is a 4-operator voice dump; only DX7-format voices can be rendered for now";
+    case kUnknownFormat: return "is not a DX7 voice dump";
+    case kTooShort: return "is too short for its voice dump";
+    case kNone: break;
+  }
+  return "";
+}
+
+// The note held for the set time, then released and rendered until silent, and one
+// block of silence after.
+std::vector<float> RenderVoice(const synthesis::Patch& patch, const RenderOptions& options) {
+  synthesis::Synthesizer synth(options.rate);
+  synth.SetPatch(patch);
+  synth.NoteOn(options.note, options.velocity);
+  std::vector<float> samples(static_cast<std::size_t>(options.seconds * options.rate));
+  synth.Render(samples);
+  synth.NoteOff(options.note);
+  const auto longest_tail = static_cast<std::size_t>(kLongestReleaseSeconds * options.rate);
+  std::size_t tail = 0;
+  while (!synth.Silent() && tail < longest_tail) {
+    const std::size_t chunk = std::min(synthesis::kBlockSamples, longest_tail - tail);
+    samples.resize(samples.size() + chunk);
+    synth.Render(std::span<float>(samples).last(chunk));
+    tail += chunk;
+  }
+  // One block of the silence that follows, so that the file ends on it.
+  if (synth.Silent()) {
+    samples.resize(samples.size() + synthesis::kBlockSamples);
+    synth.Render(std::span<float>(samples).last(synthesis::kBlockSamples));
+  }
+  return samples;
+}
+
+// OUT.wav becomes OUT_07.wav for voice 7.
+std::filesystem::path NumberedOutput(const std::filesystem::path& output, int voice) {
+  char number[8];
+  std::snprintf(number, sizeof number, "_%02d", voice);
+  std::filesystem::path numbered = output;
+  numbered.replace_filename(output.stem().native() +
+                            std::filesystem::path(number).native() + output.extension().native());
+  return numbered;
+}
+
+bool WriteVoice(const synthesis::Dx7Dump& dump, int voice, const std::filesystem::path& output,
+                const RenderOptions& options, const platform::InputFile& input) {
+  const auto index = static_cast<std::size_t>(voice - 1);
+  const std::vector<float> samples = RenderVoice(*synthesis::ReadDumpVoice(dump, index), options);
+  const std::vector<std::uint8_t> wav =
+      opalwing::EncodeWav(samples, static_cast<std::uint32_t>(options.rate), options.format);
+  if (platform::WriteWholeFile(output, wav, input) != platform::WholeFileWrite::kWritten) {
+    Fail("cannot write " + Quoted(output));
+    return false;
+  }
+  const std::string name = platform::Latin1ToUtf8(opalwing::ReadVoiceName(synthesis::DumpVoiceName(dump, index)));
+  std::printf("%s: voice %d '%s', %.2f s\n", platform::PathToUtf8(output).c_str(), voice, name.c_str(),
+              static_cast<double>(samples.size()) / options.rate);
+  return true;
+}
+
+int Render(const RenderOptions& options) {
+  const std::optional<platform::InputFile> input = platform::OpenInputFile(options.input);
+  if (!input) return Fail("cannot open " + Quoted(options.input));
+  auto buffer = std::make_unique<std::uint8_t[]>(opalwing::kInputBufferBytes);
+  const platform::ReadResult read =
+      platform::ReadInputFile(*input, std::span<std::uint8_t>(buffer.get(), opalwing::kInputBufferBytes));
+  if (!read.ok) return Fail("cannot read " + Quoted(options.input) + ": " + std::strerror(read.error_code));
+  const synthesis::Dx7Dump dump =
+      synthesis::FindDx7Voices(std::span<const std::uint8_t>(buffer.get(), read.count));
+  if (dump.problem != synthesis::DumpProblem::kNone) {
+    return Fail(Quoted(options.input) + " " + DescribeProblem(dump.problem));
+  }
+  const int voices = static_cast<int>(dump.VoiceCount());
+  if (options.all) {
+    for (int voice = 1; voice <= voices; ++voice) {
+      if (!WriteVoice(dump, voice, NumberedOutput(options.output, voice), options, *input)) return kExitFailure;
+    }
+    return kExitWritten;
+  }
+  if (options.voice < 1 || options.voice > voices) {
+    return Fail(Quoted(options.input) + " holds " + std::to_string(voices) +
+                (voices == 1 ? " voice" : " voices") + "; there is no voice " + std::to_string(options.voice));
+  }
+  return WriteVoice(dump, options.voice, options.output, options, *input) ? kExitWritten : kExitFailure;
+}
+
+// Standard output carries the report; a write that failed there must not pass as success.
+int FinishStandardOutput(int exit_code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exit_code;
+  std::fprintf(stderr, "opalwing-render: cannot write standard output: %s\n", std::strerror(errno));
+  return kExitFailure;
+}
+
+template <typename Char>
+int RunRender(int argc, Char** argv) {
+  std::vector<std::filesystem::path> arguments(argv + 1, argv + argc);
+  const opalwing::ParsedCommandLine parsed = opalwing::ParseRenderCommandLine(arguments);
+  if (!parsed.options) {
+    if (!parsed.error.empty()) std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), opalwing::kRenderUsage);
+    return parsed.exit_code;
+  }
+  return Render(*parsed.options);
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  platform::ReserveStandardDescriptors();
+  return FinishStandardOutput(RunRender(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+  platform::ReserveStandardDescriptors();
+  return FinishStandardOutput(RunRender(argc, argv));
+}
+#endif

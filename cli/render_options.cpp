@@ -1,0 +1,115 @@
+#include "cli/render_options.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "opalwing_version.h"
+#include "platform/text_encoding.h"
+
+namespace opalwing {
+
+const char kRenderUsage[] =
+    "Usage: opalwing-render FILE [--voice N | --all] [--note N] [--velocity N]\n"
+    "                       [--seconds S] [--rate 44100|48000] [--float] -o OUT.wav\n"
+    "Renders one voice of a DX7/DX9 single voice or bank dump to a mono WAV file: the\n"
+    "note is held for S seconds (2), then released and rendered until it is silent, at\n"
+    "most 5 seconds more. --all writes every voice of the dump, voice N to OUT_NN.wav.\n"
+    "Defaults: voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
+    "--float writes 32-bit float samples.\n"
+    "Exit status: 0 every file written, 1 a file failed, 2 usage error.\n";
+
+namespace {
+
+constexpr double kLongestHoldSeconds = 60.0;
+
+template <typename Number>
+bool ReadNumber(const std::string& text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+struct NumberOption {
+  const char* name;
+  const char* range;
+  bool (*apply)(const std::string& text, RenderOptions& options);
+};
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+constexpr NumberOption kNumberOptions[] = {
+    // Whether the dump has that voice is known only once it is read.
+    {"--voice", "a voice number",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.voice); }},
+    {"--note", "0-127",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.note) && InRange(o.note, 0, 127); }},
+    {"--velocity", "1-127",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.velocity) && InRange(o.velocity, 1, 127); }},
+    {"--seconds", "above 0, at most 60",
+     [](const std::string& t, RenderOptions& o) {
+       return ReadNumber(t, o.seconds) && o.seconds > 0 && o.seconds <= kLongestHoldSeconds;
+     }},
+    {"--rate", "44100 or 48000",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.rate) && (o.rate == 44100 || o.rate == 48000); }},
+};
+
+ParsedCommandLine Stop(int exit_code, std::string error = {}) {
+  return ParsedCommandLine{std::nullopt, exit_code, std::move(error)};
+}
+
+}  // namespace
+
+ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path>& arguments) {
+  RenderOptions options;
+  bool have_input = false;
+  bool have_output = false;
+  bool have_voice = false;
+  bool options_done = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string text = platform::PathToUtf8(arguments[i]);
+    const bool is_option = !options_done && text.size() > 1 && text[0] == '-';
+    if (!is_option) {
+      if (have_input) {
+        return Stop(2, std::string("opalwing-render: one FILE only, '").append(text).append("' is a second"));
+      }
+      options.input = arguments[i];
+      have_input = true;
+      continue;
+    }
+    if (text == "--") {
+      options_done = true;
+    } else if (text == "--help") {
+      std::fputs(kRenderUsage, stdout);
+      return Stop(0);
+    } else if (text == "--version") {
+      std::puts("opalwing-render " OPALWING_VERSION);
+      return Stop(0);
+    } else if (text == "--all") {
+      options.all = true;
+    } else if (text == "--float") {
+      options.format = WavSampleFormat::kFloat32;
+    } else if (text == "-o") {
+      if (i + 1 == arguments.size()) return Stop(2, "opalwing-render: -o needs a file name");
+      options.output = arguments[++i];
+      have_output = true;
+    } else {
+      const NumberOption* found = nullptr;
+      for (const NumberOption& option : kNumberOptions) {
+        if (text == option.name) found = &option;
+      }
+      if (found == nullptr) return Stop(2, std::string("opalwing-render: unknown option '").append(text).append("'"));
+      have_voice = have_voice || found == &kNumberOptions[0];
+      const std::string value = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[++i]) : "";
+      if (!found->apply(value, options)) {
+        return Stop(2, std::string("opalwing-render: ")
+                           .append(found->name).append(" takes ").append(found->range)
+                           .append(", not '").append(value).append("'"));
+      }
+    }
+  }
+  if (!have_input || !have_output) return Stop(2, "opalwing-render: FILE and -o OUT.wav are needed");
+  if (options.all && have_voice) return Stop(2, "opalwing-render: --voice and --all exclude each other");
+  return ParsedCommandLine{options, 0, {}};
+}
+
+}  // namespace opalwing

@@ -1,0 +1,35 @@
+// opalwing-render's command line, read into its settings.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/wav_encoding.h"
+
+namespace opalwing {
+
+struct RenderOptions {
+  std::filesystem::path input;
+  std::filesystem::path output;
+  int voice = 1;            // 1 = the first voice of the dump
+  bool all = false;         // every voice, each to a file of its own
+  int note = 60;            // middle C
+  int velocity = 100;
+  double seconds = 2.0;     // how long the note is held before its release
+  int rate = 48000;
+  WavSampleFormat format = WavSampleFormat::kPcm16;
+};
+
+struct ParsedCommandLine {
+  std::optional<RenderOptions> options;  // nothing when the program stops here
+  int exit_code = 0;                     // then: 0 after --help or --version, 2 after a usage error
+  std::string error;                     // the line that says what was wrong, if anything
+};
+
+ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path>& arguments);
+
+extern const char kRenderUsage[];
+
+}  // namespace opalwing

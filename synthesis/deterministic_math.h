@@ -1,0 +1,32 @@
+// Arithmetic that gives the same bits natively and in WebAssembly: only + - * / on
+// doubles (IEEE, correctly rounded on both) and integer operations. The C library's
+// exp, pow and sin differ between builds, so the engine never calls them.
+#pragma once
+
+#include <cstdint>
+
+namespace opalwing::synthesis {
+
+// 2^x for |x| < 60, by range reduction and the Taylor series of e^(r ln 2) on [0, 1),
+// accurate to a few units in the last place.
+constexpr double Exp2(double x) {
+  auto whole = static_cast<std::int64_t>(x);
+  if (static_cast<double>(whole) > x) --whole;  // floor, also for negative x
+  const double r = (x - static_cast<double>(whole)) * 0.69314718055994530942;
+  double term = 1.0;
+  double sum = 1.0;
+  for (int n = 1; n < 20; ++n) {
+    term = term * r / n;
+    sum += term;
+  }
+  for (; whole > 0; --whole) sum *= 2.0;
+  for (; whole < 0; ++whole) sum *= 0.5;
+  return sum;
+}
+
+// Nearest integer, halves away from zero.
+constexpr std::int64_t RoundToInteger(double x) {
+  return x >= 0 ? static_cast<std::int64_t>(x + 0.5) : -static_cast<std::int64_t>(0.5 - x);
+}
+
+}  // namespace opalwing::synthesis

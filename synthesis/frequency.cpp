@@ -1,0 +1,55 @@
+#include "synthesis/frequency.h"
+
+#include "synthesis/deterministic_math.h"
+
+namespace opalwing::synthesis {
+namespace {
+
+constexpr double kLog2Of10 = 3.32192809488736234787;
+constexpr double kLn2 = 0.69314718055994530942;
+
+}  // namespace
+
+double Log2(double x) {
+  // x = m * 2^e with m in [1, 2); log2(m) from the series of atanh((m-1)/(m+1)).
+  int exponent = 0;
+  while (x >= 2.0) {
+    x *= 0.5;
+    ++exponent;
+  }
+  while (x < 1.0) {
+    x *= 2.0;
+    --exponent;
+  }
+  const double s = (x - 1.0) / (x + 1.0);
+  double power = s;
+  double sum = 0.0;
+  for (int n = 1; n < 40; n += 2) {
+    sum += power / n;
+    power *= s * s;
+  }
+  return exponent + 2.0 * sum / kLn2;
+}
+
+double NoteLog2Hz(int note, int transpose) {
+  return Log2(kA4Hz) + (note + transpose - kTransposeCentre - kA4Note) / 12.0;
+}
+
+double OperatorLog2Hz(const OperatorPatch& op, double note_log2_hz) {
+  const double detune_octaves = (op.detune - 7) / 1200.0;
+  if (op.fixed_frequency) {
+    return (op.coarse % 4 + op.fine / 100.0) * kLog2Of10 + detune_octaves;
+  }
+  const double coarse = op.coarse == 0 ? 0.5 : static_cast<double>(op.coarse);
+  return note_log2_hz + Log2(coarse * (1.0 + op.fine / 100.0)) + detune_octaves;
+}
+
+std::uint32_t PhaseIncrement(double log2_hz, double sample_rate) {
+  const double cycles_a_sample = Exp2(log2_hz) / sample_rate;
+  const double increment = cycles_a_sample * 4294967296.0;
+  // Half the sample rate is as high as an operator goes.
+  if (increment >= 2147483647.0) return 2147483647u;
+  return static_cast<std::uint32_t>(RoundToInteger(increment));
+}
+
+}  // namespace opalwing::synthesis

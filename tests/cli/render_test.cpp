@@ -1,0 +1,262 @@
+// opalwing-render run as a user runs it, in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/dx7_voice_builders.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/temp_folder.h"
+
+namespace opalwing {
+namespace {
+
+using testing::Bytes;
+
+struct RenderRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// What a WAV file says of itself, and its samples as floats.
+struct Wav {
+  std::uint16_t format = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t rate = 0;
+  std::uint16_t bits = 0;
+  std::vector<float> samples;
+};
+
+std::uint32_t Little(const Bytes& b, std::size_t at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | b[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+// Walks the chunks; an empty result (format 0) when the file is not a sound WAV.
+Wav ReadWav(const Bytes& b) {
+  Wav wav;
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0 ||
+      Little(b, 4, 4) != b.size() - 8) {
+    return wav;
+  }
+  for (std::size_t at = 12; at + 8 <= b.size();) {
+    const std::uint32_t size = Little(b, at + 4, 4);
+    if (at + 8 + size > b.size()) return Wav{};
+    if (std::memcmp(b.data() + at, "fmt ", 4) == 0) {
+      wav.format = static_cast<std::uint16_t>(Little(b, at + 8, 2));
+      wav.channels = static_cast<std::uint16_t>(Little(b, at + 10, 2));
+      wav.rate = Little(b, at + 12, 4);
+      wav.bits = static_cast<std::uint16_t>(Little(b, at + 22, 2));
+    } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+      const std::size_t width = wav.bits / 8;
+      for (std::size_t i = at + 8; i + width <= at + 8 + size; i += width) {
+        if (wav.format == 1) {
+          wav.samples.push_back(static_cast<std::int16_t>(Little(b, i, 2)) / 32767.0f);
+        } else {
+          float sample;
+          const std::uint32_t bits = Little(b, i, 4);
+          std::memcpy(&sample, &bits, 4);
+          wav.samples.push_back(sample);
+        }
+      }
+    }
+    at += 8 + size + (size & 1);
+  }
+  return wav;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderRun Run(const std::string& arguments) {
+    const std::string command = "cd '" + folder_.Path().string() + "' && '" OPALWING_RENDER_PATH "' " +
+                                arguments + " >render.out 2>render.err";
+    const int status = std::system(command.c_str());
+    RenderRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = testing::ReadFileText(folder_ / "render.out");
+    run.err = testing::ReadFileText(folder_ / "render.err");
+    std::filesystem::remove(folder_ / "render.out");
+    std::filesystem::remove(folder_ / "render.err");
+    return run;
+  }
+  Wav ReadOutput(const std::string& name) { return ReadWav(testing::ReadFileBytes(folder_ / name)); }
+  testing::TempFolder folder_;
+};
+
+TEST_F(RenderTest, RendersOneVoiceOfASingleDumpToA16BitWav) {
+  testing::WriteFileBytes(folder_ / "Brass.syx",
+                          testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("BRASS 1")));
+  const RenderRun run = Run("Brass.syx --seconds 0.5 -o Brass.wav");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("Brass.wav: voice 1 'BRASS 1   ', ", 0), 0u) << run.out;
+  const Wav wav = ReadOutput("Brass.wav");
+  EXPECT_EQ(wav.format, 1);
+  EXPECT_EQ(wav.channels, 1);
+  EXPECT_EQ(wav.rate, 48000u);
+  EXPECT_EQ(wav.bits, 16);
+  // Held half a second, then released: longer than the hold, at most 5 s more (and a
+  // block of silence).
+  EXPECT_GT(wav.samples.size(), 24000u);
+  EXPECT_LE(wav.samples.size(), 24000u + 5 * 48000u + 64u);
+  float peak = 0;
+  for (float x : wav.samples) peak = std::max(peak, std::fabs(x));
+  EXPECT_GT(peak, 0.01f);
+}
+
+TEST_F(RenderTest, FloatSamplesAt44100HzAndTheSameBytesEveryTime) {
+  testing::WriteFileBytes(folder_ / "Bank.syx", testing::MakeDx7BankMessage());
+  ASSERT_EQ(Run("Bank.syx --voice 7 --note 48 --velocity 64 --rate 44100 --float -o A.wav").exit_code, 0);
+  ASSERT_EQ(Run("--float --rate 44100 --velocity 64 --note 48 -o B.wav --voice 7 Bank.syx").exit_code, 0);
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "A.wav"), testing::ReadFileBytes(folder_ / "B.wav"));
+  const Wav wav = ReadOutput("A.wav");
+  EXPECT_EQ(wav.format, 3);
+  EXPECT_EQ(wav.rate, 44100u);
+  EXPECT_EQ(wav.bits, 32);
+  EXPECT_GT(wav.samples.size(), 2 * 44100u);
+}
+
+TEST_F(RenderTest, AllWritesEveryVoiceOfABankToANumberedFile) {
+  testing::WriteFileBytes(folder_ / "Bank.syx", testing::MakeDx7BankMessage());
+  const RenderRun run = Run("Bank.syx --all --seconds 0.2 -o Out.wav");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> expected{"Bank.syx"};
+  for (int v = 1; v <= 32; ++v) expected.push_back((v < 10 ? "Out_0" : "Out_") + std::to_string(v) + ".wav");
+  EXPECT_EQ(folder_.FileNames(), expected);
+  // Each is the voice of its number, as --voice renders it alone.
+  for (int v : {1, 13, 32}) {
+    ASSERT_EQ(Run("Bank.syx --voice " + std::to_string(v) + " --seconds 0.2 -o One.wav").exit_code, 0);
+    EXPECT_EQ(testing::ReadFileBytes(folder_ / "One.wav"), testing::ReadFileBytes(folder_ / expected[v])) << v;
+  }
+  EXPECT_NE(testing::ReadFileBytes(folder_ / "Out_01.wav"), testing::ReadFileBytes(folder_ / "Out_02.wav"));
+}
+
+struct FailureCase {
+  const char* arguments;
+  int exit_code;
+  const char* message;   // the first line on standard error
+};
+
+TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
+  testing::WriteFileBytes(folder_ / "One.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("ONE")));
+  testing::WriteFileBytes(folder_ / "Bank.syx", testing::MakeDx7BankMessage());
+  testing::WriteFileBytes(folder_ / "Four.syx", testing::MakeBankMessage());
+  testing::WriteFileBytes(folder_ / "Text.syx", Bytes{'h', 'i'});
+  std::filesystem::create_directory(folder_ / "Folder.wav");
+  for (const FailureCase& c : {
+           FailureCase{"Missing.syx -o X.wav", 1, "opalwing-render: cannot open 'Missing.syx'"},
+           FailureCase{"Text.syx -o X.wav", 1, "opalwing-render: 'Text.syx' is not a SysEx file"},
+           FailureCase{"Four.syx -o X.wav", 1,
+                       "opalwing-render: 'Four.syx' is a 4-operator voice dump; only DX7-format voices "
+                       "can be rendered for now"},
+           FailureCase{"Bank.syx --voice 33 -o X.wav", 1,
+                       "opalwing-render: 'Bank.syx' holds 32 voices; there is no voice 33"},
+           FailureCase{"Bank.syx --voice 0 -o X.wav", 1,
+                       "opalwing-render: 'Bank.syx' holds 32 voices; there is no voice 0"},
+           FailureCase{"One.syx --voice 2 -o X.wav", 1,
+                       "opalwing-render: 'One.syx' holds 1 voice; there is no voice 2"},
+           FailureCase{"One.syx -o Folder.wav", 1, "opalwing-render: cannot write 'Folder.wav'"},
+           FailureCase{"One.syx -o No/X.wav", 1, "opalwing-render: cannot write 'No/X.wav'"},
+           FailureCase{"One.syx --note 128 -o X.wav", 2, "opalwing-render: --note takes 0-127, not '128'"},
+           FailureCase{"One.syx --rate 22050 -o X.wav", 2,
+                       "opalwing-render: --rate takes 44100 or 48000, not '22050'"},
+           FailureCase{"One.syx --seconds 0 -o X.wav", 2,
+                       "opalwing-render: --seconds takes above 0, at most 60, not '0'"},
+           FailureCase{"One.syx", 2, "opalwing-render: FILE and -o OUT.wav are needed"},
+           FailureCase{"Bank.syx --all --voice 3 -o X.wav", 2,
+                       "opalwing-render: --voice and --all exclude each other"},
+           FailureCase{"One.syx --loud -o X.wav", 2, "opalwing-render: unknown option '--loud'"},
+       }) {
+    SCOPED_TRACE(c.arguments);
+    const RenderRun run = Run(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder_.FileNames(),
+              (std::vector<std::string>{"Bank.syx", "Folder.wav", "Four.syx", "One.syx", "Text.syx"}));
+  }
+}
+
+TEST_F(RenderTest, HelpAndVersion) {
+  const RenderRun help = Run("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: opalwing-render FILE", 0), 0u);
+  const RenderRun version = Run("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "opalwing-render " OPALWING_PROJECT_VERSION "\n");
+}
+
+// Under the sanitizers (an unoptimised build, many times slower) every tenth dump, so
+// that the test stays within its time.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kCorpusDumpStride = 10;
+#else
+constexpr int kCorpusDumpStride = 1;
+#endif
+
+// Every voice of every DX7 dump of the corpus: finite samples within full scale, the
+// same bytes on a second run, and silence at the end of each release that ends
+// within the five seconds the renderer gives it.
+TEST_F(RenderTest, EveryCorpusDx7VoiceRendersSoundly) {
+  if (!testing::CorpusAvailable()) GTEST_SKIP() << "no corpus beside the project";
+  std::ifstream manifest(testing::CorpusFile("MANIFEST.tsv"));
+  std::string line;
+  std::getline(manifest, line);
+  int seen = 0;
+  int dumps = 0;
+  int ended = 0;
+  int voices = 0;
+  constexpr double kHoldSeconds = 0.1;
+  while (std::getline(manifest, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+    if (cells.size() < 7 || (cells[6] != "dx7-bank" && cells[6] != "dx7-single")) continue;
+    if (seen++ % kCorpusDumpStride != 0) continue;
+    SCOPED_TRACE(cells[0]);
+    testing::WriteFileBytes(folder_ / "In.syx", testing::ReadFileBytes(testing::CorpusFile(cells[0])));
+    const RenderRun run = Run("In.syx --all --float --seconds 0.1 -o V.wav");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const int count = cells[6] == "dx7-bank" ? 32 : 1;
+    for (int v = 1; v <= count; ++v) {
+      const std::string name = (v < 10 ? "V_0" : "V_") + std::to_string(v) + ".wav";
+      const Wav wav = ReadOutput(name);
+      ASSERT_EQ(wav.format, 3) << name;
+      for (float x : wav.samples) {
+        ASSERT_TRUE(std::isfinite(x)) << name;
+        ASSERT_LE(std::fabs(x), 1.0f) << name;
+      }
+      ++voices;
+      const auto longest = static_cast<std::size_t>((kHoldSeconds + 5) * 48000);
+      if (wav.samples.size() < longest) {
+        // The renderer stopped because the engine said the note had ended: the block
+        // it adds after that is silence, to the last bit.
+        ++ended;
+        float last = 0;
+        for (std::size_t i = wav.samples.size() - 64; i < wav.samples.size(); ++i) {
+          last = std::max(last, std::fabs(wav.samples[i]));
+        }
+        EXPECT_EQ(last, 0.0f) << name << " ends in silence";
+      }
+    }
+    if (dumps++ % 10 == 0) {
+      const Bytes first = testing::ReadFileBytes(folder_ / "V_01.wav");
+      ASSERT_EQ(Run("In.syx --voice 1 --float --seconds 0.1 -o Again.wav").exit_code, 0);
+      EXPECT_EQ(testing::ReadFileBytes(folder_ / "Again.wav"), first) << "the same bytes again";
+    }
+    for (const std::string& name : folder_.FileNames()) std::filesystem::remove(folder_ / name);
+  }
+  EXPECT_GT(dumps, 100 / kCorpusDumpStride);
+  // Most voices end their release within five seconds.
+  EXPECT_GT(ended, voices * 3 / 4);
+}
+
+}  // namespace
+}  // namespace opalwing

@@ -1,0 +1,124 @@
+// Voices read from DX7-format dumps: the single and the packed bank record give the
+// same patch, values out of range are taken in range, and only DX7 dumps are played.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "synthesis/dx7_dump.h"
+#include "synthesis/dx7_patch.h"
+#include "tests/support/sysex_builders.h"
+#include "tests/support/dx7_voice_builders.h"
+
+namespace opalwing::synthesis {
+namespace {
+
+using opalwing::testing::Bytes;
+
+bool SamePatch(const Patch& a, const Patch& b) {
+  for (std::size_t k = 0; k < kMaxOperators; ++k) {
+    const OperatorPatch& x = a.operators[k];
+    const OperatorPatch& y = b.operators[k];
+    if (x.envelope.rates != y.envelope.rates || x.envelope.levels != y.envelope.levels ||
+        x.scaling.break_point != y.scaling.break_point || x.scaling.left_depth != y.scaling.left_depth ||
+        x.scaling.right_depth != y.scaling.right_depth || x.scaling.left_curve != y.scaling.left_curve ||
+        x.scaling.right_curve != y.scaling.right_curve || x.rate_scaling != y.rate_scaling ||
+        x.amp_mod_sensitivity != y.amp_mod_sensitivity || x.velocity_sensitivity != y.velocity_sensitivity ||
+        x.output_level != y.output_level || x.fixed_frequency != y.fixed_frequency ||
+        x.coarse != y.coarse || x.fine != y.fine || x.detune != y.detune) {
+      return false;
+    }
+  }
+  return a.algorithm.carriers == b.algorithm.carriers && a.algorithm.modulators == b.algorithm.modulators &&
+         a.feedback == b.feedback && a.key_sync == b.key_sync && a.lfo.speed == b.lfo.speed &&
+         a.lfo.delay == b.lfo.delay && a.lfo.pitch_depth == b.lfo.pitch_depth &&
+         a.lfo.amp_depth == b.lfo.amp_depth && a.lfo.sync == b.lfo.sync && a.lfo.wave == b.lfo.wave &&
+         a.lfo.pitch_sensitivity == b.lfo.pitch_sensitivity &&
+         a.pitch_envelope.rates == b.pitch_envelope.rates &&
+         a.pitch_envelope.levels == b.pitch_envelope.levels && a.transpose == b.transpose;
+}
+
+TEST(Dx7Voices, SingleAndBankRecordsOfOneVoiceGiveTheSamePatch) {
+  const auto single = opalwing::testing::MakeDx7SingleRecord("BRASS 1");
+  const Patch from_single = ReadDx7Patch<Dx7SingleLayout>(single);
+  const Patch from_bank = ReadDx7Patch<Dx7BankLayout>(opalwing::testing::PackDx7BankRecord(single));
+  EXPECT_TRUE(SamePatch(from_single, from_bank));
+  // Block 0 is OP6: the builder gives operator n an output level of 90 + n.
+  EXPECT_EQ(from_single.operators[0].output_level, 91);
+  EXPECT_EQ(from_single.operators[5].output_level, 96);
+  EXPECT_EQ(from_single.algorithm.carriers, kDx7AlgorithmTable[opalwing::testing::kBuilderAlgorithm].carriers);
+}
+
+TEST(Dx7Voices, ValuesBeyondTheirRangeAreTakenInRange) {
+  auto single = opalwing::testing::MakeDx7SingleRecord("WILD");
+  single.fill(0x7F);
+  const Patch patch = ReadDx7Patch<Dx7SingleLayout>(single);
+  EXPECT_EQ(patch.operators[0].output_level, 99);
+  EXPECT_EQ(patch.operators[0].envelope.rates[0], 99);
+  EXPECT_EQ(patch.operators[0].detune, 14);
+  EXPECT_EQ(patch.operators[0].coarse, 31);
+  EXPECT_EQ(static_cast<int>(patch.operators[0].scaling.left_curve), 3);
+  EXPECT_EQ(patch.operators[0].amp_mod_sensitivity, 3);
+  EXPECT_EQ(patch.algorithm.carriers, kDx7AlgorithmTable[31].carriers);
+  EXPECT_EQ(patch.feedback, 7);
+  EXPECT_EQ(static_cast<int>(patch.lfo.wave), 5);
+  EXPECT_EQ(patch.lfo.pitch_sensitivity, 7);
+  EXPECT_EQ(patch.transpose, 48);
+}
+
+struct DumpCase {
+  const char* name;
+  Bytes file;
+  DumpProblem problem;
+  std::size_t voices;
+};
+
+TEST(Dx7Voices, OnlyDx7DumpsArePlayedAndEachRefusalSaysWhy) {
+  const auto single = opalwing::testing::MakeDx7SingleRecord("ONE");
+  const Bytes single_dump = opalwing::testing::FrameMessage(5, 0, single);
+  const Bytes bank_dump = opalwing::testing::MakeDx7BankMessage();
+  Bytes unterminated = single_dump;
+  unterminated.push_back(0x00);
+  Bytes other_maker = single_dump;
+  other_maker[1] = 0x42;
+  Bytes channel_16 = single_dump;
+  channel_16[2] = 16;
+  Bytes format_5 = single_dump;
+  format_5[3] = 5;
+  Bytes short_bank(bank_dump.begin(), bank_dump.begin() + 4000);
+  short_bank.back() = 0xF7;
+  for (const DumpCase& c : {
+           DumpCase{"single voice, any channel", single_dump, DumpProblem::kNone, 1},
+           DumpCase{"bank", bank_dump, DumpProblem::kNone, 32},
+           DumpCase{"4-operator single", opalwing::testing::MakeSingleVoiceMessage("FOUR"), DumpProblem::kFourOperator, 0},
+           DumpCase{"4-operator bank", opalwing::testing::MakeBankMessage(), DumpProblem::kFourOperator, 0},
+           DumpCase{"text", Bytes{'h', 'i'}, DumpProblem::kNotSysex, 0},
+           DumpCase{"empty", Bytes{}, DumpProblem::kNotSysex, 0},
+           DumpCase{"no F7 at the end", unterminated, DumpProblem::kNotSysex, 0},
+           DumpCase{"another maker", other_maker, DumpProblem::kNotYamaha, 0},
+           DumpCase{"channel byte 16", channel_16, DumpProblem::kBadChannel, 0},
+           DumpCase{"format 5", format_5, DumpProblem::kUnknownFormat, 0},
+           DumpCase{"bank cut short", short_bank, DumpProblem::kTooShort, 0},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Dx7Dump dump = FindDx7Voices(c.file);
+    EXPECT_EQ(dump.problem, c.problem);
+    EXPECT_EQ(dump.VoiceCount(), c.voices);
+    EXPECT_EQ(ReadDumpVoice(dump, c.voices).has_value(), false) << "nothing past the last voice";
+    if (c.voices > 0) {
+      EXPECT_TRUE(ReadDumpVoice(dump, c.voices - 1).has_value());
+    }
+  }
+}
+
+TEST(Dx7Voices, EachBankVoiceIsReadFromItsOwnRecord) {
+  const Bytes bank = opalwing::testing::MakeDx7BankMessage();
+  const Dx7Dump dump = FindDx7Voices(bank);   // a view of bank's bytes
+  ASSERT_EQ(dump.VoiceCount(), 32u);
+  for (std::size_t v = 0; v < 32; ++v) {
+    // The bank builder gives voice v a transpose of 24 + v % 13 - 6.
+    EXPECT_EQ(ReadDumpVoice(dump, v)->transpose, static_cast<int>(24 + v % 13 - 6)) << v;
+  }
+}
+
+}  // namespace
+}  // namespace opalwing::synthesis
