@@ -176,11 +176,21 @@ struct AddCase {
 
 void PrintTo(const AddCase& c, std::ostream* out) { *out << c.what; }
 
+// A folder that is absolute on the system the tests run on.
+#ifdef _WIN32
+#define OPALWING_W "C:\\w\\"
+#else
+#define OPALWING_W "/w/"
+#endif
+
 const AddCase kAddCases[] = {
-    {"into an empty list", "", {"/w/b", "/w/A", "/w/c"}, "/w/A* /w/b* /w/c*", kAllSelected},
-    {"beside entries that keep their selection", "/w/b /w/c* /w/e", {"/w/d", "/w/a", "/w/b"},
-     "/w/a* /w/b /w/b* /w/c* /w/d* /w/e", kSomeSelected},
-    {"no names still empties the pane", "/w/a*", {}, "/w/a*", kAllSelected},
+    {"into an empty list", "", {OPALWING_W "b", OPALWING_W "A", OPALWING_W "c"},
+     OPALWING_W "A* " OPALWING_W "b* " OPALWING_W "c*", kAllSelected},
+    {"beside entries that keep their selection",
+     OPALWING_W "b " OPALWING_W "c* " OPALWING_W "e", {OPALWING_W "d", OPALWING_W "a", OPALWING_W "b"},
+     OPALWING_W "a* " OPALWING_W "b " OPALWING_W "b* " OPALWING_W "c* " OPALWING_W "d* " OPALWING_W "e",
+     kSomeSelected},
+    {"no names still empties the pane", OPALWING_W "a*", {}, OPALWING_W "a*", kAllSelected},
 };
 
 class AddGivenFiles : public ::testing::TestWithParam<AddCase> {};
@@ -203,10 +213,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, AddGivenFiles, ::testing::ValuesIn(kAddCases)
 TEST(AddFiles, MakesANameRelativeToTheWorkingFolderFull) {
   DescribedFileList list;
   ScriptedWindow window({}, true);
-  const std::vector<std::filesystem::path> given = {"Voices/Brass.syx", "/w/Factory.syx"};
+  const std::vector<std::filesystem::path> given = {"Voices/Brass.syx", OPALWING_W "Factory.syx"};
   AddFiles(list, window, given);
   ASSERT_EQ(list.EntryCount(), 2);
-  EXPECT_EQ(list.EntryPath(0), std::filesystem::path("/w/Factory.syx"));
+  EXPECT_EQ(list.EntryPath(0), std::filesystem::path(OPALWING_W "Factory.syx"));
   EXPECT_EQ(list.EntryPath(1), std::filesystem::current_path() / "Voices/Brass.syx");
 }
 
