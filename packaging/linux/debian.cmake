@@ -81,7 +81,7 @@ add_custom_target(opalwing_linux_package_files ALL DEPENDS ${compressed} ${icons
 # CPack's strip keeps the compilers' version notes (.comment); Debian's removes them.
 # This runs after the programs' own install rules, which strip them first.
 install(CODE "
-  foreach(program opalwing opalwing-cli)
+  foreach(program opalwing opalwing-cli opalwing-render)
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
       COMMAND_ERROR_IS_FATAL ANY)
