@@ -5,31 +5,20 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { combinedDump, makeDumps } from './fixtures.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
-import { assertNoPolicyViolations, openPage, serveSite, startBrowser } from './page_driver.mjs';
+import { openPage, useSiteInBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
 const work = mkdtempSync(join(tmpdir(), 'opalwing-midi-test-'));
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
-let server;
-let chromium;
+const harness = useSiteInBrowser(process.env.OPALWING_SITE);
 
-before(async () => {
-  server = await serveSite(process.env.OPALWING_SITE);
-  chromium = await startBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.stop();
-});
-afterEach(assertNoPolicyViolations);
-
-const freshPage = (scenario) => openPage(chromium.browser, server.url, installFakeMidi, scenario);
+const freshPage = (scenario) => openPage(harness.chromium.browser, harness.server.url, installFakeMidi, scenario);
 
 describe('Send', () => {
   const BANK = 'DX9_Factory_1.syx';

@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { after, afterEach, before } from 'node:test';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // A name that reaches the test server without being localhost, so that the page is
@@ -136,3 +137,20 @@ export async function savedDownload(folder, name) {
   }
   throw new Error(`no download named ${name}; saved: ${readdirSync(folder).join(', ')}`);
 }
+
+// The site served and a browser started for a test file's life, and every test checked
+// for breaches of the policy: harness.server and harness.chromium once `before` has run.
+export function useSiteInBrowser(siteFolder) {
+  const harness = {};
+  before(async () => {
+    harness.server = await serveSite(siteFolder);
+    harness.chromium = await startBrowser();
+  });
+  after(async () => {
+    await harness.chromium?.close();
+    harness.server?.stop();
+  });
+  afterEach(assertNoPolicyViolations);
+  return harness;
+}
+

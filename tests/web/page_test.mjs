@@ -8,37 +8,26 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
 import { corpusDumps, makeDumps } from './fixtures.mjs';
-import { assertNoPolicyViolations, openPage, savedDownload, serveSite, startBrowser } from './page_driver.mjs';
+import { openPage, savedDownload, useSiteInBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
 const work = mkdtempSync(join(tmpdir(), 'opalwing-page-test-'));
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const corpus = corpusDumps(process.env.OPALWING_CORPUS);
-let server;
-let chromium;
-
-before(async () => {
-  server = await serveSite(process.env.OPALWING_SITE);
-  chromium = await startBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.stop();
-});
-afterEach(assertNoPolicyViolations);
+const harness = useSiteInBrowser(process.env.OPALWING_SITE);
 
 // The members of a saved zip file, read by Python's own zip module: name -> bytes.
 const zipMembers = (path) => JSON.parse(execFileSync('python3', ['-c',
   'import json, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); '
   + 'print(json.dumps({n: list(z.read(n)) for n in z.namelist()}))', path]));
 
-const freshPage = (before, argument) => openPage(chromium.browser, server.url, before, argument);
+const freshPage = (before, argument) => openPage(harness.chromium.browser, harness.server.url, before, argument);
 
 // Adds one file through the picker or a drop, and waits until the list shows it.
 async function addFile(page, path, how) {
@@ -120,7 +109,7 @@ describe('converting', () => {
   });
 
   test('on a phone, each Send button is at least 44 by 44 CSS pixels', async () => {
-    const { page } = await openPage(chromium.browser, server.url, null, null, { prepare: (phone) =>
+    const { page } = await openPage(harness.chromium.browser, harness.server.url, null, null, { prepare: (phone) =>
       phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }) });
     await act.openThroughPicker(page, dumps.good);
     await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);

@@ -6,26 +6,15 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { makeDumps } from './fixtures.mjs';
-import { assertNoPolicyViolations, openPage, serveSite, startBrowser } from './page_driver.mjs';
+import { openPage, useSiteInBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const site = process.env.OPALWING_SITE;
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(mkdtempSync(join(tmpdir(), 'opalwing-start-test-')), 'made'));
-let server;
-let chromium;
-
-before(async () => {
-  server = await serveSite(site);
-  chromium = await startBrowser();
-});
-after(async () => {
-  await chromium?.close();
-  server?.stop();
-});
-afterEach(assertNoPolicyViolations);
+const harness = useSiteInBrowser(site);
 
 const missing = (file) => async (page) => {
   await page.setRequestInterception(true);
@@ -46,7 +35,7 @@ describe('a page that cannot start says why', () => {
   ];
   for (const row of rows) {
     test(row.name, async () => {
-      const { page } = await openPage(chromium.browser, row.url?.() ?? server.url, null, null,
+      const { page } = await openPage(harness.chromium.browser, row.url?.() ?? harness.server.url, null, null,
         { ready: false, prepare: row.prepare });
       if (row.scripts !== false) {
         await page.waitForFunction(() => !document.getElementById('startProblem').hidden);
@@ -61,7 +50,7 @@ describe('a page that cannot start says why', () => {
 describe('Web MIDI on a page that is not a secure context', () => {
   const SECURE = 'Web MIDI needs a secure page: the page must be served over HTTPS or from localhost.';
   test('Send and Receive say that the page must be served over HTTPS or from localhost', async () => {
-    const { page } = await openPage(chromium.browser, server.insecureUrl);
+    const { page } = await openPage(harness.chromium.browser, harness.server.insecureUrl);
     assert.equal(await page.evaluate(() => window.isSecureContext), false);
     await act.openThroughPicker(page, dumps.good);
     await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
