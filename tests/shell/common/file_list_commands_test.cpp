@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -216,8 +217,13 @@ TEST(AddFiles, MakesANameRelativeToTheWorkingFolderFull) {
   const std::vector<std::filesystem::path> given = {"Voices/Brass.syx", OPALWING_W "Factory.syx"};
   AddFiles(list, window, given);
   ASSERT_EQ(list.EntryCount(), 2);
-  EXPECT_EQ(list.EntryPath(0), std::filesystem::path(OPALWING_W "Factory.syx"));
-  EXPECT_EQ(list.EntryPath(1), std::filesystem::current_path() / "Voices/Brass.syx");
+  // Where the working folder sorts against the other name depends on where the tests run.
+  std::vector<std::filesystem::path> held = {list.EntryPath(0), list.EntryPath(1)};
+  std::vector<std::filesystem::path> expected = {OPALWING_W "Factory.syx",
+                                                 std::filesystem::current_path() / "Voices/Brass.syx"};
+  std::sort(held.begin(), held.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(held, expected);
 }
 
 struct FocusCase {
