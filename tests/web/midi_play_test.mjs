@@ -3,10 +3,11 @@
 // player's calls out.
 //   OPALWING_SITE as for page_test.mjs
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 
-const { notesOfBytes } = await import(join(process.env.OPALWING_SITE, 'midi_play.js'));
+const { notesOfBytes } = await import(pathToFileURL(resolve(process.env.OPALWING_SITE, 'midi_play.js')));
 
 function calls(bytes) {
   const seen = [];

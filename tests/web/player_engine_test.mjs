@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import { dx7SingleVoice } from './dx7_voices.mjs';
@@ -18,7 +19,7 @@ const site = process.env.OPALWING_SITE;
 const render = process.env.OPALWING_RENDER;
 const corpus = process.env.OPALWING_CORPUS;
 const work = mkdtempSync(join(tmpdir(), 'opalwing-player-engine-test-'));
-const { instantiatePlayer } = await import(join(site, 'player_engine.js'));
+const { instantiatePlayer } = await import(pathToFileURL(resolve(site, 'player_engine.js')));
 const playerBytes = readFileSync(join(site, 'opalwing-player.wasm'));
 
 // The note as opalwing-render plays it: held for the seconds, released, rendered until

@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import { makeDumps } from './fixtures.mjs';
@@ -19,7 +20,7 @@ const site = process.env.OPALWING_SITE;
 const work = mkdtempSync(join(tmpdir(), 'opalwing-player-test-'));
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const harness = useSiteInBrowser(site);
-const { instantiatePlayer } = await import(join(site, 'player_engine.js'));
+const { instantiatePlayer } = await import(pathToFileURL(resolve(site, 'player_engine.js')));
 const engine = await instantiatePlayer(readFileSync(join(site, 'opalwing-player.wasm')));
 
 // Before the page's scripts: whatever the page connects to the speakers also feeds an
