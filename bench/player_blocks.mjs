@@ -3,7 +3,8 @@
 // engine's WebAssembly module asked for one 128-frame block after another at 48 kHz.
 // Prints the time a block takes (mean, median, 99th percentile, worst) against the
 // goal: under a third of the block's own duration, so that the worklet never leaves a
-// gap. On a machine shared with other work the tail shows the other work too.
+// gap. On a machine shared with other work the wall-clock tail shows the other work
+// too; the process's CPU time a block does not.
 //   node bench/player_blocks.mjs SITE_FOLDER [SECONDS]
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -27,11 +28,14 @@ const block = new Float32Array(BLOCK_FRAMES);
 const blocks = Math.round((Number(seconds) * RATE) / BLOCK_FRAMES);
 for (let i = 0; i < RATE / BLOCK_FRAMES; ++i) engine.renderInto(block);  // a second to warm up
 const micros = new Float64Array(blocks);
+const cpuAtStart = process.cpuUsage();
 for (let i = 0; i < blocks; ++i) {
   const start = process.hrtime.bigint();
   engine.renderInto(block);
   micros[i] = Number(process.hrtime.bigint() - start) / 1000;
 }
+const cpu = process.cpuUsage(cpuAtStart);
+const cpuMicrosABlock = (cpu.user + cpu.system) / blocks;
 if (engine.silent()) throw new Error('the notes fell silent: the benchmark measured nothing');
 
 micros.sort();
@@ -40,5 +44,6 @@ const budget = (BLOCK_FRAMES / RATE) * 1e6;
 console.log(`player_block_frames ${BLOCK_FRAMES} at ${RATE} Hz, ${NOTES} notes, ${blocks} blocks`);
 console.log(`player_block_us mean ${mean.toFixed(1)} median ${micros[Math.floor(blocks / 2)].toFixed(1)} p99 ${micros[Math.floor(blocks * 0.99)].toFixed(1)} `
   + `worst ${micros[blocks - 1].toFixed(1)}`);
+console.log(`player_block_cpu_us ${cpuMicrosABlock.toFixed(1)}`);
 console.log(`block duration ${budget.toFixed(1)} us; goal: under a third, ${(budget / 3).toFixed(1)} us; `
-  + `mean share ${((100 * mean) / budget).toFixed(1)} %`);
+  + `CPU time share ${((100 * cpuMicrosABlock) / budget).toFixed(1)} %`);
