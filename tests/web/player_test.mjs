@@ -121,7 +121,7 @@ describe('Play', () => {
 
 describe('keys', () => {
   const keys = [
-    { name: 'a key of the page, pressed with the mouse', press: async (page) => {
+    { name: 'a key of the page, pressed with the mouse', note: 64, press: async (page) => {
       const key = await page.$('#pianoKeys [data-note="64"]');
       await key.evaluate((shown) => shown.scrollIntoView({ block: 'center' }));
       const box = await key.boundingBox();
@@ -129,20 +129,25 @@ describe('keys', () => {
       await page.mouse.down();
       return () => page.mouse.up();
     } },
-    { name: 'a key of the page, touched', press: async (page) => {
+    { name: 'a key of the page, touched', note: 67, press: async (page) => {
       const key = await page.$('#pianoKeys [data-note="67"]');
       await key.evaluate((shown) => shown.scrollIntoView({ block: 'center' }));
       const box = await key.boundingBox();
       await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height - 10);
       return () => page.touchscreen.touchEnd();
     } },
-    { name: 'the Z row of the computer keyboard', press: async (page) => {
+    { name: 'the Z row of the computer keyboard', note: 50, press: async (page) => {
       await page.keyboard.down('x');
       return () => page.keyboard.up('x');
     } },
-    { name: 'the Q row, an octave up', press: async (page) => {
+    { name: 'the Q row, an octave up', note: 72, press: async (page) => {
       await page.keyboard.down('=');
       await page.keyboard.up('=');
+      await page.keyboard.down('q');
+      return () => page.keyboard.up('q');
+    } },
+    // Play's own short note is this one: its end must not end the key held.
+    { name: 'the Q row on the note Play sounded', note: 60, press: async (page) => {
       await page.keyboard.down('q');
       return () => page.keyboard.up('q');
     } },
@@ -152,11 +157,15 @@ describe('keys', () => {
       const { page } = await freshPage();
       await convertMade(page);
       await playVoice(page, 'PIANO 1', 0);
+      const shownDown = () => page.$$eval('#pianoKeys .down', (keys) => keys.map((key) => Number(key.dataset.note)));
+      await act.click(page, 'aria/Play PIANO 1[role="button"]');
+      await page.waitForSelector(`#pianoKeys [data-note="60"].down`);
       const release = await row.press(page);
       await soundStarts(page);
-      // Held: still sounding well after the preview would have ended.
+      // Held: still sounding, and shown held, well after Play's short note has ended.
       await new Promise((resolve) => { setTimeout(resolve, 1500); });
       assert.ok(await page.evaluate(() => window.loudestNow()) > 0, 'a held key keeps sounding');
+      assert.deepEqual(await shownDown(), [row.note], 'the key held is shown held');
       await release();
       await soundStops(page);
     });

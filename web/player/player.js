@@ -26,6 +26,7 @@ const PREVIEW_SECONDS = 0.6;
 const element = (id) => document.getElementById(id);
 let chosen = null;        // { name, button }
 let keyShown = () => {};
+let preview = null;       // { output, timer } of Play's short note while it sounds
 
 function say(text) {
   element('playerNote').textContent = text;
@@ -43,9 +44,23 @@ async function send(message) {
   output?.send(message);
 }
 
+// Play's short note ends early when a key is played, so that its end never cuts
+// short a key held on the same note.
+function endPreview() {
+  if (!preview) return;
+  clearTimeout(preview.timer);
+  preview.output.send({ noteOff: PREVIEW_NOTE });
+  preview = null;
+  keyShown(PREVIEW_NOTE, false);
+}
+
 const play = {
   ready: () => chosen !== null,
-  noteOn: (note, velocity) => { if (chosen) send({ noteOn: note, velocity }); },
+  noteOn: (note, velocity) => {
+    if (!chosen) return;
+    endPreview();
+    send({ noteOn: note, velocity });
+  },
   noteOff: (note) => send({ noteOff: note }),
   allNotesOff: () => send({ allNotesOff: true }),
 };
@@ -64,14 +79,12 @@ async function choose(bytes, index, name, button) {
   element('chosenVoice').textContent = name;
   say('Play it with the keys below, the computer\'s keyboard (Z to / and Q to P, - and = '
     + 'for the octave) or a MIDI keyboard.');
+  endPreview();
   output.send({ allNotesOff: true });
   output.send({ voice: bytes, index });
   output.send({ noteOn: PREVIEW_NOTE, velocity: PREVIEW_VELOCITY });
   keyShown(PREVIEW_NOTE, true);
-  setTimeout(() => {
-    output.send({ noteOff: PREVIEW_NOTE });
-    keyShown(PREVIEW_NOTE, false);
-  }, PREVIEW_SECONDS * 1000);
+  preview = { output, timer: setTimeout(endPreview, PREVIEW_SECONDS * 1000) };
 }
 
 // A Play button for voice index (from 0) of a DX7-format dump's bytes; name: the
