@@ -35,7 +35,8 @@ function listenToPage(scenario) {
   window.postedToWorklet = [];
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function keep(message, ...rest) {
-    if (message && message.voice) window.postedToWorklet.push({ voice: Array.from(message.voice), index: message.index });
+    if (message?.voice) window.postedToWorklet.push({ voice: Array.from(message.voice), index: message.index });
+    if (message?.noteOn !== undefined) window.postedToWorklet.push({ ...message });
     return post.call(this, message, ...rest);
   };
   const connect = AudioNode.prototype.connect;
@@ -80,7 +81,7 @@ async function convertMade(page) {
 async function playVoice(page, name, index) {
   await act.click(page, `aria/Play ${name}[role="button"]`);
   await soundStarts(page);
-  const posted = await page.evaluate(() => window.postedToWorklet.at(-1));
+  const posted = await page.evaluate(() => window.postedToWorklet.findLast((message) => message.voice));
   assert.equal(posted.index, index, 'the worklet plays the voice at its place');
   assert.ok(engine.voiceCount(Uint8Array.from(posted.voice)) > index, 'the worklet is given a dump that holds the voice');
   assert.equal(await page.$eval('#chosenVoice', (shown) => shown.textContent), name);
@@ -205,6 +206,8 @@ describe('MIDI input', () => {
     await page.waitForFunction(() => /UM-ONE/.test(document.getElementById('playerNote').textContent));
     await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 110]));
     await soundStarts(page);
+    assert.deepEqual(await page.evaluate(() => window.postedToWorklet.at(-1)), { noteOn: 62, velocity: 110 },
+      'the note is played at the velocity it came with');
     assert.deepEqual(await page.$$eval('#pianoKeys .down', (keys) => keys.map((key) => key.dataset.note)), ['62']);
     // Note on at velocity 0 is a note off, as keyboards send it.
     await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 0]));
