@@ -61,7 +61,8 @@ export function wireMidiPlay(play, say) {
       return;
     }
     port.addEventListener('midimessage', hear);
-    port.open?.();
+    // A port another program holds may refuse; its messages then simply do not come.
+    port.open?.().catch(() => {});
     listened = port;
     say(`Playing the chosen voice from ${port.name}.`);
   }
@@ -69,7 +70,7 @@ export function wireMidiPlay(play, say) {
   // Receive closes its port when it stops: a port played from stays open.
   function portsChanged(event) {
     if (event.port === listened && listened.state === 'connected' && listened.connection === 'closed') {
-      listened.open?.();
+      listened.open?.().catch(() => {});
     }
     if (event.port?.type !== 'input') return;
     chooser.relist();
