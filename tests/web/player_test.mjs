@@ -225,6 +225,23 @@ describe('no audio output', () => {
   });
 });
 
+describe('on a phone', () => {
+  test('every Play button, key and player button is at least 44 by 44 CSS pixels', async () => {
+    const { page } = await openPage(harness.chromium.browser, harness.server.url, listenToPage, 'one port', {
+      prepare: (phone) => phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }),
+    });
+    await convertMade(page);
+    const sizes = await page.$$eval('button.play, #pianoKeys .key, #player button', (controls) =>
+      controls.map((control) => {
+        const { width, height } = control.getBoundingClientRect();
+        return { name: control.getAttribute('aria-label') ?? control.dataset.note ?? control.id, width, height };
+      }));
+    assert.ok(sizes.some((size) => /^Play /.test(size.name)) && sizes.some((size) => /^\d+$/.test(size.name)));
+    const small = sizes.filter(({ width, height }) => width < 44 || height < 44);
+    assert.deepEqual(small, [], 'controls smaller than a finger');
+  });
+});
+
 describe('accessibility', () => {
   test('axe-core finds no violation with a voice chosen and MIDI play on', async () => {
     const { page } = await freshPage('two ports');
