@@ -12,7 +12,7 @@ import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import { makeDumps } from './fixtures.mjs';
-import { openPage, useSiteInBrowser } from './page_driver.mjs';
+import { openPage, serveSite, useSiteInBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
@@ -212,6 +212,22 @@ describe('MIDI input', () => {
     // Note on at velocity 0 is a note off, as keyboards send it.
     await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 0]));
     await soundStops(page);
+  });
+});
+
+describe('offline', () => {
+  test('after one visit, Play sounds with the network gone', async (t) => {
+    const server = await serveSite(site);
+    t.after(server.stop);
+    const { page } = await openPage(harness.chromium.browser, server.url, listenToPage, 'one port',
+      { prepare: (tab) => tab.evaluateOnNewDocument(installFakeMidi, 'one port') });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.setOfflineMode(true);
+    server.stop();
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await convertMade(page);
+    await playVoice(page, 'STRINGS 3', 2);
   });
 });
 
