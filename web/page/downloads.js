@@ -4,6 +4,7 @@ import { zipSync } from './fflate.js';
 import { sendToSynthesizer } from './midi_send.js';
 import { describeWrittenSysex } from './written_contents.js';
 import { numberedFile, toldApart } from './told_apart.js';
+import { playButton } from './player.js';
 
 let blobUrls = [];
 
@@ -27,13 +28,14 @@ function zipMembers(files, names) {
   return Object.fromEntries(files.map((file, i) => [names[i], file.bytes]));
 }
 
-// Beside a bank, its voices numbered as in the input; beside a single voice, its name.
-function contentsShown(held) {
+// Beside a bank, its voices numbered as in the input; beside a single voice, its name;
+// each voice with Play. bytes: the written file's.
+function contentsShown(held, bytes) {
   if (held.voice !== undefined) {
     const voice = document.createElement('span');
     voice.className = 'holds';
     voice.textContent = `voice: ${held.voice}`;
-    return [voice];
+    return [voice, playButton(bytes, 0, held.voice)];
   }
   const { firstInputVoice, names } = held.bank;
   const lastInputVoice = firstInputVoice + names.length - 1;
@@ -44,9 +46,9 @@ function contentsShown(held) {
   const list = document.createElement('ol');
   list.className = 'voices';
   list.start = firstInputVoice;
-  list.append(...names.map((name) => {
+  list.append(...names.map((name, index) => {
     const item = document.createElement('li');
-    item.textContent = name;
+    item.append(playButton(bytes, index, name), name);
     return item;
   }));
   return [title, list];
@@ -77,7 +79,7 @@ function writtenFileItem(file, shownName, next) {
     send.addEventListener('click', () => sendToSynthesizer({ name: shownName, bytes: file.bytes }, askedPorts));
     item.append(send);
     const held = describeWrittenSysex(file, next);
-    if (held) item.append(...contentsShown(held));
+    if (held) item.append(...contentsShown(held, file.bytes));
   }
   return item;
 }

@@ -9,6 +9,7 @@ import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
 import { keepSiteForOffline } from './offline.js';
 import { numberedEntry, toldApart } from './told_apart.js';
+import { showListedVoices, wirePlayer } from './player.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -108,10 +109,13 @@ async function openFiles(files) {
 
 function convert() {
   const was = listCounts();
+  const converted = opalwing.listEntries().filter((entry) => entry.selected)
+    .map((entry) => ({ name: entry.name, bytes: FS.readFile(entry.path) }));
   let written = [];
   run(() => { written = opalwing.convertSelected(); });
   const files = readWrittenFiles(FS, written);
   showWrittenFiles(files);
+  showListedVoices(converted);
   showStatus(summaries.convert(was, listCounts(), files.length));
 }
 
@@ -175,6 +179,7 @@ wireFileList();
 wireDrops();
 wireButtons();
 wireReceive((file) => openFiles([file]));
+wirePlayer();
 element('workspace').hidden = false;
 element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';

@@ -1,0 +1,271 @@
+// Playing voices in the page, in headless Chromium: Play beside a written voice and
+// beside a voice of a listed DX7 dump, the page's keys, the computer's keyboard and a
+// MIDI input (fake_midi.mjs) make sound that stops after release; no audio output
+// gives a plain message.
+//   OPALWING_SITE, OPALWING_MAKE_DUMP as for page_test.mjs
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { describe, test } from 'node:test';
+
+import { makeDumps } from './fixtures.mjs';
+import { openPage, serveSite, useSiteInBrowser } from './page_driver.mjs';
+import { installFakeMidi } from './fake_midi.mjs';
+import * as act from './page_actions.mjs';
+
+const site = process.env.OPALWING_SITE;
+const work = mkdtempSync(join(tmpdir(), 'opalwing-player-test-'));
+const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
+const harness = useSiteInBrowser(site);
+const { instantiatePlayer } = await import(pathToFileURL(resolve(site, 'player_engine.js')));
+const engine = await instantiatePlayer(readFileSync(join(site, 'opalwing-player.wasm')));
+
+// Before the page's scripts: whatever the page connects to the speakers also feeds an
+// analyser of the test's, and every message posted to the worklet is kept. scenario
+// 'no audio' takes the browser's audio away, as a browser without it has none.
+function listenToPage(scenario) {
+  if (scenario === 'no audio') {
+    delete window.AudioContext;
+    delete window.AudioWorkletNode;
+    return;
+  }
+  window.postedToWorklet = [];
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function keep(message, ...rest) {
+    if (message?.voice) window.postedToWorklet.push({ voice: Array.from(message.voice), index: message.index });
+    if (message?.noteOn !== undefined) window.postedToWorklet.push({ ...message });
+    return post.call(this, message, ...rest);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function tap(target, ...rest) {
+    if (target instanceof AudioDestinationNode && !window.soundTap) {
+      window.soundTap = this.context.createAnalyser();
+      window.soundTap.fftSize = 2048;
+      connect.call(this, window.soundTap);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  // The loudest sample of the last 2048 the page played, or -1 before any sound path.
+  window.loudestNow = () => {
+    if (!window.soundTap) return -1;
+    const samples = new Float32Array(window.soundTap.fftSize);
+    window.soundTap.getFloatTimeDomainData(samples);
+    return samples.reduce((most, s) => Math.max(most, Math.abs(s)), 0);
+  };
+}
+
+const AUDIBLE = 1e-3;
+const freshPage = (scenario = 'one port') => openPage(harness.chromium.browser, harness.server.url,
+  listenToPage, scenario, { prepare: (page) => page.evaluateOnNewDocument(installFakeMidi, scenario) });
+
+async function soundStarts(page) {
+  await page.waitForFunction((level) => window.loudestNow() > level, { timeout: 5000 }, AUDIBLE);
+}
+// Silent: every sample of the last window exactly zero, as the engine gives once its
+// notes have ended.
+async function soundStops(page) {
+  await page.waitForFunction(() => window.loudestNow() === 0, { timeout: 15000, polling: 100 });
+}
+
+async function convertMade(page) {
+  await act.openThroughPicker(page, dumps.good);
+  await act.click(page, '#convertButton');
+  await page.waitForSelector('#writtenFiles button.play');
+}
+
+// Play for a voice chooses it (the worklet is given that voice of those bytes) and
+// plays it briefly; the preview ends in silence. index: where the voice is in its file.
+async function playVoice(page, name, index) {
+  await act.click(page, `aria/Play ${name}[role="button"]`);
+  await soundStarts(page);
+  const posted = await page.evaluate(() => window.postedToWorklet.findLast((message) => message.voice));
+  assert.equal(posted.index, index, 'the worklet plays the voice at its place');
+  assert.ok(engine.voiceCount(Uint8Array.from(posted.voice)) > index, 'the worklet is given a dump that holds the voice');
+  assert.equal(await page.$eval('#chosenVoice', (shown) => shown.textContent), name);
+  await soundStops(page);
+}
+
+describe('Play', () => {
+  const voices = [
+    { name: 'a single voice written', voice: 'BRASS 1', index: 0 },
+    { name: 'the first voice of a bank written', voice: 'PIANO 1', index: 0 },
+    { name: 'a later voice of a bank written', voice: 'STRINGS 3', index: 2 },
+  ];
+  for (const row of voices) {
+    test(`${row.name} sounds, then stops`, async () => {
+      const { page } = await freshPage();
+      await convertMade(page);
+      await playVoice(page, row.voice, row.index);
+    });
+  }
+
+  test('each voice of a DX7 dump that Convert listed', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    const written = (await act.writtenFiles(page)).filter((file) => file.name.endsWith('.syx'));
+    await act.click(page, '#clearListButton');
+    assert.ok(await act.dropFiles(page, written));
+    await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length === n, {}, written.length);
+    await act.click(page, '#convertButton');
+    // Each voice by the name in its record, as the listing gives it.
+    const listed = await page.$$eval('#listedVoices li', (items) => items.map((item) => item.textContent));
+    const expected = written.flatMap((file) => Array.from({ length: engine.voiceCount(file.bytes) },
+      (_, i) => engine.voiceName(file.bytes, i)));
+    assert.deepEqual(listed, expected);
+    assert.ok(listed.includes('DX9. 4'));
+    await playVoice(page, 'DX9. 4', 3);
+  });
+});
+
+describe('keys', () => {
+  const keys = [
+    { name: 'a key of the page, pressed with the mouse', note: 64, press: async (page) => {
+      const key = await page.$('#pianoKeys [data-note="64"]');
+      await key.evaluate((shown) => shown.scrollIntoView({ block: 'center' }));
+      const box = await key.boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height - 10);
+      await page.mouse.down();
+      return () => page.mouse.up();
+    } },
+    { name: 'a key of the page, touched', note: 67, press: async (page) => {
+      const key = await page.$('#pianoKeys [data-note="67"]');
+      await key.evaluate((shown) => shown.scrollIntoView({ block: 'center' }));
+      const box = await key.boundingBox();
+      await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height - 10);
+      return () => page.touchscreen.touchEnd();
+    } },
+    { name: 'the Z row of the computer keyboard', note: 50, press: async (page) => {
+      await page.keyboard.down('x');
+      return () => page.keyboard.up('x');
+    } },
+    { name: 'the Q row, an octave up', note: 72, press: async (page) => {
+      await page.keyboard.down('=');
+      await page.keyboard.up('=');
+      await page.keyboard.down('q');
+      return () => page.keyboard.up('q');
+    } },
+    // Play's own short note is this one: its end must not end the key held.
+    { name: 'the Q row on the note Play sounded', note: 60, press: async (page) => {
+      await page.keyboard.down('q');
+      return () => page.keyboard.up('q');
+    } },
+  ];
+  for (const row of keys) {
+    test(`${row.name} plays the chosen voice while held`, async () => {
+      const { page } = await freshPage();
+      await convertMade(page);
+      await playVoice(page, 'PIANO 1', 0);
+      const shownDown = () => page.$$eval('#pianoKeys .down', (keys) => keys.map((key) => Number(key.dataset.note)));
+      await act.click(page, 'aria/Play PIANO 1[role="button"]');
+      await page.waitForSelector(`#pianoKeys [data-note="60"].down`);
+      const release = await row.press(page);
+      await soundStarts(page);
+      // Held: still sounding, and shown held, well after Play's short note has ended.
+      await new Promise((resolve) => { setTimeout(resolve, 1500); });
+      assert.ok(await page.evaluate(() => window.loudestNow()) > 0, 'a held key keeps sounding');
+      assert.deepEqual(await shownDown(), [row.note], 'the key held is shown held');
+      await release();
+      await soundStops(page);
+    });
+  }
+
+  test('the octave keys move the computer keyboard and the keys shown together', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await playVoice(page, 'PIANO 1', 0);
+    const shownDown = () => page.$$eval('#pianoKeys .down', (keys) => keys.map((key) => Number(key.dataset.note)));
+    const cases = [
+      { octaveKeys: [], key: 'z', note: 48 },
+      { octaveKeys: ['='], key: 'z', note: 60 },
+      { octaveKeys: ['=', '='], key: 'q', note: 84 },
+      { octaveKeys: ['-'], key: 'm', note: 47 },
+      { octaveKeys: ['-', '-', '-', '-'], key: 'z', note: 12 },  // three octaves at most
+    ];
+    for (const { octaveKeys, key, note } of cases) {
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      await convertMade(page);
+      await playVoice(page, 'PIANO 1', 0);
+      for (const octave of octaveKeys) await page.keyboard.press(octave);
+      await page.keyboard.down(key);
+      assert.deepEqual(await shownDown(), [note], `${octaveKeys.join('')} then ${key}`);
+      await page.keyboard.up(key);
+    }
+  });
+});
+
+describe('MIDI input', () => {
+  test('note on with velocity plays the chosen voice, note off ends it', async () => {
+    const { page } = await freshPage('one port');
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    await act.click(page, '#playMidiButton');
+    await page.waitForFunction(() => /UM-ONE/.test(document.getElementById('playerNote').textContent));
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 110]));
+    await soundStarts(page);
+    assert.deepEqual(await page.evaluate(() => window.postedToWorklet.at(-1)), { noteOn: 62, velocity: 110 },
+      'the note is played at the velocity it came with');
+    assert.deepEqual(await page.$$eval('#pianoKeys .down', (keys) => keys.map((key) => key.dataset.note)), ['62']);
+    // Note on at velocity 0 is a note off, as keyboards send it.
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 0]));
+    await soundStops(page);
+  });
+});
+
+describe('offline', () => {
+  test('after one visit, Play sounds with the network gone', async (t) => {
+    const server = await serveSite(site);
+    t.after(server.stop);
+    const { page } = await openPage(harness.chromium.browser, server.url, listenToPage, 'one port',
+      { prepare: (tab) => tab.evaluateOnNewDocument(installFakeMidi, 'one port') });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.setOfflineMode(true);
+    server.stop();
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await convertMade(page);
+    await playVoice(page, 'STRINGS 3', 2);
+  });
+});
+
+describe('no audio output', () => {
+  test('Play says so in plain words', async () => {
+    const { page } = await freshPage('no audio');
+    await convertMade(page);
+    await act.click(page, 'aria/Play BRASS 1[role="button"]');
+    await page.waitForSelector('#playerProblem:not([hidden])');
+    assert.match(await page.$eval('#playerProblem', (p) => p.textContent), /no audio output/);
+  });
+});
+
+describe('on a phone', () => {
+  test('every Play button, key and player button is at least 44 by 44 CSS pixels', async () => {
+    const { page } = await openPage(harness.chromium.browser, harness.server.url, listenToPage, 'one port', {
+      prepare: (phone) => phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }),
+    });
+    await convertMade(page);
+    const sizes = await page.$$eval('button.play, #pianoKeys .key, #player button', (controls) =>
+      controls.map((control) => {
+        const { width, height } = control.getBoundingClientRect();
+        return { name: control.getAttribute('aria-label') ?? control.dataset.note ?? control.id, width, height };
+      }));
+    assert.ok(sizes.some((size) => /^Play /.test(size.name)) && sizes.some((size) => /^\d+$/.test(size.name)));
+    const small = sizes.filter(({ width, height }) => width < 44 || height < 44);
+    assert.deepEqual(small, [], 'controls smaller than a finger');
+  });
+});
+
+describe('accessibility', () => {
+  test('axe-core finds no violation with a voice chosen and MIDI play on', async () => {
+    const { page } = await freshPage('two ports');
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    await act.click(page, '#playMidiButton');
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
+    const { violations } = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  });
+});

@@ -1,0 +1,104 @@
+// A keyboard controller plays the chosen voice through the MIDI input port the user
+// picks: note on and off with their velocity on any channel, and all notes off.
+// Nothing goes out; the port is only listened to.
+import { connectedPorts, requestMidiAccess } from './midi_access.js';
+import { PortChooser } from './port_chooser.js';
+
+const NOTE_OFF = 0x80;
+const NOTE_ON = 0x90;
+const CONTROL_CHANGE = 0xb0;
+const ALL_SOUND_OFF = 120;
+const ALL_NOTES_OFF = 123;
+
+// The note messages in an event's bytes (status bytes carried over, as running
+// status allows); realtime bytes between them are let through.
+export function notesOfBytes(bytes, play) {
+  let status = 0;
+  let data = [];
+  for (const byte of bytes) {
+    if (byte >= 0xf8) continue;
+    if (byte >= 0x80) {
+      status = byte < 0xf0 ? byte : 0;
+      data = [];
+      continue;
+    }
+    if (!status) continue;
+    data.push(byte);
+    if (data.length < 2) continue;
+    const [first, second] = data;
+    data = [];
+    const kind = status & 0xf0;
+    if (kind === NOTE_ON && second > 0) play.noteOn(first, second);
+    else if (kind === NOTE_OFF || kind === NOTE_ON) play.noteOff(first);
+    else if (kind === CONTROL_CHANGE && (first === ALL_NOTES_OFF || first === ALL_SOUND_OFF)) play.allNotesOff();
+  }
+}
+
+// play: { noteOn, noteOff, allNotesOff }; say(text) shows a line to the user.
+export function wireMidiPlay(play, say) {
+  const button = document.getElementById('playMidiButton');
+  const select = document.getElementById('playMidiInput');
+  let access = null;
+  let chooser = null;
+  let listened = null;   // the port, or null
+  const hear = (event) => notesOfBytes(event.data, play);
+
+  function stopListening() {
+    if (!listened) return;
+    listened.removeEventListener('midimessage', hear);
+    listened = null;
+    play.allNotesOff();
+  }
+
+  function listenToChoice() {
+    const target = chooser.target();
+    const port = target && connectedPorts(access.inputs).find((p) => p.id === target.id);
+    if (port === listened) return;
+    stopListening();
+    if (!port) {
+      say(connectedPorts(access.inputs).length ? 'Choose the MIDI input that plays the voice.'
+        : 'No MIDI input is connected.');
+      return;
+    }
+    port.addEventListener('midimessage', hear);
+    // A port another program holds may refuse; its messages then simply do not come.
+    port.open?.().catch(() => {});
+    listened = port;
+    say(`Playing the chosen voice from ${port.name}.`);
+  }
+
+  // Receive closes its port when it stops: a port played from stays open.
+  function portsChanged(event) {
+    if (event.port === listened && listened.state === 'connected' && listened.connection === 'closed') {
+      listened.open?.().catch(() => {});
+    }
+    if (event.port?.type !== 'input') return;
+    chooser.relist();
+    listenToChoice();
+  }
+
+  button.addEventListener('click', async () => {
+    if (button.getAttribute('aria-pressed') === 'true') {
+      button.setAttribute('aria-pressed', 'false');
+      select.hidden = true;
+      stopListening();
+      say('');
+      return;
+    }
+    const asked = await requestMidiAccess();
+    if (!asked.access) {
+      say(`Not playing from MIDI: ${asked.problem}`);
+      return;
+    }
+    if (!access) {
+      access = asked.access;
+      chooser = new PortChooser(select, () => connectedPorts(access.inputs));
+      select.addEventListener('change', listenToChoice);
+      access.addEventListener('statechange', portsChanged);
+    }
+    button.setAttribute('aria-pressed', 'true');
+    select.hidden = false;
+    chooser.relist();
+    listenToChoice();
+  });
+}

@@ -1,0 +1,137 @@
+// Playing voices in the page: Play beside each voice written or listed chooses it,
+// and the page's keys, the computer's keyboard and a MIDI input play it through the
+// audio worklet. The page calls wirePlayer() once, playButton() for each voice it
+// shows, and showListedVoices() after a Convert with the inputs it converted.
+import { audioOutput, openedOutput } from './player_audio.js';
+import { instantiatePlayer } from './player_engine.js';
+import { wirePianoKeys } from './piano_keys.js';
+import { wireMidiPlay } from './midi_play.js';
+
+// Fetched with the page, so that Play asks the network for nothing.
+const playerBytes = fetch('opalwing-player.wasm').then((response) => {
+  if (!response.ok) throw new Error(`opalwing-player.wasm: ${response.status}`);
+  return response.arrayBuffer();
+}).then((bytes) => new Uint8Array(bytes));
+// The same module on the page, which tells the voices of a listed dump; null if it
+// did not load (Play then says there is no sound).
+const reader = playerBytes.then(instantiatePlayer).catch((error) => {
+  console.error(error);
+  return null;
+});
+
+const PREVIEW_NOTE = 60;
+const PREVIEW_VELOCITY = 100;
+const PREVIEW_SECONDS = 0.6;
+
+const element = (id) => document.getElementById(id);
+let chosen = null;        // { name, button }
+let keyShown = () => {};
+let preview = null;       // { output, timer } of Play's short note while it sounds
+
+function say(text) {
+  element('playerNote').textContent = text;
+}
+
+function showProblem(problem) {
+  const shown = element('playerProblem');
+  shown.textContent = problem;
+  shown.hidden = false;
+}
+
+// Sends to the worklet once it is open; a key pressed with no sound yet does nothing.
+async function send(message) {
+  const output = await openedOutput();
+  output?.send(message);
+}
+
+// Play's short note ends early when a key is played, so that its end never cuts
+// short a key held on the same note.
+function endPreview() {
+  if (!preview) return;
+  clearTimeout(preview.timer);
+  preview.output.send({ noteOff: PREVIEW_NOTE });
+  preview = null;
+  keyShown(PREVIEW_NOTE, false);
+}
+
+const play = {
+  ready: () => chosen !== null,
+  noteOn: (note, velocity) => {
+    if (!chosen) return;
+    endPreview();
+    send({ noteOn: note, velocity });
+  },
+  noteOff: (note) => send({ noteOff: note }),
+  allNotesOff: () => send({ allNotesOff: true }),
+};
+
+// Chooses voice index of the dump bytes and plays it briefly, so that Play is heard.
+async function choose(bytes, index, name, button) {
+  const output = await audioOutput(playerBytes);
+  if (!output.send) {
+    showProblem(output.problem);
+    return;
+  }
+  if (output.context.state === 'suspended') await output.context.resume();
+  chosen?.button.setAttribute('aria-pressed', 'false');
+  chosen = { name, button };
+  button.setAttribute('aria-pressed', 'true');
+  element('chosenVoice').textContent = name;
+  say('Play it with the keys below, the computer\'s keyboard (Z to / and Q to P, - and = '
+    + 'for the octave) or a MIDI keyboard.');
+  endPreview();
+  output.send({ allNotesOff: true });
+  output.send({ voice: bytes, index });
+  output.send({ noteOn: PREVIEW_NOTE, velocity: PREVIEW_VELOCITY });
+  keyShown(PREVIEW_NOTE, true);
+  preview = { output, timer: setTimeout(endPreview, PREVIEW_SECONDS * 1000) };
+}
+
+// A Play button for voice index (from 0) of a DX7-format dump's bytes; name: the
+// voice's name as shown.
+export function playButton(bytes, index, name) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'play';
+  // Its sign comes from the style sheet, so that an item's text stays the voice's name.
+  button.setAttribute('aria-label', `Play ${name}`);
+  button.title = 'Play';
+  button.setAttribute('aria-pressed', 'false');
+  button.addEventListener('click', () => choose(bytes, index, name, button));
+  return button;
+}
+
+// After a Convert: the voices of each converted input that is a DX7/DX9 dump (the
+// ones the pane lists), each with Play. inputs: [{ name, bytes }].
+export async function showListedVoices(inputs) {
+  const engine = await reader;
+  if (!engine) return;
+  const shown = [];
+  for (const input of inputs) {
+    const count = engine.voiceCount(input.bytes);
+    if (count === 0) continue;
+    const title = document.createElement('p');
+    title.className = 'holds';
+    title.textContent = `${input.name}, listed:`;
+    const list = document.createElement('ol');
+    list.className = 'voices';
+    list.append(...Array.from({ length: count }, (_, index) => {
+      const item = document.createElement('li');
+      const name = engine.voiceName(input.bytes, index);
+      item.append(playButton(input.bytes, index, name), name);
+      return item;
+    }));
+    shown.push(title, list);
+  }
+  element('listedVoices').replaceChildren(...shown);
+}
+
+export function wirePlayer() {
+  keyShown = wirePianoKeys(play);
+  wireMidiPlay({
+    noteOn: (note, velocity) => { play.noteOn(note, velocity); keyShown(note, true); },
+    noteOff: (note) => { play.noteOff(note); keyShown(note, false); },
+    allNotesOff: play.allNotesOff,
+  }, say);
+  say('Choose a voice with its Play button: a written voice, or one of a DX7/DX9 dump that Convert listed.');
+}

@@ -1,0 +1,89 @@
+// The engine as a standalone WebAssembly module with a plain C interface, for the
+// page's audio worklet (and for the page itself, which asks it what a dump holds).
+// The caller writes a dump's bytes into DumpArea(), then asks for its voices; the
+// chosen voice is read from those bytes, so whatever the listing accepts plays.
+// Nothing here allocates: the engine, the dump and the samples live in static storage.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "synthesis/dx7_dump.h"
+#include "synthesis/synthesizer.h"
+
+namespace {
+
+using opalwing::synthesis::Dx7Dump;
+using opalwing::synthesis::Synthesizer;
+
+// As many bytes as the page reads of a file.
+constexpr std::size_t kDumpAreaBytes = 32768;
+// More than one render quantum of an audio worklet (128 frames).
+constexpr std::size_t kMostFramesARender = 1024;
+
+std::uint8_t dump_area[kDumpAreaBytes];
+float samples[kMostFramesARender];
+std::optional<Synthesizer> synthesizer;
+
+Dx7Dump DumpOfLength(std::size_t length) {
+  if (length > kDumpAreaBytes) return Dx7Dump{opalwing::synthesis::DumpProblem::kTooShort, false, {}};
+  return opalwing::synthesis::FindDx7Voices(std::span<const std::uint8_t>(dump_area, length));
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE std::uint8_t* opalwing_dump_area() { return dump_area; }
+EMSCRIPTEN_KEEPALIVE std::size_t opalwing_dump_area_bytes() { return kDumpAreaBytes; }
+
+// The voices in the first length bytes of the dump area: 1 or 32, or 0 when they are
+// no DX7-format dump.
+EMSCRIPTEN_KEEPALIVE std::size_t opalwing_voice_count(std::size_t length) {
+  return DumpOfLength(length).VoiceCount();
+}
+
+// The 10-byte name field of a voice there, or null past the voices.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* opalwing_voice_name(std::size_t length, std::size_t index) {
+  const Dx7Dump dump = DumpOfLength(length);
+  if (index >= dump.VoiceCount()) return nullptr;
+  return opalwing::synthesis::DumpVoiceName(dump, index).data();
+}
+
+// A fresh engine at the output's rate, silent, with no voice.
+EMSCRIPTEN_KEEPALIVE void opalwing_start(double sample_rate) { synthesizer.emplace(sample_rate); }
+
+// Notes started from now on play that voice. False when there is no such voice.
+EMSCRIPTEN_KEEPALIVE bool opalwing_choose_voice(std::size_t length, std::size_t index) {
+  const std::optional<opalwing::synthesis::Patch> patch =
+      opalwing::synthesis::ReadDumpVoice(DumpOfLength(length), index);
+  if (!synthesizer || !patch) return false;
+  synthesizer->SetPatch(*patch);
+  return true;
+}
+
+EMSCRIPTEN_KEEPALIVE void opalwing_note_on(int note, int velocity) {
+  if (synthesizer) synthesizer->NoteOn(note, velocity);
+}
+EMSCRIPTEN_KEEPALIVE void opalwing_note_off(int note) {
+  if (synthesizer) synthesizer->NoteOff(note);
+}
+EMSCRIPTEN_KEEPALIVE void opalwing_all_notes_off() {
+  if (synthesizer) synthesizer->AllNotesOff();
+}
+EMSCRIPTEN_KEEPALIVE bool opalwing_silent() { return !synthesizer || synthesizer->Silent(); }
+
+// The next frames (at most kMostFramesARender), mono, in the returned buffer.
+EMSCRIPTEN_KEEPALIVE const float* opalwing_render(std::size_t frames) {
+  const std::size_t count = frames < kMostFramesARender ? frames : kMostFramesARender;
+  if (synthesizer) {
+    synthesizer->Render(std::span<float>(samples, count));
+  } else {
+    for (std::size_t i = 0; i < count; ++i) samples[i] = 0.0f;
+  }
+  return samples;
+}
+
+}  // extern "C"

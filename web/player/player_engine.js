@@ -1,0 +1,68 @@
+// The voice player's WebAssembly module (opalwing-player.wasm) behind a few plain
+// functions. Shared by the audio worklet, which renders with it, and the page, which
+// asks it which voices a dump holds, so both judge a dump by the same rule.
+
+// The module is built standalone: it may import a few system calls, none of which
+// the engine uses while playing. Each stand-in stops with a clear error.
+function systemCallStandIns(module) {
+  const imports = {};
+  for (const wanted of WebAssembly.Module.imports(module)) {
+    if (wanted.kind !== 'function') continue;
+    imports[wanted.module] ??= {};
+    imports[wanted.module][wanted.name] = () => {
+      throw new Error(`the voice player called ${wanted.module}.${wanted.name}`);
+    };
+  }
+  return imports;
+}
+
+// The most frames the module renders at one call.
+const RENDER_FRAMES = 1024;
+
+// bytes: the module's bytes. Resolves to the engine's functions.
+export async function instantiatePlayer(bytes) {
+  const module = await WebAssembly.compile(bytes);
+  const instance = await WebAssembly.instantiate(module, systemCallStandIns(module));
+  const abi = instance.exports;
+  abi._initialize?.();
+  const memory = () => new Uint8Array(abi.memory.buffer);
+  const areaBytes = abi.opalwing_dump_area_bytes();
+  let loadedLength = 0;
+
+  // Copies a dump into the module; false when it is too long to be one.
+  function loadDump(dump) {
+    if (dump.length > areaBytes) return false;
+    memory().set(dump, abi.opalwing_dump_area());
+    loadedLength = dump.length;
+    return true;
+  }
+
+  return {
+    // The voices of a dump (its bytes): 1 or 32, or 0 when it is no DX7-format dump.
+    voiceCount: (dump) => (loadDump(dump) ? abi.opalwing_voice_count(loadedLength) : 0),
+    // A voice's name as the listing shows it: each byte the character of that code, up
+    // to a NUL, the padding blanks dropped.
+    voiceName: (dump, index) => {
+      if (!loadDump(dump)) return '';
+      const at = abi.opalwing_voice_name(loadedLength, index);
+      if (!at) return '';
+      return String.fromCharCode(...memory().subarray(at, at + 10)).replace(/\0[^]*$/, '')
+        .replace(/ +$/, '');
+    },
+    start: (sampleRate) => abi.opalwing_start(sampleRate),
+    // Notes started from now on play voice index of the dump; false if it has none.
+    chooseVoice: (dump, index) => loadDump(dump) && Boolean(abi.opalwing_choose_voice(loadedLength, index)),
+    noteOn: (note, velocity) => abi.opalwing_note_on(note, velocity),
+    noteOff: (note) => abi.opalwing_note_off(note),
+    allNotesOff: () => abi.opalwing_all_notes_off(),
+    silent: () => Boolean(abi.opalwing_silent()),
+    // The next frames into a Float32Array of any length.
+    renderInto: (out) => {
+      for (let done = 0; done < out.length; done += RENDER_FRAMES) {
+        const frames = Math.min(RENDER_FRAMES, out.length - done);
+        const at = abi.opalwing_render(frames);
+        out.set(new Float32Array(abi.memory.buffer, at, frames), done);
+      }
+    },
+  };
+}

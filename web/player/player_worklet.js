@@ -1,0 +1,45 @@
+// The audio worklet that plays voices: the engine's WebAssembly module, whose bytes
+// the page posts, renders each quantum of the output. Messages from the page:
+//   { player: bytes }                 instantiate the engine (answered with { ready })
+//   { voice: dumpBytes, index }       notes started from now on play that voice
+//   { noteOn: note, velocity }, { noteOff: note }, { allNotesOff: true }
+import { instantiatePlayer } from './player_engine.js';
+
+class OpalwingPlayer extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.engine = null;
+    this.port.onmessage = (event) => this.take(event.data);
+  }
+
+  async take(message) {
+    if (message.player) {
+      try {
+        this.engine = await instantiatePlayer(message.player);
+        this.engine.start(sampleRate);
+        this.port.postMessage({ ready: true });
+      } catch (error) {
+        this.port.postMessage({ ready: false, problem: String(error) });
+      }
+      return;
+    }
+    const { engine } = this;
+    if (!engine) return;
+    if (message.voice) engine.chooseVoice(message.voice, message.index);
+    else if (message.noteOn !== undefined) engine.noteOn(message.noteOn, message.velocity);
+    else if (message.noteOff !== undefined) engine.noteOff(message.noteOff);
+    else if (message.allNotesOff) engine.allNotesOff();
+  }
+
+  // Mono from the engine into every channel of the one output. Until the engine is
+  // there, the output stays silent (as the browser leaves it).
+  process(inputs, outputs) {
+    const channels = outputs[0];
+    if (!this.engine || channels.length === 0) return true;
+    this.engine.renderInto(channels[0]);
+    for (let c = 1; c < channels.length; ++c) channels[c].set(channels[0]);
+    return true;
+  }
+}
+
+registerProcessor('opalwing-player', OpalwingPlayer);
