@@ -10,9 +10,9 @@
 
 namespace opalwing::shell {
 
-// A text as the resource compiler reads it back unchanged: in quotes, a quote
-// doubled and a backslash escaped. Other bytes are taken as they are, so only
-// printable ASCII goes through unchanged (see IsWritableText).
+// A text in quotes, a quote doubled and a backslash escaped, so that the resource
+// compiler reads back the text itself; the table's texts are printable ASCII
+// (IsWritableText), which no code page reads differently.
 std::string QuotedText(std::string_view text);
 
 // The DIALOGEX template of a dialog, its controls in the table's order.
