@@ -24,3 +24,8 @@ add_test(NAME manifest_of_Opalwing
 add_test(NAME manifest_of_opalwing-cli
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_manifest.sh $<TARGET_FILE:opalwing-cli>
     ${common_manifest_entries})
+
+# The script that starts every test program under Wine starts one again only after
+# Wine ended it silently, and says so.
+add_test(NAME run_under_wine_restarts_only_silent_start_failures
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_under_wine_test.sh)

@@ -11,5 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime, so that the programs run on a Windows machine with nothing installed.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# Test programs run under Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs run under Wine, started by a script that tells Wine's failures to
+# start one from the program's own.
+get_filename_component(opalwing_tests_dir ${CMAKE_CURRENT_LIST_DIR}/../../tests ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${opalwing_tests_dir}/run_under_wine.sh)

@@ -1,6 +1,9 @@
 // The main window, its menu and the About box as data: every control with its id,
-// kind, text, place in dialog units and style. The Qt window is laid out from these
-// tables; the Windows resources (.rc) are checked against them by a test.
+// role, text, place in dialog units and the few traits that set it apart from others
+// of its role. Both dialogs are laid out for the system's dialog font at its usual
+// size. Each front end maps the roles onto its own widgets: the Qt window is built
+// from these tables, and the Windows program's dialog templates and menu are written
+// from them when it is built.
 #pragma once
 
 #include <array>
@@ -12,39 +15,34 @@
 
 namespace opalwing::shell {
 
-enum class ControlKind {
-  kPushButton,
-  kDefaultPushButton,
+// What a control is for. What each role looks like and how it behaves beyond the
+// traits below is the front end's to give, the same for every control of the role.
+enum class ControlRole {
+  kButton,
+  kDefaultButton,  // the one that Enter presses from anywhere in its dialog
   kLabel,
-  kIcon,
-  kFileList,    // a list box of paths
-  kOutputPane,  // a multi-line edit control
+  kProgramIcon,    // the program's own icon, at the size of its place
+  // The files to convert, one path a row: kept sorted, any number selected at once
+  // (Shift and Ctrl), scrolled both ways inside a frame, and as tall as its place
+  // even when the last row shows only in part.
+  kFileList,
+  // The messages: text the user reads and selects but does not edit, in a sunken
+  // frame, never wrapped, scrolled both ways and following the caret down.
+  kOutputPane,
 };
 
-// What a control is beyond its kind. Each front end maps these onto its widgets.
-enum ControlStyle : unsigned {
+// What sets a control apart from the others of its role.
+enum ControlTrait : unsigned {
   kPlain = 0,
-  kTabStop = 1u << 0,
-  kStartsGroup = 1u << 1,
+  kTabStop = 1u << 0,           // Tab reaches it
+  kStartsGroup = 1u << 1,       // the arrow keys move among the controls of a group
   kStartsDisabled = 1u << 2,
   kCentred = 1u << 3,           // a label's text; otherwise left-aligned
-  kNoPrefix = 1u << 4,          // an ampersand is shown, not taken as a mnemonic
-  kBorder = 1u << 5,
-  kSunken = 1u << 6,            // a client edge besides the border
-  kVerticalScroll = 1u << 7,
-  kHorizontalScroll = 1u << 8,
-  kNotifies = 1u << 9,          // reports selection changes and double-clicks
-  kSorted = 1u << 10,
-  kExtendedSelection = 1u << 11,
-  kNoIntegralHeight = 1u << 12,
-  kMultiLine = 1u << 13,
-  kReadOnly = 1u << 14,
-  kFollowsCaretDown = 1u << 15,  // scrolls itself vertically to the caret
-  kNoWrap = 1u << 16,            // scrolls itself sideways instead of wrapping lines
+  kShowsAmpersands = 1u << 4,   // an ampersand is shown, not taken as a mnemonic
 };
 
-constexpr ControlStyle operator|(ControlStyle a, ControlStyle b) {
-  return static_cast<ControlStyle>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+constexpr ControlTrait operator|(ControlTrait a, ControlTrait b) {
+  return static_cast<ControlTrait>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
 
 // A place in dialog units: a horizontal unit is a quarter of the font's average
@@ -59,67 +57,60 @@ struct DialogRect {
 
 struct ControlDescription {
   int id;
-  ControlKind kind;
+  ControlRole role;
   std::string_view name;  // what a front end calls the widget (Qt object name)
   std::string_view text;
   DialogRect place;
-  ControlStyle style;
+  ControlTrait traits;
 
-  constexpr bool Has(ControlStyle flag) const { return (style & flag) != 0; }
+  constexpr bool Has(ControlTrait trait) const { return (traits & trait) != 0; }
 };
 
 struct DialogDescription {
-  int resource_id;
+  int id;
   std::string_view caption;
   DialogRect place;   // the position gives way to centring when centred
-  bool centred;       // else placed against the owner's client area
+  bool centred;       // on the screen; else placed against the owner's client area
   std::span<const ControlDescription> controls;  // creation and Tab order
 };
 
-inline constexpr std::string_view kDialogFontName = "MS Shell Dlg";
-inline constexpr int kDialogFontPoints = 8;
+inline constexpr ControlTrait kButtonTraits = kTabStop;
+inline constexpr ControlTrait kListButtonTraits = kTabStop | kStartsDisabled;
 
-inline constexpr ControlStyle kButtonStyle = kTabStop;
-inline constexpr ControlStyle kListButtonStyle = kTabStop | kStartsDisabled;
-
-// No push button is a default one, and no text has a mnemonic.
+// No button is a default one, and no text has a mnemonic.
 inline constexpr std::array<ControlDescription, 11> kMainWindowControls{{
-    {kSelectAllId, ControlKind::kPushButton, "selectAllButton", kSelectAllText,
-     {28, 138, 48, 13}, kListButtonStyle},
-    {kSubtitleId, ControlKind::kLabel, "subtitleLabel", kSubtitle, {122, 17, 267, 8},
+    {kSelectAllId, ControlRole::kButton, "selectAllButton", kSelectAllText,
+     {28, 138, 48, 13}, kListButtonTraits},
+    {kSubtitleId, ControlRole::kLabel, "subtitleLabel", kSubtitle, {122, 17, 267, 8},
      kCentred | kStartsGroup},
-    {kFilesLabelId, ControlKind::kLabel, "filesLabel", kFilesLabel, {17, 26, 50, 8},
+    {kFilesLabelId, ControlRole::kLabel, "filesLabel", kFilesLabel, {17, 26, 50, 8},
      kStartsGroup},
-    {kConvertButtonId, ControlKind::kPushButton, "convertButton", kConvertText,
-     {436, 138, 48, 13}, kListButtonStyle},
-    {kFileListId, ControlKind::kFileList, "fileList", "", {27, 37, 457, 92},
-     kNotifies | kSorted | kExtendedSelection | kNoIntegralHeight | kBorder | kVerticalScroll |
-         kHorizontalScroll | kTabStop},
-    {kOutputLabelId, ControlKind::kLabel, "outputLabel", kOutputLabel, {17, 157, 24, 8},
+    {kConvertButtonId, ControlRole::kButton, "convertButton", kConvertText,
+     {436, 138, 48, 13}, kListButtonTraits},
+    {kFileListId, ControlRole::kFileList, "fileList", "", {27, 37, 457, 92}, kTabStop},
+    {kOutputLabelId, ControlRole::kLabel, "outputLabel", kOutputLabel, {17, 157, 24, 8},
      kStartsGroup},
-    {kOutputPaneId, ControlKind::kOutputPane, "outputPane", "", {22, 168, 467, 125},
-     kMultiLine | kReadOnly | kFollowsCaretDown | kNoWrap | kBorder | kSunken | kVerticalScroll |
-         kHorizontalScroll | kTabStop},
-    {kRemoveId, ControlKind::kPushButton, "removeButton", kRemoveText, {130, 138, 48, 13},
-     kListButtonStyle},
-    {kClearListId, ControlKind::kPushButton, "clearListButton", kClearListText,
-     {181, 138, 48, 13}, kListButtonStyle},
-    {kSelectNoneId, ControlKind::kPushButton, "selectNoneButton", kSelectNoneText,
-     {79, 138, 48, 13}, kListButtonStyle},
-    {kClearOutputId, ControlKind::kPushButton, "clearOutputButton", kClearOutputText,
-     {28, 298, 48, 13}, kButtonStyle},
+    {kOutputPaneId, ControlRole::kOutputPane, "outputPane", "", {22, 168, 467, 125}, kTabStop},
+    {kRemoveId, ControlRole::kButton, "removeButton", kRemoveText, {130, 138, 48, 13},
+     kListButtonTraits},
+    {kClearListId, ControlRole::kButton, "clearListButton", kClearListText,
+     {181, 138, 48, 13}, kListButtonTraits},
+    {kSelectNoneId, ControlRole::kButton, "selectNoneButton", kSelectNoneText,
+     {79, 138, 48, 13}, kListButtonTraits},
+    {kClearOutputId, ControlRole::kButton, "clearOutputButton", kClearOutputText,
+     {28, 298, 48, 13}, kButtonTraits},
 }};
 
 inline constexpr DialogDescription kMainWindow{
     kMainDialogId, kWindowTitle, {20, 20, 511, 329}, true, kMainWindowControls};
 
 inline constexpr std::array<ControlDescription, 4> kAboutBoxControls{{
-    {kAboutIconId, ControlKind::kIcon, "aboutIcon", "", {14, 14, 20, 20}, kPlain},
-    {kAboutVersionTextId, ControlKind::kLabel, "aboutVersionText", kAboutVersionText,
-     {42, 14, 114, 8}, kStartsGroup | kNoPrefix},
-    {kAboutSecondLineId, ControlKind::kLabel, "aboutSecondLine", kAboutSecondLine,
+    {kAboutIconId, ControlRole::kProgramIcon, "aboutIcon", "", {14, 14, 20, 20}, kPlain},
+    {kAboutVersionTextId, ControlRole::kLabel, "aboutVersionText", kAboutVersionText,
+     {42, 14, 114, 8}, kStartsGroup | kShowsAmpersands},
+    {kAboutSecondLineId, ControlRole::kLabel, "aboutSecondLine", kAboutSecondLine,
      {42, 26, 114, 8}, kStartsGroup},
-    {kAboutOkId, ControlKind::kDefaultPushButton, "aboutOkButton", kOkText, {113, 41, 50, 14},
+    {kAboutOkId, ControlRole::kDefaultButton, "aboutOkButton", kOkText, {113, 41, 50, 14},
      kStartsGroup | kTabStop},
 }};
 
@@ -130,7 +121,7 @@ struct MenuItemDescription {
   int command;
   std::string_view name;  // what a front end calls the item (Qt object name)
   std::string_view text;  // an ampersand marks the mnemonic
-  bool starts_grayed;     // the Windows resource only disables it; start-up grays it
+  bool starts_disabled;   // until the list has entries
 };
 
 struct MenuDescription {
@@ -149,7 +140,7 @@ inline constexpr std::array<MenuItemDescription, 1> kHelpMenuItems{{
     {kAboutCommand, "aboutAction", kAboutMenuText, false},
 }};
 
-// Menu kMainMenuId, attached to the main window when it starts.
+// The main window's menu bar (kMainMenuId), attached when the window starts.
 inline constexpr std::array<MenuDescription, 3> kMainMenu{{
     {kFileMenuText, kFileMenuItems},
     {kConversionMenuText, kConversionMenuItems},

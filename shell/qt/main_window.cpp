@@ -57,7 +57,7 @@ void MainWindow::CreateMenu() {
     for (const MenuItemDescription& item : description.items) {
       QAction* action = menu->addAction(FromView(item.text));
       action->setObjectName(FromView(item.name));
-      action->setEnabled(!item.starts_grayed);
+      action->setEnabled(!item.starts_disabled);
       menu_items_[item.command] = action;
     }
   }

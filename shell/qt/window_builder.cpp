@@ -25,7 +25,7 @@ QString TextOf(const ControlDescription& control) {
 // by Enter from elsewhere in its dialog.
 QWidget* AddButton(QWidget* parent, const DialogUnits& units, const ControlDescription& control) {
   auto* button = new QPushButton(TextOf(control), parent);
-  const bool is_default = control.kind == ControlKind::kDefaultPushButton;
+  const bool is_default = control.role == ControlRole::kDefaultButton;
   if (!is_default) button->setAutoDefault(true);
   button->setDefault(is_default);
   button->setGeometry(ToRect(units, control.place));
@@ -43,6 +43,9 @@ QRect FitLabel(const QLabel* label, QRect area, Qt::Alignment alignment) {
   return area;
 }
 
+// A label shows its text as it is, ampersands too: Qt takes no mnemonic from a
+// plain-text label, which is what kShowsAmpersands asks and what every label of the
+// table, without a mnemonic, shows alike.
 QWidget* AddLabel(QWidget* parent, const DialogUnits& units, const ControlDescription& control) {
   auto* label = new QLabel(TextOf(control), parent);
   label->setTextFormat(Qt::PlainText);
@@ -77,13 +80,13 @@ QWidget* AddOutputPane(QWidget* parent, const DialogUnits& units,
 }
 
 QWidget* AddControl(QWidget* parent, const DialogUnits& units, const ControlDescription& control) {
-  switch (control.kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefaultPushButton: return AddButton(parent, units, control);
-    case ControlKind::kLabel: return AddLabel(parent, units, control);
-    case ControlKind::kIcon: return AddIcon(parent, units, control);
-    case ControlKind::kFileList: return AddFileList(parent, units, control);
-    case ControlKind::kOutputPane: return AddOutputPane(parent, units, control);
+  switch (control.role) {
+    case ControlRole::kButton:
+    case ControlRole::kDefaultButton: return AddButton(parent, units, control);
+    case ControlRole::kLabel: return AddLabel(parent, units, control);
+    case ControlRole::kProgramIcon: return AddIcon(parent, units, control);
+    case ControlRole::kFileList: return AddFileList(parent, units, control);
+    case ControlRole::kOutputPane: return AddOutputPane(parent, units, control);
   }
   return nullptr;
 }
@@ -98,6 +101,10 @@ std::map<int, QWidget*> AddDialogControls(QWidget* client_area, const DialogUnit
     widget->setObjectName(
         QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
     widget->setEnabled(!control.Has(kStartsDisabled));
+    // Tab passes over a control that is no tab stop; a click still focuses it.
+    if (!control.Has(kTabStop)) {
+      widget->setFocusPolicy(static_cast<Qt::FocusPolicy>(widget->focusPolicy() & ~Qt::TabFocus));
+    }
     controls[control.id] = widget;
   }
   return controls;

@@ -1,5 +1,8 @@
 // Widgets made from a dialog description of shell/common, in its order, which is
-// also the Tab order.
+// also the Tab order. Each role becomes a widget of its own: a button a QPushButton
+// (the default button Qt's default one), a label a plain-text QLabel, the program
+// icon a QLabel holding it, the file list a FileList and the output pane an
+// OutputPaneView, which give their roles' behaviour themselves.
 #pragma once
 
 #include <map>

@@ -17,7 +17,7 @@
 #include "tests/shell/qt/window_driver.h"
 
 using opalwing::shell::ControlDescription;
-using opalwing::shell::ControlKind;
+using opalwing::shell::ControlRole;
 using opalwing::shell::kAboutBox;
 using opalwing::shell::kMainMenu;
 using opalwing::shell::kMainWindow;
@@ -42,7 +42,7 @@ void ExpectLaidOutFromTable(const QWidget* dialog, const QWidget* client_area,
     QCOMPARE(control->parentWidget(), client_area);
     const auto& at = expected.place;
     const QRect wanted = scale.ToPixels(at.x, at.y, at.width, at.height);
-    if (expected.kind == ControlKind::kLabel) {
+    if (expected.role == ControlRole::kLabel) {
       // A label only grows, around its anchor, when the font is too wide for it.
       QCOMPARE(control->geometry().top(), wanted.top());
       QCOMPARE(control->geometry().height(), wanted.height());
@@ -53,7 +53,7 @@ void ExpectLaidOutFromTable(const QWidget* dialog, const QWidget* client_area,
     QCOMPARE(control->isEnabled(), !expected.Has(opalwing::shell::kStartsDisabled));
     if (auto* button = qobject_cast<QPushButton*>(control)) {
       QCOMPARE(button->text(), FromView(expected.text));
-      QCOMPARE(button->isDefault(), expected.kind == ControlKind::kDefaultPushButton);
+      QCOMPARE(button->isDefault(), expected.role == ControlRole::kDefaultButton);
     }
     if (auto* label = qobject_cast<QLabel*>(control); label && !expected.text.empty()) {
       QCOMPARE(label->text(), FromView(expected.text));
@@ -148,7 +148,7 @@ void MainWindowTest::menuBarHoldsTheItemsAndMnemonics() {
     expected << FromView(menu.text);
     for (const auto& item : menu.items) {
       expected << "  " + FromView(item.text) + " " + FromView(item.name) +
-                      (item.starts_grayed ? " grayed" : "");
+                      (item.starts_disabled ? " grayed" : "");
     }
   }
   QCOMPARE(seen, expected);

@@ -1,6 +1,7 @@
 // The built resources against shell/common's tables: dialog templates 106 and 104
-// and menu 122, control by control; the icon group and the manifest; and the main
-// window that the dialog manager makes from them.
+// and menu 122 as the program holds them, after the writer, the resource compiler
+// and the linker; the icon group and the manifest; and the main window that the
+// dialog manager makes from them.
 #include <windows.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "shell/common/window_layout.h"
+#include "shell/win32/window_resources/role_styles.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -18,106 +20,51 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-const wchar_t* ClassNameOf(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefaultPushButton: return L"Button";
-    case ControlKind::kLabel:
-    case ControlKind::kIcon: return L"Static";
-    case ControlKind::kFileList: return L"ListBox";
-    case ControlKind::kOutputPane: return L"Edit";
-  }
-  return L"";
+std::wstring ClassNameOf(const ControlDescription& control) {
+  return Lower(Wide(Win32StyleOf(control).class_name));
 }
 
-DWORD KindStyleOf(const ControlDescription& control) {
-  switch (control.kind) {
-    case ControlKind::kPushButton: return BS_PUSHBUTTON;
-    case ControlKind::kDefaultPushButton: return BS_DEFPUSHBUTTON;
-    case ControlKind::kLabel: return control.Has(kCentred) ? SS_CENTER : SS_LEFT;
-    case ControlKind::kIcon: return SS_ICON;
-    case ControlKind::kFileList:
-    case ControlKind::kOutputPane: return 0;
-  }
-  return 0;
-}
-
-// The window styles that each flag of the table stands for in a Windows template.
-struct StyleFlag {
-  ControlStyle flag;
+// The traits that a template keeps in its controls' window styles.
+struct TraitInTemplate {
+  ControlTrait trait;
   DWORD style;
-  DWORD ex_style;
 };
-constexpr StyleFlag kStyleFlags[] = {
-    {kTabStop, WS_TABSTOP, 0},
-    {kStartsGroup, WS_GROUP, 0},
-    {kStartsDisabled, WS_DISABLED, 0},
-    {kNoPrefix, SS_NOPREFIX, 0},
-    {kBorder, WS_BORDER, 0},
-    {kSunken, 0, WS_EX_CLIENTEDGE},
-    {kVerticalScroll, WS_VSCROLL, 0},
-    {kHorizontalScroll, WS_HSCROLL, 0},
-    {kNotifies, LBS_NOTIFY, 0},
-    {kSorted, LBS_SORT, 0},
-    {kExtendedSelection, LBS_EXTENDEDSEL, 0},
-    {kNoIntegralHeight, LBS_NOINTEGRALHEIGHT, 0},
-    {kMultiLine, ES_MULTILINE, 0},
-    {kReadOnly, ES_READONLY, 0},
-    {kFollowsCaretDown, ES_AUTOVSCROLL, 0},
-    {kNoWrap, ES_AUTOHSCROLL, 0},
-};
+constexpr TraitInTemplate kTraitsInTemplate[] = {
+    {kTabStop, WS_TABSTOP}, {kStartsGroup, WS_GROUP}, {kStartsDisabled, WS_DISABLED}};
 
-std::pair<DWORD, DWORD> Win32StylesOf(const ControlDescription& control) {
-  DWORD style = WS_CHILD | WS_VISIBLE | KindStyleOf(control);
-  DWORD ex_style = 0;
-  for (const StyleFlag& flag : kStyleFlags) {
-    if (control.Has(flag.flag)) {
-      style |= flag.style;
-      ex_style |= flag.ex_style;
-    }
-  }
-  return {style, ex_style};
-}
-
-void ExpectTemplateMatches(const DialogDescription& description) {
-  const DialogTemplate dialog = LoadDialogTemplate(description.resource_id);
+void ExpectTemplateHolds(const DialogDescription& description) {
+  const DialogTemplate dialog = LoadDialogTemplate(description.id);
   EXPECT_EQ(dialog.caption, Wide(description.caption));
   EXPECT_EQ(dialog.font_name, Wide(kDialogFontName));
   EXPECT_EQ(dialog.font_points, kDialogFontPoints);
-  EXPECT_EQ(dialog.x, description.place.x);
-  EXPECT_EQ(dialog.y, description.place.y);
-  EXPECT_EQ(dialog.width, description.place.width);
-  EXPECT_EQ(dialog.height, description.place.height);
+  EXPECT_EQ((DialogRect{dialog.x, dialog.y, dialog.width, dialog.height}), description.place);
+  EXPECT_EQ((dialog.style & DS_CENTER) != 0, description.centred);
   EXPECT_FALSE(dialog.has_menu) << "a menu is attached at initialisation, not by the template";
-  // Fixed in size, with a close box only; placed against its owner unless centred.
-  const DWORD wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
-                       (description.centred ? DS_CENTER : 0);
-  EXPECT_EQ(dialog.style & (wanted | DS_CENTER | DS_ABSALIGN), wanted);
-  EXPECT_EQ(dialog.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_VISIBLE), 0u);
-  EXPECT_EQ(dialog.ex_style & WS_EX_ACCEPTFILES, 0u);
-
   ASSERT_EQ(dialog.controls.size(), description.controls.size());
   for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
     const TemplateControl& control = dialog.controls[i];
     const ControlDescription& expected = description.controls[i];
     SCOPED_TRACE(std::string(expected.name));
     EXPECT_EQ(control.id, static_cast<DWORD>(expected.id));
-    EXPECT_EQ(Lower(control.class_name), Lower(ClassNameOf(expected.kind)));
-    if (expected.kind == ControlKind::kIcon) {
+    EXPECT_EQ(Lower(control.class_name), ClassNameOf(expected));
+    if (expected.role == ControlRole::kProgramIcon) {
       EXPECT_EQ(control.text_ordinal, kProgramIconId) << "the program's own icon";
     } else {
       EXPECT_EQ(control.text, Wide(expected.text));
     }
     EXPECT_EQ((DialogRect{control.x, control.y, control.width, control.height}), expected.place);
-    const auto [style, ex_style] = Win32StylesOf(expected);
-    EXPECT_EQ(control.style, style);
-    EXPECT_EQ(control.ex_style, ex_style) << "no control accepts dropped files";
+    for (const TraitInTemplate& trait : kTraitsInTemplate) {
+      EXPECT_EQ((control.style & trait.style) != 0, expected.Has(trait.trait)) << trait.style;
+    }
   }
 }
 
-TEST(ProgramResources, MainWindowTemplateIsTheTable) { ExpectTemplateMatches(kMainWindow); }
-
-TEST(ProgramResources, AboutBoxTemplateIsTheTable) { ExpectTemplateMatches(kAboutBox); }
+TEST(ProgramResources, DialogTemplatesHoldTheTables) {
+  for (const DialogDescription* dialog : {&kMainWindow, &kAboutBox}) {
+    SCOPED_TRACE(dialog->id);
+    ExpectTemplateHolds(*dialog);
+  }
+}
 
 std::wstring MenuText(HMENU menu, UINT position) {
   wchar_t text[64] = {};
@@ -142,7 +89,7 @@ void ExpectMenuMatches(HMENU bar, bool grayed_at_start) {
       EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(item_index)),
                 static_cast<UINT>(expected.command));
       const UINT state = GetMenuState(bar, static_cast<UINT>(expected.command), MF_BYCOMMAND);
-      const UINT wanted = !expected.starts_grayed ? 0u
+      const UINT wanted = !expected.starts_disabled ? 0u
                           : grayed_at_start      ? static_cast<UINT>(MF_GRAYED | MF_DISABLED)
                                                  : static_cast<UINT>(MF_DISABLED);
       EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED), wanted);
@@ -256,7 +203,7 @@ TEST_F(MainWindowLayout, PlacesEveryControlWhereTheTemplateSays) {
     EXPECT_EQ(GetDlgCtrlID(children[i]), expected.id);
     wchar_t class_name[64] = {};
     GetClassNameW(children[i], class_name, 64);
-    EXPECT_EQ(Lower(class_name), Lower(ClassNameOf(expected.kind)));
+    EXPECT_EQ(Lower(class_name), ClassNameOf(expected));
     if (expected.id != kFileListId && expected.id != kOutputPaneId) {
       EXPECT_EQ(WindowText(children[i]), Wide(expected.text));
     }

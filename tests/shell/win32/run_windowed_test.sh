@@ -7,4 +7,4 @@
 # Wine prefix in use, the private one that scripts/with-wine makes under build/.
 set -euo pipefail
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-exec wine "$@"
+exec "$(dirname "$0")/../../run_under_wine.sh" "$@"
