@@ -41,9 +41,9 @@ INT_PTR OnInitDialog(HWND window) {
   session.emplace(&ProgramOutputPane());
   RecordFileList(GetDlgItem(window, kFileListId));
   HandEscapeToDialog(GetDlgItem(window, kOutputPaneId));
-  SetProgramIcons(window);
-  DragAcceptFiles(window, TRUE);
   RecordMainWindowDpi(GetDpiForWindow(window));
+  SetProgramIcons(window, MainWindowDpi());
+  DragAcceptFiles(window, TRUE);
   return FALSE;  // no initial focus asked for
 }
 
@@ -84,6 +84,7 @@ INT_PTR OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
   LayOutDialog(window, kMainWindow, moved_font->MakeFor(dpi), false);
   RecordMainWindowDpi(dpi);
   FitListExtent();
+  SetProgramIcons(window, dpi);
   return TRUE;
 }
 

@@ -5,29 +5,31 @@
 namespace opalwing::shell {
 namespace {
 
-void SetIcon(HWND window, WPARAM which, int width_metric, int height_metric) {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
-  const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON,
-                                 GetSystemMetrics(width_metric), GetSystemMetrics(height_metric),
-                                 LR_DEFAULTCOLOR);
-  if (icon != nullptr) SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+// Gives the window this icon and destroys the one it replaces.
+void ReplaceIcon(HWND window, WPARAM which, HICON icon) {
+  const auto replaced =
+      reinterpret_cast<HICON>(SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon)));
+  if (replaced != nullptr) DestroyIcon(replaced);
 }
 
-void RemoveIcon(HWND window, WPARAM which) {
-  const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_SETICON, which, 0));
-  if (icon != nullptr) DestroyIcon(icon);
+void SetIcon(HWND window, WPARAM which, int width_metric, int height_metric, UINT dpi) {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON,
+                                 GetSystemMetricsForDpi(width_metric, dpi),
+                                 GetSystemMetricsForDpi(height_metric, dpi), LR_DEFAULTCOLOR);
+  if (icon != nullptr) ReplaceIcon(window, which, static_cast<HICON>(icon));
 }
 
 }  // namespace
 
-void SetProgramIcons(HWND window) {
-  SetIcon(window, ICON_BIG, SM_CXICON, SM_CYICON);
-  SetIcon(window, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
+void SetProgramIcons(HWND window, UINT dpi) {
+  SetIcon(window, ICON_BIG, SM_CXICON, SM_CYICON, dpi);
+  SetIcon(window, ICON_SMALL, SM_CXSMICON, SM_CYSMICON, dpi);
 }
 
 void RemoveProgramIcons(HWND window) {
-  RemoveIcon(window, ICON_BIG);
-  RemoveIcon(window, ICON_SMALL);
+  ReplaceIcon(window, ICON_BIG, nullptr);
+  ReplaceIcon(window, ICON_SMALL, nullptr);
 }
 
 }  // namespace opalwing::shell

@@ -1,5 +1,6 @@
 // The main window carries the program's icon, big (Alt+Tab, taskbar) and small
-// (title bar), each at the size the system uses for it.
+// (title bar), each at the size the system uses for it at the window's scale, also
+// once the window has moved to a monitor of another scale.
 #include "main_window_fixture.h"
 #include "tests/support/case_names.h"
 
@@ -32,12 +33,25 @@ SIZE IconSize(HICON icon) {
 
 class WindowIcon : public MainWindowTest, public ::testing::WithParamInterface<IconCase> {};
 
-TEST_P(WindowIcon, IsTheProgramsIconAtTheSystemsSize) {
-  const auto icon = reinterpret_cast<HICON>(SendMessageW(Main(), WM_GETICON, GetParam().which, 0));
+void ExpectIconAtDpi(HWND window, const IconCase& c, UINT dpi) {
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, c.which, 0));
   ASSERT_NE(icon, nullptr);
   const SIZE size = IconSize(icon);
-  EXPECT_EQ(size.cx, GetSystemMetrics(GetParam().width_metric));
-  EXPECT_EQ(size.cy, GetSystemMetrics(GetParam().height_metric));
+  EXPECT_EQ(size.cx, GetSystemMetricsForDpi(c.width_metric, dpi));
+  EXPECT_EQ(size.cy, GetSystemMetricsForDpi(c.height_metric, dpi));
+}
+
+TEST_P(WindowIcon, IsTheProgramsIconAtTheSystemsSize) {
+  ExpectIconAtDpi(Main(), GetParam(), GetDpiForWindow(Main()));
+}
+
+TEST_P(WindowIcon, FollowsAMoveToAMonitorOfAnotherScale) {
+  const UINT dpi = GetDpiForWindow(Main()) * 2;
+  RECT window{};
+  GetWindowRect(Main(), &window);
+  SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&window));
+  PumpMessages();
+  ExpectIconAtDpi(Main(), GetParam(), dpi);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowIcon, ::testing::ValuesIn(kIconCases),
