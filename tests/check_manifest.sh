@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the manifest that a built Windows program carries: each expected entry, read
 # from the program's own bytes (a manifest resource is stored as its UTF-8 text).
-#   check_manifest.sh PROGRAM ENTRY...   (ENTRY: an extended regular expression)
+#   check_manifest.sh PROGRAM ENTRY...   (ENTRY: an extended regular expression; one
+#                                         written !ENTRY must not be there)
 set -euo pipefail
 program=$1
 shift
@@ -12,6 +13,8 @@ if [ -z "$manifest" ]; then
 fi
 status=0
 for entry in "$@"; do
-  if grep -Eq -- "$entry" <<<"$manifest"; then echo "ok: $entry"; else echo "FAILED: $entry"; status=1; fi
+  if [[ $entry == !* ]]; then
+    if grep -Eq -- "${entry#!}" <<<"$manifest"; then echo "FAILED: $entry"; status=1; else echo "ok: $entry"; fi
+  elif grep -Eq -- "$entry" <<<"$manifest"; then echo "ok: $entry"; else echo "FAILED: $entry"; status=1; fi
 done
 exit $status

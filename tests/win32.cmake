@@ -13,14 +13,17 @@ target_link_libraries(opalwing_cli_console_tests PRIVATE opalwing_reporting GTes
   opalwing_warnings)
 gtest_discover_tests(opalwing_cli_console_tests DISCOVERY_MODE PRE_TEST)
 
-# What each program's manifest declares, read from the built programs.
+# What each program's manifest declares, read from the built programs: Windows 10 and
+# 11 (one id), and no system older, as the zip's README.txt says.
 set(common_manifest_entries
   "requestedExecutionLevel level=\"asInvoker\""
   "supportedOS Id=\"\\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\\}\""
+  "!supportedOS Id=\"\\{(35138b9a|4a2f28e3|1f676c76)-"
   "<longPathAware[^>]*>true</longPathAware>")
 add_test(NAME manifest_of_Opalwing
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_manifest.sh $<TARGET_FILE:Opalwing>
-    ${common_manifest_entries} "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"")
+    ${common_manifest_entries} "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""
+    "<dpiAwareness[^>]*>PerMonitorV2[^<]*</dpiAwareness>" "<dpiAware[^>]*>true/pm</dpiAware>")
 add_test(NAME manifest_of_opalwing-cli
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_manifest.sh $<TARGET_FILE:opalwing-cli>
     ${common_manifest_entries})

@@ -1,7 +1,9 @@
 // Times the real Win32 main window converting COUNT files against opalwing-cli.exe on
 // the same files in the same run (under Wine, both under the same Wine): COUNT
 // 4-operator banks, then COUNT DX7 banks (listed, the most messages per file). For
-// each kind the best of ROUNDS runs of each is kept; the window's time runs from the
+// each kind the best of ROUNDS runs of each is kept. First the COUNT files come in
+// through Open, timed from the dialog's closing (its answer given at once) to the
+// window answering again, its repaint done. The window's Convert time runs from the
 // Convert command to the end of the batch and the repaint it leaves. Then the COUNT
 // entries are selected and removed (Remove answered Yes), which is timed the same way.
 //   opalwing-win32-window-batch CLI [COUNT] [ROUNDS]
@@ -91,12 +93,14 @@ double TimeCliMs(const std::wstring& cli, const std::vector<fs::path>& names) {
   return ms;
 }
 
-// The main window as the list commands see it, answering Yes to Remove's question,
-// so that a Remove can be timed without a person.
+// The main window as the list commands see it, its file dialog choosing the given
+// files and Remove's question answered Yes, so that Open and Remove can be timed
+// without a person.
 class AnsweringYes final : public opalwing::shell::MainWindowView {
  public:
-  explicit AnsweringYes(HWND window) : view_(window) {}
-  std::vector<fs::path> ChooseFiles() override { return {}; }
+  AnsweringYes(HWND window, std::vector<fs::path> chosen = {})
+      : view_(window), chosen_(std::move(chosen)) {}
+  std::vector<fs::path> ChooseFiles() override { return chosen_; }
   bool AskYesNo(const opalwing::shell::YesNoQuestion&) override { return true; }
   void ClearOutputPane() override { view_.ClearOutputPane(); }
   void EnableControl(int id, bool enabled) override { view_.EnableControl(id, enabled); }
@@ -108,6 +112,7 @@ class AnsweringYes final : public opalwing::shell::MainWindowView {
 
  private:
   opalwing::shell::DialogWindowView view_;
+  std::vector<fs::path> chosen_;
 };
 
 void PumpMessages() {
@@ -118,6 +123,7 @@ void PumpMessages() {
 }
 
 struct WindowTimes {
+  double open_ms;
   double convert_ms;
   double remove_ms;
 };
@@ -127,18 +133,24 @@ WindowTimes TimeWindowMs(const std::vector<fs::path>& names) {
   const HWND window = CreateMainWindow(GetModuleHandleW(nullptr));
   ShowWindow(window, SW_SHOWNORMAL);
   PumpMessages();
+  std::vector<fs::path> full_names;
+  for (const fs::path& name : names) full_names.push_back(fs::absolute(name));
+  LARGE_INTEGER start;
+  QueryPerformanceCounter(&start);
   {
     ListBoxView list(FileList());
-    list.InsertSelected(names);
+    AnsweringYes view(window, full_names);
+    OpenFiles(list, view);
   }
+  UpdateWindow(window);
   PumpMessages();
-  LARGE_INTEGER start;
+  WindowTimes times{MillisecondsSince(start), 0, 0};
   QueryPerformanceCounter(&start);
   SendMessageW(window, WM_COMMAND, MAKEWPARAM(kConvertButtonId, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(window, kConvertButtonId)));
   UpdateWindow(window);
   PumpMessages();
-  WindowTimes times{MillisecondsSince(start), 0};
+  times.convert_ms = MillisecondsSince(start);
   {
     ListBoxView list(FileList());
     AnsweringYes view(window);
@@ -182,6 +194,7 @@ int main(int argc, char** argv) {
     double best_cli = 1e300;
     double best_window = 1e300;
     double best_remove = 1e300;
+    double best_open = 1e300;
     for (int round = 0; round < rounds; ++round) {
       RemoveOutputs();
       best_cli = std::min(best_cli, TimeCliMs(cli, names));
@@ -189,9 +202,12 @@ int main(int argc, char** argv) {
       const WindowTimes window = TimeWindowMs(names);
       best_window = std::min(best_window, window.convert_ms);
       best_remove = std::min(best_remove, window.remove_ms);
+      best_open = std::min(best_open, window.open_ms);
     }
-    std::printf("%-20s opalwing-cli %8.0f ms   window %8.0f ms   ratio %.2f   Remove all %6.0f ms\n",
-                kind.name, best_cli, best_window, best_window / best_cli, best_remove);
+    std::printf(
+        "%-20s Open %6.0f ms   opalwing-cli %8.0f ms   window %8.0f ms   ratio %.2f   "
+        "Remove all %6.0f ms\n",
+        kind.name, best_open, best_cli, best_window, best_window / best_cli, best_remove);
     std::fflush(stdout);
   }
   fs::current_path(fs::temp_directory_path());

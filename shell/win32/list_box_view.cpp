@@ -8,6 +8,32 @@
 #include "shell/win32/list_extent.h"
 
 namespace opalwing::shell {
+namespace {
+
+// A large selection (a thousand files from Open, a command line or a drop) goes in as
+// one busy step: the wait cursor shows, and the list neither repaints nor scrolls
+// per entry but once at the end. Repainting each entry is what froze the window for
+// many seconds.
+class BusyInsertion {
+ public:
+  explicit BusyInsertion(HWND list)
+      : list_(list), cursor_before_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  }
+  BusyInsertion(const BusyInsertion&) = delete;
+  BusyInsertion& operator=(const BusyInsertion&) = delete;
+  ~BusyInsertion() {
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(list_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    SetCursor(cursor_before_);
+  }
+
+ private:
+  HWND list_;
+  HCURSOR cursor_before_;
+};
+
+}  // namespace
 
 ListBoxView::~ListBoxView() {
   if (deleted_any_) FitListExtent();
@@ -40,14 +66,20 @@ std::filesystem::path ListBoxView::EntryPath(int position) const {
 }
 
 // Each new entry is selected as soon as the list has placed it; an entry the list
-// cannot take is neither added nor selected.
+// cannot take is neither added nor selected. The horizontal extent is measured once,
+// over the entries added.
 void ListBoxView::InsertSelected(std::span<const std::filesystem::path> paths) {
+  if (paths.empty()) return;
+  const BusyInsertion busy(list_);
+  std::vector<std::filesystem::path> added;
+  added.reserve(paths.size());
   for (const std::filesystem::path& path : paths) {
     const LRESULT position = Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
     if (position == LB_ERR || position == LB_ERRSPACE) continue;
     Send(LB_SETSEL, TRUE, position);
-    WidenListExtent(path.native());
+    added.push_back(path);
   }
+  WidenListExtent(added);
 }
 
 void ListBoxView::SetSelected(int position, bool selected) {

@@ -49,9 +49,14 @@ void SetExtent(int pixels) {
 
 }  // namespace
 
-void WidenListExtent(std::wstring_view entry) {
-  const int width = ListTextMeasure().WidthOf(entry);
-  if (width > CurrentExtent()) SetExtent(width);
+void WidenListExtent(std::span<const std::filesystem::path> added) {
+  if (added.empty()) return;
+  const ListTextMeasure measure;
+  int widest = 0;
+  for (const std::filesystem::path& entry : added) {
+    widest = std::max(widest, measure.WidthOf(entry.native()));
+  }
+  if (widest > CurrentExtent()) SetExtent(widest);
 }
 
 void FitListExtent() {

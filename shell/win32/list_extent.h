@@ -2,14 +2,17 @@
 // the list's horizontal scroll bar appears when a path is wider than the list.
 #pragma once
 
-#include <string_view>
+#include <filesystem>
+#include <span>
 
 namespace opalwing::shell {
 
-// After an entry was added: widens the extent if this entry is the widest.
-void WidenListExtent(std::wstring_view entry);
+// After entries were added: widens the extent if one of them is the widest. They are
+// measured together, with one device context, however many there are.
+void WidenListExtent(std::span<const std::filesystem::path> added);
 
-// After entries were removed: measures every remaining entry anew.
+// After entries were removed, or once the list's font has changed (a move to a
+// monitor of another scale): measures every remaining entry anew.
 void FitListExtent();
 
 }  // namespace opalwing::shell

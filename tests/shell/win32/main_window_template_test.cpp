@@ -165,7 +165,9 @@ TEST_F(MainWindowLayout, IsFixedInSizeWithACloseBoxOnly) {
   EXPECT_EQ(WindowText(Main()), Wide(kMainWindow.caption));
   const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(Main(), GWL_EXSTYLE));
   EXPECT_NE(ex_style & WS_EX_DLGMODALFRAME, 0u);
-  EXPECT_EQ(ex_style & WS_EX_ACCEPTFILES, 0u);
+  // Files dropped anywhere on the window reach it: the list needs no drop style of its
+  // own, since a drop goes to the nearest window up the chain that accepts files.
+  EXPECT_NE(ex_style & WS_EX_ACCEPTFILES, 0u);
   EXPECT_EQ(GetWindowLongPtrW(List(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 

@@ -8,77 +8,11 @@
 #include <system_error>
 
 #include "main_window_fixture.h"
-#include "program_path.h"
+#include "running_program.h"
 #include "shell/common/command_ids.h"
 
 namespace opalwing::shell::testing {
 namespace {
-
-constexpr DWORD kWaitMs = 20000;
-
-class RunningProgram {
- public:
-  RunningProgram(const std::filesystem::path& folder, WORD show_command) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = show_command;
-    std::wstring command_line = L"Opalwing.exe";
-    started_ = CreateProcessW(ProgramPath().c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
-                              nullptr, folder.c_str(), &startup, &process_) != FALSE;
-    if (!started_) return;
-    WaitForInputIdle(process_.hProcess, kWaitMs);
-    for (DWORD waited = 0; window_ == nullptr && waited < kWaitMs; waited += 50) {
-      window_ = FindMainWindow();
-      if (window_ == nullptr) Sleep(50);
-    }
-  }
-  RunningProgram(const RunningProgram&) = delete;
-  RunningProgram& operator=(const RunningProgram&) = delete;
-  ~RunningProgram() {
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 99);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-
-  bool Started() const { return started_; }
-  HWND Window() const { return window_; }
-  // The exit code once the program has ended, or STILL_ACTIVE.
-  DWORD ExitCode() const {
-    WaitForSingleObject(process_.hProcess, kWaitMs);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-
- private:
-  HWND FindMainWindow() const {
-    struct Search {
-      DWORD process;
-      HWND found;
-    } search{process_.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-          auto* wanted = reinterpret_cast<Search*>(context);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          wchar_t caption[64] = {};
-          InternalGetWindowText(window, caption, 64);
-          if (owner != wanted->process || std::wstring(caption) != L"Opalwing") return TRUE;
-          wanted->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
-  bool started_ = false;
-  PROCESS_INFORMATION process_{};
-  HWND window_ = nullptr;
-};
 
 class ProgramStart : public ::testing::Test {
  protected:
