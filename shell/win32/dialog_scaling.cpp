@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/win32/window_resources/role_styles.h"
+
 namespace opalwing::shell {
 namespace {
 

@@ -13,6 +13,7 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "shell/common/window_layout.h"
+#include "shell/win32/window_resources/role_styles.h"
 #include "shell/win32/wide_text.h"
 
 namespace opalwing::shell::testing {
@@ -67,9 +68,9 @@ RECT PlaceInClientArea(HWND dialog, HWND control) {
   return place;
 }
 
-bool ShowsText(ControlKind kind) {
-  return kind == ControlKind::kLabel || kind == ControlKind::kPushButton ||
-         kind == ControlKind::kDefaultPushButton;
+bool ShowsText(ControlRole role) {
+  return role == ControlRole::kLabel || role == ControlRole::kButton ||
+         role == ControlRole::kDefaultButton;
 }
 
 // The text in the control's own font is no wider than the control.
@@ -99,11 +100,11 @@ void ExpectLaidOutAt(HWND dialog, std::span<const ControlDescription> controls, 
     const DialogRect& table = control.place;
     ExpectNear("left", place.left, table.x * units.x / 4 * scale);
     ExpectNear("top", place.top, table.y * units.y / 8 * scale);
-    if (control.kind != ControlKind::kIcon) {  // a static icon takes the icon's size
+    if (control.role != ControlRole::kProgramIcon) {  // a static icon takes the icon's size
       ExpectNear("width", place.right - place.left, table.width * units.x / 4 * scale);
       ExpectNear("height", place.bottom - place.top, table.height * units.y / 8 * scale);
     }
-    if (ShowsText(control.kind)) ExpectTextFits(child, control.text);
+    if (ShowsText(control.role)) ExpectTextFits(child, control.text);
   }
 }
 
