@@ -23,7 +23,9 @@ mkdir -p "$voices" "$work/cli"
 
 # A full name with a blank, names relative to the working folder, a missing one.
 report=$work/report.txt
+# Started as a file manager starts it, it logs in the state folder: a scratch one here.
 (cd "$work" && OPALWING_LIST_REPORT="$report" LD_PRELOAD="$preload" QT_QPA_PLATFORM=xcb \
+  XDG_STATE_HOME="$work/state" \
   timeout 120 xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" \
   "$program" "$voices/factory bank.syx" Voices/flöte.syx Voices/missing.syx Voices/brass.syx) ||
   fail "opalwing ended with status $?"
