@@ -51,8 +51,8 @@ std::optional<std::filesystem::path> MakeStateFolder(std::string_view name) {
   bool usable = ::mkdirat(parent, entry.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST;
   // Opened without following a link at the name, then looked at through the open
   // descriptor, so that what is checked is what stands there.
-  const int folder =
-      usable ? ::openat(parent, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  const int folder = usable ? ::openat(parent, entry.c_str(), kFolderFlags) : -1;
   struct stat status {};
   usable = folder >= 0 && ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
            status.st_uid == ::geteuid();

@@ -107,7 +107,9 @@ void DroppedFilesTest::filesJoinTheListAsNamedOnes() {
   QList<QUrl> dropped;
   for (const QString& url : urls) {
     dropped << QUrl(url);
-    if (dropped.last().isLocalFile()) paths.emplace_back(dropped.last().toLocalFile().toStdString());
+    if (dropped.last().isLocalFile()) {
+      paths.emplace_back(dropped.last().toLocalFile().toStdString());
+    }
   }
   if (target.isEmpty()) {
     driver_->Window()->AddFiles(paths);

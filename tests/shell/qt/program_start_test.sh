@@ -16,15 +16,20 @@ ok() { echo "ok: $*"; }
 # terminal): nothing may appear.
 export XDG_STATE_HOME=$work/state
 
+no_display="opalwing: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY"
+no_display+=" is set); opalwing-cli converts files without one"
+cannot_open="opalwing: cannot open the display (DISPLAY=:99999); opalwing-cli converts files"
+cannot_open+=" without one"
+unset_all="-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
 # name | environment | arguments | status | what standard output starts with | stderr line
 cases=(
-  "--version, no display|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|--version|0|opalwing $version|"
-  "--help, no display|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|--help|0|Usage: opalwing [--help] [--version] [FILE...]|"
+  "--version, no display|$unset_all|--version|0|opalwing $version|"
+  "--help, no display|$unset_all|--help|0|Usage: opalwing [--help] [--version] [FILE...]|"
   "--version after a file, a display that cannot be opened|-u WAYLAND_DISPLAY DISPLAY=:99999|Brass.syx --version|0|opalwing $version|"
-  "no display|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|Brass.syx|1||opalwing: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); opalwing-cli converts files without one"
-  "no display, xcb asked for|-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb||1||opalwing: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); opalwing-cli converts files without one"
-  "a display that cannot be opened|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99999||1||opalwing: cannot open the display (DISPLAY=:99999); opalwing-cli converts files without one"
-  "a display that cannot be opened, xcb asked for|-u WAYLAND_DISPLAY DISPLAY=:99999 QT_QPA_PLATFORM=xcb|-- --help|1||opalwing: cannot open the display (DISPLAY=:99999); opalwing-cli converts files without one"
+  "no display|$unset_all|Brass.syx|1||$no_display"
+  "no display, xcb asked for|-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb||1||$no_display"
+  "a display that cannot be opened|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99999||1||$cannot_open"
+  "a display that cannot be opened, xcb asked for|-u WAYLAND_DISPLAY DISPLAY=:99999 QT_QPA_PLATFORM=xcb|-- --help|1||$cannot_open"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name environment arguments want_status want_out want_err <<<"$row"
