@@ -2,7 +2,8 @@
 # Where the desktop program writes Opalwing.log: started as the desktop starts it (from
 # its menu entry or a file manager: no standard descriptor is a terminal) in the XDG
 # state folder, made private when missing; started from a terminal in the working
-# folder. A link planted at the state folder is not followed.
+# folder. A link planted at the state folder is not followed; where the state folder
+# cannot be had, the log stays in the working folder.
 # Run on an X display (xvfb-run -a log_folder_test.sh ...).
 #   log_folder_test.sh OPALWING LIST_REPORT_PRELOAD
 set -uo pipefail
@@ -29,13 +30,15 @@ start() {  # how: desktop | terminal | terminal-redirected
 
 mode_of() { stat -c %a "$1" 2>/dev/null; }
 
-# name | how | XDG_STATE_HOME (- for unset) | planted link | the log | private folders
+# name | how | XDG_STATE_HOME (- for unset) | what is planted at the state folder (link,
+# file) | the log | private folders
 cases=(
   "from the desktop|desktop|$work/state/deeper||state/deeper/opalwing/Opalwing.log|state state/deeper state/deeper/opalwing"
   "from the desktop, XDG_STATE_HOME unset|desktop|-||home/.local/state/opalwing/Opalwing.log|home/.local home/.local/state home/.local/state/opalwing"
   "from the desktop, XDG_STATE_HOME empty|desktop|||home/.local/state/opalwing/Opalwing.log|home/.local/state/opalwing"
   "from the desktop, XDG_STATE_HOME relative|desktop|state||home/.local/state/opalwing/Opalwing.log|home/.local/state/opalwing"
-  "from the desktop, a link planted at the state folder|desktop|$work/state|yes|working/Opalwing.log|"
+  "from the desktop, a link planted at the state folder|desktop|$work/state|link|working/Opalwing.log|"
+  "from the desktop, a file standing at the state folder|desktop|$work/state|file|working/Opalwing.log|"
   "from a terminal|terminal|$work/state||working/Opalwing.log|"
   "from a terminal, output redirected|terminal-redirected|$work/state||working/Opalwing.log|"
 )
@@ -46,7 +49,10 @@ for row in "${cases[@]}"; do
   if [ "$state_home" = - ]; then unset XDG_STATE_HOME; else export XDG_STATE_HOME=$state_home; fi
   if [ -n "$link" ]; then
     mkdir -p "$work/state"
-    ln -s "$work/elsewhere" "$work/state/opalwing"
+    case $link in
+      file) : >"$work/state/opalwing" ;;
+      link) ln -s "$work/elsewhere" "$work/state/opalwing" ;;
+    esac
   fi
   start "$how" || fail "$name: opalwing ended with status $?: $(cat "$work/output")"
   logs=$(cd "$work" && find . -name Opalwing.log | sed 's|^\./||')
