@@ -35,6 +35,7 @@ class InputAtFirstMessage final : public opalwing::OutputPane {
   void InsertAtCaret(std::string_view) override {
     if (queue_input_) std::exchange(queue_input_, nullptr)();
   }
+  bool InputQueued() const { return !queue_input_; }
 
  private:
   std::function<void()> queue_input_;
@@ -71,7 +72,7 @@ void GiveInput(const QString& input, QWidget* window, QWidget* button, Delivery 
   }
 }
 
-// Answers whatever question box opens within the next second with `answer`.
+// Answers the first question box that opens while it lives with `answer`.
 class QuestionAnswerer {
  public:
   explicit QuestionAnswerer(QMessageBox::StandardButton answer) {
@@ -132,6 +133,7 @@ void InputDuringCommandTest::clearListGivenDuringConvertDoesNothing() {
   opalwing::InstallOutputPane(&pane);
   driver_->Button("convertButton")->click();
   opalwing::InstallOutputPane(window_pane);
+  QVERIFY(pane.InputQueued());
   QVERIFY(QFileInfo::exists(driver_->PathInFolder("DX9_voice.syx")));
 
   {
