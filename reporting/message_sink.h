@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,9 @@ inline constexpr std::size_t kLogEntryMaxBytes = 1023;
 // Shows a UTF-8 message in the pane and, while the log is open, logs it.
 void OutputMessage(std::string_view message);
 
-// Creates Opalwing.log in the working directory and writes the opening entry.
-// Fails silently: without a log, messages reach the pane only.
-void OpenLog();
+// Creates Opalwing.log in folder (the working directory when empty) and writes the
+// opening entry. Fails silently: without a log, messages reach the pane only.
+void OpenLog(const std::filesystem::path& folder = {});
 // Writes the closing entry and closes the log, if it is open.
 void CloseLog();
 bool IsLogOpen();

@@ -4,8 +4,8 @@
 
 namespace opalwing {
 
-Session::Session(OutputPane* pane) {
-  OpenLog();
+Session::Session(OutputPane* pane, const std::filesystem::path& log_folder) {
+  OpenLog(log_folder);
   InstallOutputPane(pane);
 }
 

@@ -3,16 +3,18 @@
 // one Session; the sink and the pane are process-wide, so there is one at a time.
 #pragma once
 
+#include <filesystem>
+
 #include "reporting/output_pane.h"
 
 namespace opalwing {
 
 class Session {
  public:
-  // Creates Opalwing.log in the working directory with its opening entry (without a
-  // log, messages reach the pane only) and attaches pane, which must outlive the
-  // session; nullptr leaves messages for the log alone.
-  explicit Session(OutputPane* pane);
+  // Creates Opalwing.log in log_folder (the working directory when empty) with its
+  // opening entry (without a log, messages reach the pane only) and attaches pane,
+  // which must outlive the session; nullptr leaves messages for the log alone.
+  explicit Session(OutputPane* pane, const std::filesystem::path& log_folder = {});
   // Detaches the pane and writes the closing entry: messages after the end reach
   // neither.
   ~Session();

@@ -1,7 +1,9 @@
 // Times the real Qt main window converting COUNT files against opalwing-cli on the
 // same files in the same run: COUNT 4-operator banks, then COUNT DX7 banks (listed,
 // the most messages per file). For each kind the best of ROUNDS runs of each is kept;
-// the window's time runs from the Convert click to the end of the batch.
+// the window's time runs from the Convert click to the end of the batch. The Open that
+// puts the COUNT files in the list is timed too, from the moment the dialog hands
+// them over to the window answering again.
 //   QT_QPA_PLATFORM=offscreen opalwing-qt-window-batch CLI [COUNT] [ROUNDS]
 #include <QAbstractButton>
 #include <QAction>
@@ -60,20 +62,35 @@ double TimeCliMs(const QString& cli, const QStringList& paths) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double TimeWindowMs(const QStringList& paths) {
-  auto* window = new opalwing::shell::qt::MainWindow([&paths] { return paths; });
+double ElapsedMs(const QElapsedTimer& timer) {
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+struct WindowTimes {
+  double open_ms = 0;
+  double convert_ms = 0;
+};
+
+WindowTimes TimeWindowMs(const QStringList& paths) {
+  WindowTimes times;
+  QElapsedTimer timer;
+  // The picker stands for the dialog: the clock starts as it hands the files over.
+  auto* window = new opalwing::shell::qt::MainWindow([&paths, &timer] {
+    timer.start();
+    return paths;
+  });
   window->show();
   QApplication::processEvents();
   window->findChild<QAction*>(QStringLiteral("openAction"))->trigger();
-  QApplication::processEvents();
+  QApplication::processEvents();  // what the insertion left to paint
+  times.open_ms = ElapsedMs(timer);
   auto* convert = window->findChild<QAbstractButton*>(QStringLiteral("convertButton"));
-  QElapsedTimer timer;
   timer.start();
   convert->click();
   QApplication::processEvents();  // what the batch left to paint
-  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  times.convert_ms = ElapsedMs(timer);
   delete window;
-  return ms;
+  return times;
 }
 
 }  // namespace
@@ -102,15 +119,19 @@ int main(int argc, char* argv[]) {
     QDir().mkpath(folder);
     const QStringList paths = WriteFiles(folder, kind.dump, count);
     double best_cli = 1e300;
-    double best_window = 1e300;
+    WindowTimes best_window{1e300, 1e300};
     for (int round = 0; round < rounds; ++round) {
       RemoveOutputs(folder);
       best_cli = std::min(best_cli, TimeCliMs(cli, paths));
       RemoveOutputs(folder);
-      best_window = std::min(best_window, TimeWindowMs(paths));
+      const WindowTimes times = TimeWindowMs(paths);
+      best_window.open_ms = std::min(best_window.open_ms, times.open_ms);
+      best_window.convert_ms = std::min(best_window.convert_ms, times.convert_ms);
     }
     std::printf("%-20s opalwing-cli %8.0f ms   window %8.0f ms   ratio %.2f\n", kind.name,
-                best_cli, best_window, best_window / best_cli);
+                best_cli, best_window.convert_ms, best_window.convert_ms / best_cli);
+    std::printf("%-20s Open of %d files in the window %8.1f ms\n", kind.name, count,
+                best_window.open_ms);
   }
   return 0;
 }

@@ -30,8 +30,8 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-MainWindow::MainWindow(FilePicker picker) : QMainWindow(nullptr, kFrameFlags),
-                                            picker_(std::move(picker)) {
+MainWindow::MainWindow(FilePicker picker, const std::filesystem::path& log_folder)
+    : QMainWindow(nullptr, kFrameFlags), picker_(std::move(picker)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(FromView(kMainWindow.caption));
@@ -47,7 +47,10 @@ MainWindow::MainWindow(FilePicker picker) : QMainWindow(nullptr, kFrameFlags),
   output_pane_.emplace(*static_cast<OutputPaneView*>(controls_.at(kOutputPaneId)));
   CreateMenu();
   ConnectCommands();
-  session_.emplace(&*output_pane_);
+  // No control takes a drop (the pane is read-only), so Qt hands every drop on the
+  // window to the window itself.
+  setAcceptDrops(true);
+  session_.emplace(&*output_pane_, log_folder);
   CenterOnScreen();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,9 @@
 #include "shell/qt/file_picker.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 namespace opalwing::shell::qt {
 
@@ -21,12 +25,20 @@ class MainWindow : public QMainWindow, private MainWindowView {
   Q_OBJECT
 
  public:
-  // Starts the session with the window's pane; the window deletes itself when closed,
-  // which ends the session.
-  explicit MainWindow(FilePicker picker = PickSysexFiles);
+  // Starts the session with the window's pane and its log in log_folder (the working
+  // folder when empty); the window deletes itself when closed, which ends the session.
+  explicit MainWindow(FilePicker picker = PickSysexFiles,
+                      const std::filesystem::path& log_folder = {});
 
   // Files named on the command line, added as Open adds chosen ones.
   void AddFiles(std::span<const std::filesystem::path> paths);
+
+ protected:
+  // Files dropped anywhere on the window join the list as named ones do
+  // (main_window_drop.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateMenu();

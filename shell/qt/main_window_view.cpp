@@ -8,6 +8,7 @@
 #include "shell/common/file_list_commands.h"
 #include "shell/qt/file_list.h"
 #include "shell/qt/main_window.h"
+#include "shell/qt/pending_input.h"
 #include "shell/qt/yes_no_question.h"
 
 namespace opalwing::shell::qt {
@@ -53,8 +54,11 @@ void MainWindow::BeginBusyCommand() {
   output_pane_->Hold();
 }
 
+// Clicks and keys given while the wait cursor showed are dropped, not answered late:
+// the window takes no input while a command runs.
 void MainWindow::EndBusyCommand() {
   output_pane_->Release();
+  DiscardPendingInput();
   QGuiApplication::restoreOverrideCursor();
 }
 

@@ -76,11 +76,12 @@ done
 
 # The installed desktop program starts and ends with 0 once its window is closed;
 # a preloaded test library closes it (Qt runs its start-up function), as the close
-# box would.
+# box would. Started from a terminal (script gives it one), it logs in the working
+# folder.
 mkdir -p "$work/window"
 if (cd "$work/window" && QT_QPA_PLATFORM=offscreen \
     LD_PRELOAD="$build/tests/packaging/libopalwing_close_window_preload.so" \
-    timeout 60 /usr/bin/opalwing); then
+    script -qec "timeout 60 /usr/bin/opalwing" /dev/null </dev/null >/dev/null); then
   grep -aq "Log Closed" "$work/window/Opalwing.log" && ok "opalwing starts and ends with 0" ||
     fail "opalwing ended with 0 but its log has no closing entry"
 else
@@ -104,13 +105,18 @@ entry=$(xdg-mime query default application/x-sysex)
   fail "xdg-mime query default application/x-sysex gives '$entry'"
 read -ra command <<<"$(sed -n 's/^Exec=//p' /usr/share/applications/opalwing.desktop)"
 [ "${command[*]}" = "opalwing %F" ] || fail "the desktop entry's Exec line is '${command[*]}'"
+# Started as the desktop starts it (no terminal), it logs in the state folder.
 if (cd "$work/opened" && QT_QPA_PLATFORM=offscreen OPALWING_LIST_REPORT="$work/opened/report" \
+    XDG_STATE_HOME="$work/state" \
     LD_PRELOAD="$build/tests/shell/qt/libopalwing_list_report_preload.so" \
-    timeout 60 "${command[0]}" "$work/opened/Factory.syx"); then
+    timeout 60 "${command[0]}" "$work/opened/Factory.syx" </dev/null >"$work/opened/output" 2>&1); then
   [ "$(sed -n 1p "$work/opened/report")" = "* $work/opened/Factory.syx" ] &&
     [ -f "$work/opened/DX9_Factory_1.syx" ] && [ -f "$work/opened/DX9_Factory_2.syx" ] &&
     ok "a .syx opened through the desktop entry is listed, selected, and converts" ||
     fail "a .syx opened through the desktop entry: $(cat "$work/opened/report")"
+  grep -aq "Log Closed" "$work/state/opalwing/Opalwing.log" &&
+    ok "opened through the desktop entry, it logs in \$XDG_STATE_HOME/opalwing" ||
+    fail "no log in \$XDG_STATE_HOME/opalwing after a start from the desktop entry"
 else
   fail "opalwing started from its desktop entry with a file ended with status $?"
 fi
