@@ -71,15 +71,14 @@ void SelectAll() { shell::SelectAllFiles(file_list, *page_window); }
 void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
 void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
-// The files the batch wrote, in the order written: the page offers them for download.
-val ConvertSelected() {
-  val written = val::array();
+// The files the batch wrote, in the order written, each path ended by a NUL: the page
+// offers them for download. One string, as for the list, however many were written.
+std::string ConvertSelected() {
+  std::string written;
   for (const ConversionResult& result : shell::ConvertSelectedFiles(file_list, *page_window)) {
     for (const std::filesystem::path& path : result.written_files) {
-      val file = val::object();
-      file.set("name", path.filename().string());
-      file.set("path", path.string());
-      written.call<void>("push", file);
+      written += path.string();
+      written += '\0';
     }
   }
   return written;
@@ -95,14 +94,15 @@ void SetEntrySelections(val selected) {
   shell::UpdateControls(file_list, *page_window);
 }
 
-val ListEntries() {
-  val entries = val::array();
+// The list in one string, each entry its selection mark ('*' or ' '), its shown name
+// and a NUL (which no file name holds): an object per entry would cost the script more
+// than the list itself.
+std::string ListEntries() {
+  std::string entries;
   for (const PageFileList::Entry& entry : file_list.Entries()) {
-    val shown = val::object();
-    shown.set("name", entry.path.filename().string());
-    shown.set("path", entry.path.string());
-    shown.set("selected", entry.selected);
-    entries.call<void>("push", shown);
+    entries += entry.selected ? '*' : ' ';
+    entries += entry.path.filename().string();
+    entries += '\0';
   }
   return entries;
 }
