@@ -33,11 +33,14 @@ function writtenFileItem(file) {
   return item;
 }
 
+// The pane shown at its end, as the page shows it.
 function convert() {
-  element('outputPane').textContent = result.pane;
+  const pane = element('outputPane');
+  pane.textContent = result.pane;
   const items = document.createDocumentFragment();
   for (const file of result.written) items.append(writtenFileItem(file));
   element('writtenFiles').replaceChildren(items);
+  requestAnimationFrame(() => { pane.scrollTop = pane.scrollHeight; });
 }
 
 const picker = element('filePicker');
