@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/conversion_run.h"
 #include "reporting/message_sink.h"
 #include "reporting/session.h"
 #include "shell/common/command_ids.h"
@@ -71,18 +72,32 @@ void SelectAll() { shell::SelectAllFiles(file_list, *page_window); }
 void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
 void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
-// The files the batch wrote, in the order written: the page offers them for download.
+// What a Convert did, for the page: `written`, the files the batch wrote in the order
+// written (offered for download), and `listed`, the inputs that were listed rather
+// than converted (whose voices the page plays); each path ended by a NUL. Strings, as
+// for the list, however many there are.
 val ConvertSelected() {
-  val written = val::array();
-  for (const ConversionResult& result : shell::ConvertSelectedFiles(file_list, *page_window)) {
-    for (const std::filesystem::path& path : result.written_files) {
-      val file = val::object();
-      file.set("name", path.filename().string());
-      file.set("path", path.string());
-      written.call<void>("push", file);
+  std::vector<std::filesystem::path> selected;  // in list order, as they are converted
+  for (const PageFileList::Entry& entry : file_list.Entries()) {
+    if (entry.selected) selected.push_back(entry.path);
+  }
+  const std::vector<ConversionResult> results = shell::ConvertSelectedFiles(file_list, *page_window);
+  std::string written;
+  std::string listed;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    for (const std::filesystem::path& path : results[i].written_files) {
+      written += path.string();
+      written += '\0';
+    }
+    if (results[i].ending == ConversionEnding::kListed && i < selected.size()) {
+      listed += selected[i].string();
+      listed += '\0';
     }
   }
-  return written;
+  val done = val::object();
+  done.set("written", written);
+  done.set("listed", listed);
+  return done;
 }
 void ClearOutput() { output_pane.Clear(); }
 
@@ -95,14 +110,15 @@ void SetEntrySelections(val selected) {
   shell::UpdateControls(file_list, *page_window);
 }
 
-val ListEntries() {
-  val entries = val::array();
+// The list in one string, each entry its selection mark ('*' or ' '), its shown name
+// and a NUL (which no file name holds): an object per entry would cost the script more
+// than the list itself.
+std::string ListEntries() {
+  std::string entries;
   for (const PageFileList::Entry& entry : file_list.Entries()) {
-    val shown = val::object();
-    shown.set("name", entry.path.filename().string());
-    shown.set("path", entry.path.string());
-    shown.set("selected", entry.selected);
-    entries.call<void>("push", shown);
+    entries += entry.selected ? '*' : ' ';
+    entries += entry.path.filename().string();
+    entries += '\0';
   }
   return entries;
 }

@@ -215,6 +215,15 @@ describe('the list', () => {
       'Clear\n\nClear the file list ?']);
   });
 
+  test('Convert pressed from the keyboard hands the focus to the next button', async () => {
+    const { page } = await freshPage();
+    await act.openThroughPicker(page, [dumps.good[0]]);
+    await page.focus('#convertButton');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelectorAll('#writtenFiles a').length > 0);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'clearOutputButton');
+  });
+
   test('Convert takes 1024 entries, the pane keeps to 512 lines, and the next Convert the rest', async () => {
     const { page } = await freshPage();
     const folder = join(work, 'many');

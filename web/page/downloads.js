@@ -7,6 +7,8 @@ import { numberedFile, toldApart } from './told_apart.js';
 import { playButton } from './player.js';
 
 let blobUrls = [];
+// Each item of the list to the file it offers: { bytes, shownName, askedPorts }.
+const offered = new WeakMap();
 
 function blobUrl(bytes, type) {
   const url = URL.createObjectURL(new Blob([bytes], { type }));
@@ -54,19 +56,14 @@ function contentsShown(held, bytes) {
   return [title, list];
 }
 
-// file: { name, bytes } as written; shownName: its name on the page and in the zip.
+// One item of the list: file: { name, bytes } as written; shownName: its name on the
+// page and in the zip; next: the file written after it.
 function writtenFileItem(file, shownName, next) {
   const item = document.createElement('li');
+  offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
   const link = document.createElement('a');
   link.href = '#';
   link.download = shownName;
-  // Registering a blob costs more than converting a bank, so a link gets its file's
-  // address only when the user reaches for it (before the click's download starts).
-  const giveAddress = () => {
-    if (link.href.startsWith('blob:')) return;
-    link.href = blobUrl(file.bytes, 'application/octet-stream');
-  };
-  for (const reach of ['pointerdown', 'focus', 'click']) link.addEventListener(reach, giveAddress);
   link.textContent = shownName;
   item.append(link, ` (${file.bytes.length} bytes)`);
   if (file.name.toLowerCase().endsWith('.syx')) {
@@ -75,8 +72,6 @@ function writtenFileItem(file, shownName, next) {
     send.className = 'send';
     send.textContent = 'Send';
     send.setAttribute('aria-label', `Send ${shownName}`);
-    const askedPorts = new Set();
-    send.addEventListener('click', () => sendToSynthesizer({ name: shownName, bytes: file.bytes }, askedPorts));
     item.append(send);
     const held = describeWrittenSysex(file, next);
     if (held) item.append(...contentsShown(held, file.bytes));
@@ -84,12 +79,38 @@ function writtenFileItem(file, shownName, next) {
   return item;
 }
 
+// The list's links and Send buttons are answered by the list itself, in the capturing
+// phase (which a focus or an unbubbling event also takes), rather than by listeners on
+// every one of a thousand items.
+function answerWrittenList(list) {
+  // Registering a blob costs more than converting a bank, so a link gets its file's
+  // address only when the user reaches for it (before the click's download starts).
+  const giveAddress = (event) => {
+    const link = event.target.closest?.('a');
+    const file = link && offered.get(link.parentElement);
+    if (!file || link.href.startsWith('blob:')) return;
+    link.href = blobUrl(file.bytes, 'application/octet-stream');
+  };
+  for (const reach of ['pointerdown', 'focus', 'click']) list.addEventListener(reach, giveAddress, true);
+  list.addEventListener('click', (event) => {
+    const send = event.target.closest?.('button.send');
+    const file = send && offered.get(send.parentElement);
+    if (file) sendToSynthesizer({ name: file.shownName, bytes: file.bytes }, file.askedPorts);
+  });
+}
+
+let listAnswered = false;
+
 export function showWrittenFiles(files) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
+  const list = document.getElementById('writtenFiles');
+  if (!listAnswered) answerWrittenList(list);
+  listAnswered = true;
   const names = toldApart(files.map((file) => file.name), numberedFile);
-  document.getElementById('writtenFiles')
-    .replaceChildren(...files.map((file, i) => writtenFileItem(file, names[i], files[i + 1])));
+  const items = document.createDocumentFragment();
+  files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1])));
+  list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');
   const all = document.getElementById('downloadAllButton');

@@ -2,7 +2,7 @@
 // states, the conversion and its messages all come from the module; this script
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
-import { readWrittenFiles } from './written_files.js';
+import { readFilesAt } from './files_at_paths.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
@@ -20,6 +20,7 @@ const window_ = opalwing.describeWindow();
 const element = (id) => document.getElementById(id);
 const controlsById = new Map();
 let entriesAdded = 0;
+let shownEntries = [];  // the list as the page shows it: [{ name, selected }]
 
 function laidOut() {
   document.title = window_.title;
@@ -44,79 +45,116 @@ const view = {
   },
   enableMenuItem: () => {},  // the page has no menu; the Convert button stands for it
   controlHasFocus: (id) => document.activeElement === controlsById.get(id),
-  // The next control that can take the focus, in the page's tab order.
+  // The next control that can take the focus, in the page's tab order. Told from the
+  // page's own [hidden] marks rather than from the layout, which a command has left
+  // stale and would have to lay out again in its middle.
   focusNextControl: () => {
     const order = [...document.querySelectorAll('button, select, input')]
-      .filter((control) => !control.disabled && control.offsetParent !== null);
+      .filter((control) => !control.disabled && !control.closest('[hidden]'));
     const at = order.indexOf(document.activeElement);
-    order[(at + 1) % order.length]?.focus();
+    const next = order[(at + 1) % order.length];
+    // Focusing lays the page out: once the command has shown what it changed.
+    queueMicrotask(() => next?.focus());
   },
-  setBusy: (busy) => document.body.classList.toggle('busy', busy),
+  // A command runs to its end in one task, so the page is never painted busy: there is
+  // nothing to show (and a mark on the page would have every element styled again).
+  setBusy: () => {},
 };
 
-function showList() {
+// The module's list: one string, each entry its selection mark ('*' or ' ') and its
+// name, ended by a NUL (which no file name holds), so that a list of a thousand
+// entries crosses into the script in one piece.
+function moduleEntries() {
+  const packed = opalwing.listEntries();
+  return packed ? packed.slice(0, -1).split('\0').map((entry) => ({ selected: entry[0] === '*', name: entry.slice(1) }))
+    : [];
+}
+
+const counted = (entries) => ({ total: entries.length, selected: entries.filter((entry) => entry.selected).length });
+
+// A change of the selection alone keeps the options (and where the list is scrolled);
+// other changes lay the list out anew in one piece.
+function showList(entries) {
   const list = element('fileList');
-  const entries = opalwing.listEntries();
-  const names = toldApart(entries.map((entry) => entry.name), numberedEntry);
-  const options = entries.map((entry, i) => {
-    const option = new Option(names[i], entry.path);
-    option.selected = entry.selected;
-    return option;
-  });
-  list.replaceChildren(...options);
+  const sameNames = entries.length === shownEntries.length
+    && entries.every((entry, i) => entry.name === shownEntries[i].name);
+  if (sameNames) {
+    entries.forEach((entry, i) => {
+      if (entry.selected !== shownEntries[i].selected) list.options[i].selected = entry.selected;
+    });
+  } else {
+    const names = toldApart(entries.map((entry) => entry.name), numberedEntry);
+    const options = document.createDocumentFragment();
+    entries.forEach((entry, i) => options.append(new Option(names[i], '', false, entry.selected)));
+    list.replaceChildren(options);
+  }
+  shownEntries = entries;
 }
 
 // The text exactly as the module holds it: a <pre> keeps each CR, where a text
-// area would turn CR LF into LF.
+// area would turn CR LF into LF. Its end is brought into view with the next frame, once
+// the command has changed everything it changes, so that the page is laid out once.
 function showPane() {
   const pane = element('outputPane');
-  pane.textContent = opalwing.paneText();
-  pane.scrollTop = pane.scrollHeight;
+  const text = opalwing.paneText();
+  if (pane.textContent === text) return;
+  pane.textContent = text;
+  requestAnimationFrame(() => { pane.scrollTop = pane.scrollHeight; });
 }
 
-function listCounts() {
-  const entries = opalwing.listEntries();
-  return { total: entries.length, selected: entries.filter((entry) => entry.selected).length };
+// Each step of Open and Convert as a performance measure (what the browser's profiler
+// and scripts/bench-web's observer show), from start (a performance.now()) to now. Only
+// the last of each name is kept, so that the page's memory does not grow with use.
+function measureStep(step, start) {
+  const name = `opalwing: ${step}`;
+  performance.clearMeasures(name);
+  performance.measure(name, { start });
 }
 
 // Runs a command of the module and shows the list and the pane as it left them, and
 // its summary (if it has one) in the status line.
 function run(command, summary) {
-  const was = summary && listCounts();
+  const was = counted(shownEntries);
+  const started = performance.now();
   command();
-  showList();
+  const shown = performance.now();
+  measureStep('command', started);
+  showList(moduleEntries());
   showPane();
-  if (summary) showStatus(summary(was, listCounts()));
+  if (summary) showStatus(summary(was, counted(shownEntries)));
+  measureStep('list and pane shown', shown);
 }
 
-// Each file in a folder of its own, so that two of the same name never meet.
+// Each file in a folder of its own, so that two of the same name never meet. The
+// files are read all at once; the file system keeps each one's bytes as read.
 async function stageFiles(files) {
-  const paths = [];
-  for (const file of files) {
+  const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
+  return files.map((file, i) => {
     const folder = `${ENTRIES_FOLDER}/${++entriesAdded}`;
     FS.mkdir(folder);
     const path = `${folder}/${file.name}`;
-    FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-    paths.push(path);
-  }
-  return paths;
+    FS.writeFile(path, new Uint8Array(contents[i]), { canOwn: true });
+    return path;
+  });
 }
 
 async function openFiles(files) {
+  const started = performance.now();
   const paths = await stageFiles(files);
+  measureStep('files read', started);
   run(() => opalwing.openPickedFiles(paths), summaries.open);
 }
 
 function convert() {
-  const was = listCounts();
-  const converted = opalwing.listEntries().filter((entry) => entry.selected)
-    .map((entry) => ({ name: entry.name, bytes: FS.readFile(entry.path) }));
-  let written = [];
-  run(() => { written = opalwing.convertSelected(); });
-  const files = readWrittenFiles(FS, written);
+  const was = counted(shownEntries);
+  let done = { written: '', listed: '' };
+  run(() => { done = opalwing.convertSelected(); });
+  const started = performance.now();
+  const files = readFilesAt(FS, done.written);
   showWrittenFiles(files);
-  showListedVoices(converted);
-  showStatus(summaries.convert(was, listCounts(), files.length));
+  showListedVoices(readFilesAt(FS, done.listed));
+  showStatus(summaries.convert(was, counted(shownEntries), files.length));
+  measureStep('written files shown', started);
 }
 
 function wireFileList() {

@@ -87,6 +87,15 @@ async function choose(bytes, index, name, button) {
   preview = { output, timer: setTimeout(endPreview, PREVIEW_SECONDS * 1000) };
 }
 
+// Each Play button to the voice it plays: { bytes, index, name }. One listener on the
+// page answers them all, since a converted library shows thousands of them.
+const playable = new WeakMap();
+document.addEventListener('click', (event) => {
+  const button = event.target.closest?.('button.play');
+  const voice = button && playable.get(button);
+  if (voice) choose(voice.bytes, voice.index, voice.name, button);
+});
+
 // A Play button for voice index (from 0) of a DX7-format dump's bytes; name: the
 // voice's name as shown.
 export function playButton(bytes, index, name) {
@@ -97,7 +106,7 @@ export function playButton(bytes, index, name) {
   button.setAttribute('aria-label', `Play ${name}`);
   button.title = 'Play';
   button.setAttribute('aria-pressed', 'false');
-  button.addEventListener('click', () => choose(bytes, index, name, button));
+  playable.set(button, { bytes, index, name });
   return button;
 }
 
