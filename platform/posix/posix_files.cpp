@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/file_identity.h"
+#include "platform/posix/log_writes.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
@@ -95,6 +96,7 @@ LogFile::LogFile(LogFile&& other) noexcept
 }
 LogFile& LogFile::operator=(LogFile&& other) noexcept {
   if (this != &other) {
+    FinishLogWrites(handle_);
     CloseDescriptor(handle_);
     handle_ = other.handle_;
     path_ = std::move(other.path_);
@@ -102,11 +104,14 @@ LogFile& LogFile::operator=(LogFile&& other) noexcept {
   }
   return *this;
 }
-LogFile::~LogFile() { CloseDescriptor(handle_); }
+LogFile::~LogFile() {
+  FinishLogWrites(handle_);
+  CloseDescriptor(handle_);
+}
 bool LogFile::IsOpen() const { return handle_ >= 0; }
 
 bool LogFile::Write(std::span<const std::uint8_t> bytes) {
-  return WriteAllBytes(handle_, bytes, path_);
+  return WriteLogBytes(handle_, bytes, path_);
 }
 
 std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
