@@ -1,6 +1,7 @@
 // The small layer that the core stands on: files, time and text at the system boundary.
-// One header, two implementations (posix/ and win32/); nothing above this layer
-// calls the operating system directly.
+// One header, two implementations (posix/ and win32/; the page, whose file system is
+// its own and in memory, writes files and its log through web/); nothing above this
+// layer calls the operating system directly.
 #pragma once
 
 #include <cstddef>

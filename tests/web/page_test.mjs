@@ -5,7 +5,8 @@
 //   OPALWING_CORPUS     the real-world dumps (optional: that part skips without them)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { chmodSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, symlinkSync,
+  writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { describe, test } from 'node:test';
@@ -120,6 +121,96 @@ describe('converting', () => {
     }));
     assert.equal(sizes.length, 3);
     for (const { width, height } of sizes) assert.ok(width >= 44 && height >= 44, `${width} x ${height}`);
+  });
+});
+
+// What stands at an output's name when a bank is converted: the page's module (a
+// second one, with a file system of its own) with the thing made in its file system,
+// against opalwing-cli with the same thing in its folder.
+describe('what stands at an output name', () => {
+  const FOLDER = '/files/1';  // the page's folder of a picked file
+  const INPUT = 'Factory.syx';
+  // Each obstacle: [kind, name, then a file's text and mode, or a link's target].
+  const rows = [
+    { case: 'a folder at the sysex name is left, the patch file written',
+      obstacles: [['folder', 'DX9_Factory_1.syx']] },
+    { case: 'a read-only file at the patch name is left as it was',
+      obstacles: [['file', 'DX9_Factory_2.txt', 'old', 0o444]] },
+    { case: 'a writable file at the name is replaced and keeps its mode',
+      obstacles: [['file', 'DX9_Factory_1.syx', 'old', 0o640]], modeOf: 'DX9_Factory_1.syx' },
+    { case: 'a link at the name is replaced itself, what it leads to untouched',
+      obstacles: [['file', 'kept.txt', 'old', 0o644], ['link', 'DX9_Factory_2.syx', 'kept.txt']] },
+    { case: 'a link that leads nowhere is replaced',
+      obstacles: [['link', 'DX9_Factory_1.txt', 'missing.txt']] },
+  ];
+
+  // In the page: a module of its own converts the input beside the obstacles; its pane,
+  // and each entry of the folder: name, kind, bytes of a file, mode bits.
+  const convertInPage = (page, input, obstacles) => page.evaluate(async (bytes, made, folder, name) => {
+    const { default: createOpalwing } = await import('./opalwing.js');
+    const module = await createOpalwing();
+    const { FS } = module;
+    FS.mkdirTree(folder);
+    FS.mkdir('/page');
+    FS.chdir('/page');
+    FS.writeFile(`${folder}/${name}`, new Uint8Array(bytes));
+    for (const [kind, at, content, mode] of made) {
+      if (kind === 'folder') FS.mkdir(`${folder}/${at}`);
+      else if (kind === 'link') FS.symlink(content, `${folder}/${at}`);
+      else {
+        FS.writeFile(`${folder}/${at}`, content);
+        FS.chmod(`${folder}/${at}`, mode);
+      }
+    }
+    const quiet = () => {};
+    module.startPage({ askYesNo: () => true, enableControl: quiet, enableMenuItem: quiet,
+      controlHasFocus: () => false, focusNextControl: quiet, setBusy: quiet });
+    module.openPickedFiles([`${folder}/${name}`]);
+    module.convertSelected();
+    const entries = FS.readdir(folder).filter((n) => n !== '.' && n !== '..').sort().map((n) => {
+      const { mode } = FS.lstat(`${folder}/${n}`);
+      const kind = FS.isLink(mode) ? 'link' : FS.isDir(mode) ? 'folder' : 'file';
+      return { name: n, kind, mode: mode & 0o777,
+        bytes: kind === 'file' ? Array.from(FS.readFile(`${folder}/${n}`)) : null };
+    });
+    return { pane: module.paneText(), entries };
+  }, Array.from(input), obstacles, FOLDER, INPUT);
+
+  // opalwing-cli in a folder of its own, the same way; its messages name that folder
+  // where the page's name the page's.
+  function convertWithCliBeside(input, obstacles) {
+    const folder = mkdtempSync(join(tmpdir(), 'opalwing-cli-'));
+    writeFileSync(join(folder, INPUT), input);
+    for (const [kind, at, content, mode] of obstacles) {
+      if (kind === 'folder') mkdirSync(join(folder, at));
+      else if (kind === 'link') symlinkSync(content, join(folder, at));
+      else {
+        writeFileSync(join(folder, at), content);
+        chmodSync(join(folder, at), mode);
+      }
+    }
+    const messages = cliMessagesInPlace(cli, folder, [INPUT]);
+    const entries = readdirSync(folder).filter((n) => n !== 'Opalwing.log').sort().map((n) => {
+      const info = lstatSync(join(folder, n));
+      const kind = info.isSymbolicLink() ? 'link' : info.isDirectory() ? 'folder' : 'file';
+      return { name: n, kind, mode: info.mode & 0o777,
+        bytes: kind === 'file' ? Array.from(readFileSync(join(folder, n))) : null };
+    });
+    const real = realpathSync(folder);
+    return { pane: paneAfter(messages.map((m) => m.split(real).join(FOLDER))), entries };
+  }
+
+  test('each is refused or replaced as opalwing-cli does, with its messages', async () => {
+    const { page } = await freshPage();
+    const input = readFileSync(dumps.good[0]);
+    for (const row of rows) {
+      const shown = await convertInPage(page, input, row.obstacles);
+      const expected = convertWithCliBeside(input, row.obstacles);
+      assert.equal(shown.pane, expected.pane, `pane: ${row.case}`);
+      // A new file's mode is the system's default, which the page's file system does not share.
+      const withoutModes = (entries) => entries.map((e) => ({ ...e, mode: e.name === row.modeOf ? e.mode : null }));
+      assert.deepEqual(withoutModes(shown.entries), withoutModes(expected.entries), `files: ${row.case}`);
+    }
   });
 });
 

@@ -1,0 +1,190 @@
+// Writing a whole file into place on a system that other programs share: the folder
+// held open, the name looked at without following a link, the bytes written to an
+// unnamed (or short-named) temporary file that is named only when complete.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/file_identity.h"
+#include "platform/write_all_bytes.h"
+
+namespace opalwing::platform {
+namespace {
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// A descriptor owned for one scope.
+class OwnedDescriptor {
+ public:
+  explicit OwnedDescriptor(int fd) : fd_(fd) {}
+  OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  OwnedDescriptor& operator=(OwnedDescriptor&&) = delete;
+  OwnedDescriptor(const OwnedDescriptor&) = delete;
+  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+  ~OwnedDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+  // Closes now, so that a failure of the close itself can be told.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// An output name in its folder, the folder held open so that every later step names
+// the entry in that same folder, whatever becomes of the path's folders meanwhile.
+struct OutputEntry {
+  OwnedDescriptor folder;
+  std::string name;
+};
+
+std::optional<OutputEntry> OpenOutputEntry(const std::filesystem::path& path) {
+  // Cut from the native string: path's own parent_path and filename split it into
+  // components, a cost paid four times a bank.
+  const std::string& whole = path.native();
+  const std::size_t slash = whole.rfind('/');
+  const std::string folder_path =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : whole.substr(0, slash));
+  // The folder came from the input's final path, so a link there now is not ours.
+  const int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return std::nullopt;
+  OutputEntry entry{OwnedDescriptor(folder), whole.substr(slash + 1)};  // npos + 1 == 0
+  if (entry.name.empty()) return std::nullopt;
+  return entry;
+}
+
+// An existing file that its permissions keep from being written is left as it is, as
+// Windows leaves a read-only file: no write permission for this user, or none for
+// anyone (which the superuser's access check would pass over).
+bool MayReplace(const OutputEntry& entry, const struct stat& existing) {
+  if ((existing.st_mode & 0222) == 0) return false;
+  return ::faccessat(entry.folder.Get(), entry.name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+enum class EntryAtName { kAbsent, kReplaceable, kRefused };
+
+// What stands at the output's name, looked at without following a link: a link is
+// replaced by the new file itself, and what it points to is never touched. An existing
+// file gives the new one its mode.
+EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, mode_t& mode) {
+  struct stat existing {};
+  if (::fstatat(entry.folder.Get(), entry.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Absent is fine; anything else (a folder on the way, a name too long) is a refusal.
+    return errno == ENOENT ? EntryAtName::kAbsent : EntryAtName::kRefused;
+  }
+  if (S_ISLNK(existing.st_mode)) return EntryAtName::kReplaceable;
+  if (!S_ISREG(existing.st_mode)) return EntryAtName::kRefused;
+  struct stat input {};
+  if (::fstat(Descriptor(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
+    return EntryAtName::kRefused;  // the input under another name
+  }
+  if (!MayReplace(entry, existing)) return EntryAtName::kRefused;
+  mode = existing.st_mode & 07777;
+  return EntryAtName::kReplaceable;
+}
+
+// A temporary name of a short fixed form, so that it fits wherever the output's own
+// name fits, hidden by its leading dot.
+std::string NextTemporaryName() {
+  static unsigned serial = 0;
+  return ".opalwing-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
+}
+
+constexpr int kTemporaryNameAttempts = 16;
+
+// A new named temporary file in the output's folder; its name in name.
+int CreateNamedTemporary(const OutputEntry& entry, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    name = NextTemporaryName();
+    const int fd = ::openat(entry.folder.Get(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Links the complete unnamed file fd into the output's folder as name.
+bool LinkUnnamed(int fd, const OutputEntry& entry, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), entry.folder.Get(), name.c_str(),
+                  AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Names the complete unnamed file: straight at the output's name when nothing stands
+// there, otherwise under a temporary name that then replaces whatever is at the name.
+bool PublishUnnamed(int fd, const OutputEntry& entry, EntryAtName at_name) {
+  if (at_name == EntryAtName::kAbsent) {
+    if (LinkUnnamed(fd, entry, entry.name)) return true;
+    if (errno != EEXIST) return false;
+  }
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    const std::string temporary = NextTemporaryName();
+    if (!LinkUnnamed(fd, entry, temporary)) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    const int folder = entry.folder.Get();
+    if (::renameat(folder, temporary.c_str(), folder, entry.name.c_str()) == 0) return true;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return false;
+  }
+  return false;
+}
+
+// Writes through an unnamed file (O_TMPFILE): until it is complete and named, a crash
+// leaves nothing behind.
+std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& path,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  const OutputEntry& entry, EntryAtName at_name,
+                                                  mode_t mode) {
+  OwnedDescriptor file(::openat(entry.folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  if (file.Get() < 0) return std::nullopt;  // not on this file system: the caller names one
+  if (!WriteAllBytes(file.Get(), bytes, path) || !PublishUnnamed(file.Get(), entry, at_name)) {
+    return WholeFileWrite::kNotWritten;
+  }
+  return WholeFileWrite::kWritten;
+}
+
+// Writes through a named temporary file, renamed over the output's name when complete.
+WholeFileWrite WriteThroughNamed(const std::filesystem::path& path,
+                                 std::span<const std::uint8_t> bytes, const OutputEntry& entry,
+                                 mode_t mode) {
+  std::string temporary;
+  OwnedDescriptor file(CreateNamedTemporary(entry, mode, temporary));
+  if (file.Get() < 0) return WholeFileWrite::kNotCreated;
+  bool written = WriteAllBytes(file.Get(), bytes, path);
+  written = file.Close() && written;
+  const int folder = entry.folder.Get();
+  if (written && ::renameat(folder, temporary.c_str(), folder, entry.name.c_str()) == 0) {
+    return WholeFileWrite::kWritten;
+  }
+  ::unlinkat(folder, temporary.c_str(), 0);
+  return WholeFileWrite::kNotWritten;
+}
+
+}  // namespace
+
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, const InputFile& source) {
+  const std::optional<OutputEntry> entry = OpenOutputEntry(path);
+  if (!entry) return WholeFileWrite::kNotCreated;
+  // The new file takes the mode of the one it replaces, or the usual mode of a new file.
+  mode_t mode = 0666;
+  const EntryAtName at_name = InspectEntry(*entry, source, mode);
+  if (at_name == EntryAtName::kRefused) return WholeFileWrite::kNotCreated;
+  if (const auto unnamed = WriteThroughUnnamed(path, bytes, *entry, at_name, mode)) {
+    return *unnamed;
+  }
+  return WriteThroughNamed(path, bytes, *entry, mode);
+}
+
+}  // namespace opalwing::platform

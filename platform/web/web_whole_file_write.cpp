@@ -1,0 +1,84 @@
+// Writing a whole file into place in the page's in-memory file system. No other
+// program shares it, no link is made in it but by us (and we make none), and a crash
+// takes the whole file system with it. So the guards of a shared system (a held
+// folder, an unnamed file, a rename for every file) protect nothing here, while each of
+// them costs the page a path look-up in JavaScript, and each name it does not find an
+// exception there. What the user can see stays the same: the same outputs refused, and
+// a write that fails leaves the previous file, or none.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/file_identity.h"
+#include "platform/write_all_bytes.h"
+
+namespace opalwing::platform {
+namespace {
+
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// Writes bytes to the new file fd at path and closes it; a failure removes the file.
+WholeFileWrite FillNewFile(int fd, const std::string& path, std::span<const std::uint8_t> bytes,
+                           const std::filesystem::path& shown_path) {
+  bool written = WriteAllBytes(fd, bytes, shown_path);
+  written = ::close(fd) == 0 && written;
+  if (written) return WholeFileWrite::kWritten;
+  ::unlink(path.c_str());
+  return WholeFileWrite::kNotWritten;
+}
+
+// The mode that the new file takes from what stands at path, or nothing when that is
+// refused: not a regular file or a link, the open input itself, or a file that no one
+// may write (the in-memory file system knows no users: a write bit for anyone is one
+// for all).
+std::optional<mode_t> ReplaceableMode(const std::string& path, const InputFile& source) {
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) != 0) return std::nullopt;
+  if (S_ISLNK(existing.st_mode)) return mode_t{0666};  // the link itself is replaced
+  if (!S_ISREG(existing.st_mode)) return std::nullopt;
+  struct stat input {};
+  if (::fstat(static_cast<int>(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
+    return std::nullopt;
+  }
+  if ((existing.st_mode & 0222) == 0) return std::nullopt;
+  return existing.st_mode & 07777;
+}
+
+// A file that stands at the name is replaced by a complete new one, renamed over it,
+// so that a failed write leaves it as it was; and a download of it that the page
+// still offers keeps its bytes.
+WholeFileWrite ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                           mode_t mode, const std::filesystem::path& shown_path) {
+  static unsigned serial = 0;
+  const std::size_t slash = path.rfind('/');
+  const std::string temporary = path.substr(0, slash + 1) + ".opalwing-" +
+                                std::to_string(++serial) + ".tmp";  // npos + 1 == 0
+  const int fd = ::open(temporary.c_str(), kNewFileFlags, mode);
+  if (fd < 0) return WholeFileWrite::kNotCreated;
+  const WholeFileWrite filled = FillNewFile(fd, temporary, bytes, shown_path);
+  if (filled != WholeFileWrite::kWritten) return filled;
+  if (::rename(temporary.c_str(), path.c_str()) == 0) return WholeFileWrite::kWritten;
+  ::unlink(temporary.c_str());
+  return WholeFileWrite::kNotWritten;
+}
+
+}  // namespace
+
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, const InputFile& source) {
+  // Most outputs are new: one open creates the file, or finds that something stands
+  // at the name (a link included, which O_EXCL never follows).
+  const std::string& native = path.native();
+  const int fd = ::open(native.c_str(), kNewFileFlags, 0666);
+  if (fd >= 0) return FillNewFile(fd, native, bytes, path);
+  if (errno != EEXIST) return WholeFileWrite::kNotCreated;
+  const std::optional<mode_t> mode = ReplaceableMode(native, source);
+  if (!mode) return WholeFileWrite::kNotCreated;
+  return ReplaceFile(native, bytes, *mode, path);
+}
+
+}  // namespace opalwing::platform
