@@ -26,7 +26,7 @@ class ProgramStart : public ::testing::Test {
 
 TEST_F(ProgramStart, ShowsItsWindowWritesItsLogAndEndsWithCode0ThroughTheCloseBox) {
   RunningProgram program(folder_, SW_SHOWNORMAL);
-  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.Started()) << "CreateProcessW failed with error " << program.StartError();
   ASSERT_NE(program.Window(), nullptr);
   EXPECT_TRUE(IsWindowVisible(program.Window()));
   EXPECT_FALSE(IsIconic(program.Window()));
@@ -44,7 +44,7 @@ TEST_F(ProgramStart, ShowsItsWindowWritesItsLogAndEndsWithCode0ThroughTheCloseBo
 
 TEST_F(ProgramStart, UsesTheShowCommandItWasGiven) {
   RunningProgram program(folder_, SW_SHOWMINNOACTIVE);
-  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.Started()) << "CreateProcessW failed with error " << program.StartError();
   ASSERT_NE(program.Window(), nullptr);
   EXPECT_TRUE(IsIconic(program.Window()));
   PostMessageW(program.Window(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);

@@ -26,7 +26,10 @@ class RunningProgram {
     if (!arguments.empty()) command_line += L" " + arguments;
     started_ = CreateProcessW(ProgramPath().c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
                               nullptr, folder.c_str(), &startup, &process_) != FALSE;
-    if (!started_) return;
+    if (!started_) {
+      start_error_ = GetLastError();
+      return;
+    }
     WaitForInputIdle(process_.hProcess, kWaitMs);
     for (DWORD waited = 0; window_ == nullptr && waited < kWaitMs; waited += 50) {
       window_ = FindMainWindow();
@@ -45,6 +48,8 @@ class RunningProgram {
   }
 
   bool Started() const { return started_; }
+  // Why CreateProcessW failed (its last error), for the test's failure message.
+  DWORD StartError() const { return start_error_; }
   HWND Window() const { return window_; }
   // The exit code once the program has ended, or STILL_ACTIVE.
   DWORD ExitCode() const {
@@ -76,6 +81,7 @@ class RunningProgram {
   }
 
   bool started_ = false;
+  DWORD start_error_ = ERROR_SUCCESS;
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
 };
