@@ -1,5 +1,5 @@
 // How the log's bytes reach its file: on a shared system each entry at once; on the
-// page (web/web_log_writes.cpp) gathered and written once the command is over.
+// page (platform/web/web_log_writes.cpp) gathered and written once the command is over.
 #pragma once
 
 #include <cstdint>
