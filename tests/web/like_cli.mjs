@@ -17,6 +17,7 @@ const nameOf = (field) => {
 // and the input's own voices: a bank's names, each numbered as the input voice it
 // came from; a single voice's name.
 export async function checkContentsShown(page, outputs, input) {
+  await page.waitForSelector('#writtenFiles:not([aria-busy])');  // every voice list filled
   const shown = await page.$$eval('#writtenFiles > li:has(button.send)', (items) => items.map((item) => ({
     name: item.querySelector('a').download,
     voice: item.querySelector('span.holds')?.textContent ?? null,

@@ -338,4 +338,49 @@ describe('the list', () => {
     const moreMessages = cliMessagesInPlace(cli, folder, names.slice(1024));
     assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
   });
+
+  // A library's voice lists are filled as they come into view, and all of them while
+  // the page is idle; a Convert forgets the lists of the one before.
+  test('a library\'s voice lists: the one in view at once, every one when idle', async () => {
+    const folder = join(work, 'library');
+    mkdirSync(folder, { recursive: true });
+    const bank = readFileSync(dumps.good[0]);
+    const paths = Array.from({ length: 40 }, (_, i) => join(folder, `Bank${String(i + 1).padStart(2, '0')}.syx`));
+    for (const path of paths) writeFileSync(path, bank);
+    const voiceCounts = (page) => page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) => l.children.length));
+
+    // Idle never comes: only what is brought into view is filled.
+    const neverIdle = () => { window.requestIdleCallback = () => 1; window.cancelIdleCallback = () => {}; };
+    const { page: busy } = await freshPage(neverIdle);
+    await act.openThroughPicker(busy, paths);
+    await act.click(busy, '#convertButton');
+    await busy.waitForFunction(() => document.querySelectorAll('#writtenFiles ol.voices').length === 80);
+    const lastList = () => [...document.querySelectorAll('#writtenFiles ol.voices')].at(-1);
+    await busy.evaluate(`(${lastList})().scrollIntoView()`);
+    await busy.waitForFunction(`(${lastList})().children.length > 0`);
+    const counts = await voiceCounts(busy);
+    assert.equal(counts.at(-1), 20, 'the list in view');
+    assert.equal(counts[40], 0, 'a list far from the view');
+    assert.equal(await busy.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
+
+    const { page } = await freshPage();
+    await act.openThroughPicker(page, paths);
+    await act.click(page, '#convertButton');
+    await page.waitForSelector('#writtenFiles:not([aria-busy])');
+    assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
+    const named = await page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) => l.textContent));
+    // Each input's first bank holds its voices 1-20, its second 13-32.
+    assert.ok(named[0].startsWith('PIANO 1BRASS 2') && named[1].startsWith('PIANO 13BRASS 14'), named.slice(0, 2));
+    assert.ok(named.every((text, i) => text === named[i % 2]));
+
+    // A Convert while the lists of the one before wait: only the new ones are filled,
+    // each once.
+    await page.evaluate(() => {
+      for (const id of ['selectAllButton', 'convertButton', 'selectAllButton', 'convertButton']) {
+        document.getElementById(id).click();
+      }
+    });
+    await page.waitForSelector('#writtenFiles:not([aria-busy])');
+    assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
+  });
 });

@@ -111,6 +111,7 @@ describe('Play', () => {
     await page.waitForFunction((n) => document.querySelectorAll('#fileList option').length === n, {}, written.length);
     await act.click(page, '#convertButton');
     // Each voice by the name in its record, as the listing gives it.
+    await page.waitForSelector('#listedVoices:not([aria-busy]) li');  // every voice list filled
     const listed = await page.$$eval('#listedVoices li', (items) => items.map((item) => item.textContent));
     const expected = written.flatMap((file) => Array.from({ length: engine.voiceCount(file.bytes) },
       (_, i) => engine.voiceName(file.bytes, i)));

@@ -5,6 +5,7 @@ import { sendToSynthesizer } from './midi_send.js';
 import { describeWrittenSysex } from './written_contents.js';
 import { numberedFile, toldApart } from './told_apart.js';
 import { playButton } from './player.js';
+import { VoiceLists } from './voice_lists.js';
 
 let blobUrls = [];
 // Each item of the list to the file it offers: { bytes, shownName, askedPorts }.
@@ -48,7 +49,7 @@ function contentsShown(held, bytes) {
   const list = document.createElement('ol');
   list.className = 'voices';
   list.start = firstInputVoice;
-  list.append(...names.map((name, index) => {
+  voiceLists.add(list, () => names.map((name, index) => {
     const item = document.createElement('li');
     item.append(playButton(bytes, index, name), name);
     return item;
@@ -99,14 +100,17 @@ function answerWrittenList(list) {
   });
 }
 
-let listAnswered = false;
+let voiceLists = null;  // the list's bank voices, made with the list's listeners
 
 export function showWrittenFiles(files) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
   const list = document.getElementById('writtenFiles');
-  if (!listAnswered) answerWrittenList(list);
-  listAnswered = true;
+  if (!voiceLists) {
+    answerWrittenList(list);
+    voiceLists = new VoiceLists(list);
+  }
+  voiceLists.reset();
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1])));

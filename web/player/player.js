@@ -6,6 +6,7 @@ import { audioOutput, openedOutput } from './player_audio.js';
 import { instantiatePlayer } from './player_engine.js';
 import { wirePianoKeys } from './piano_keys.js';
 import { wireMidiPlay } from './midi_play.js';
+import { VoiceLists } from './voice_lists.js';
 
 // Fetched with the page, so that Play asks the network for nothing.
 const playerBytes = fetch('opalwing-player.wasm').then((response) => {
@@ -110,11 +111,14 @@ export function playButton(bytes, index, name) {
   return button;
 }
 
+const listedVoiceLists = new VoiceLists(element('listedVoices'));
+
 // After a Convert: the voices of each converted input that is a DX7/DX9 dump (the
 // ones the pane lists), each with Play. inputs: [{ name, bytes }].
 export async function showListedVoices(inputs) {
   const engine = await reader;
   if (!engine) return;
+  listedVoiceLists.reset();
   const shown = [];
   for (const input of inputs) {
     const count = engine.voiceCount(input.bytes);
@@ -124,7 +128,7 @@ export async function showListedVoices(inputs) {
     title.textContent = `${input.name}, listed:`;
     const list = document.createElement('ol');
     list.className = 'voices';
-    list.append(...Array.from({ length: count }, (_, index) => {
+    listedVoiceLists.add(list, () => Array.from({ length: count }, (_, index) => {
       const item = document.createElement('li');
       const name = engine.voiceName(input.bytes, index);
       item.append(playButton(input.bytes, index, name), name);

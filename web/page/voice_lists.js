@@ -1,0 +1,62 @@
+// Voice lists that fill themselves: a converted library shows tens of thousands of
+// voices, each with Play, and building them all before the written files are painted
+// would keep the user waiting for lists far out of view. A list is filled as it comes
+// near the view, and the rest one by one while the page is idle, so that soon every
+// name is there for the browser's Find and for screen readers. Until then the
+// container is marked busy (aria-busy), which is also what tests wait on.
+
+// Near the view: within a screen's height above or below it.
+const NEAR = '100% 0px';
+// An idle period is ended with this much of it left, so that a key or a click is
+// never kept waiting by a list.
+const IDLE_MARGIN_MS = 2;
+
+export class VoiceLists {
+  #container;
+  #pending = new Map();  // each list not yet filled to what fills it
+  #idleCall = 0;
+  #observer = new IntersectionObserver((entries) => {
+    for (const entry of entries) if (entry.isIntersecting) this.#fill(entry.target);
+  }, { rootMargin: NEAR });
+
+  // container: the element whose lists these are.
+  constructor(container) {
+    this.#container = container;
+  }
+
+  // Forgets the lists not yet filled: the container's contents are being replaced.
+  reset() {
+    this.#observer.disconnect();
+    this.#pending.clear();
+    if (this.#idleCall) cancelIdleCallback(this.#idleCall);
+    this.#idleCall = 0;
+    this.#container.removeAttribute('aria-busy');
+  }
+
+  // list: an element to be filled with what items() returns (an array of nodes).
+  add(list, items) {
+    this.#pending.set(list, items);
+    this.#observer.observe(list);
+    if (!this.#idleCall) this.#idleCall = requestIdleCallback(this.#fillWhileIdle);
+    this.#container.setAttribute('aria-busy', 'true');
+    return list;
+  }
+
+  #fill(list) {
+    const items = this.#pending.get(list);
+    if (!items) return;
+    this.#pending.delete(list);
+    this.#observer.unobserve(list);
+    list.append(...items());
+    if (this.#pending.size === 0) this.reset();
+  }
+
+  #fillWhileIdle = (deadline) => {
+    this.#idleCall = 0;
+    for (const list of this.#pending.keys()) {
+      if (deadline.timeRemaining() < IDLE_MARGIN_MS) break;
+      this.#fill(list);
+    }
+    if (this.#pending.size) this.#idleCall = requestIdleCallback(this.#fillWhileIdle);
+  };
+}
