@@ -2,8 +2,19 @@
 // inputs, and the real-world dumps of the shared corpus when it is there.
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync }
+  from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
+import { after } from 'node:test';
+
+// A new folder under the system's temporary folder, removed once the tests of the file
+// (or of the test) that made it are over.
+export function madeFolder(name) {
+  const folder = mkdtempSync(join(tmpdir(), `opalwing-${name}-`));
+  after(() => rmSync(folder, { recursive: true, force: true }));
+  return folder;
+}
 
 export function makeDumps(makeDump, folder) {
   mkdirSync(folder, { recursive: true });

@@ -1,20 +1,19 @@
 // Send and Receive over a stand-in Web MIDI (fake_midi.mjs), in headless Chromium.
 //   OPALWING_SITE, OPALWING_CLI, OPALWING_MAKE_DUMP as for page_test.mjs
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { combinedDump, makeDumps } from './fixtures.mjs';
+import { combinedDump, madeFolder, makeDumps } from './fixtures.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
 import { openPage, useSiteInBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
-const work = mkdtempSync(join(tmpdir(), 'opalwing-midi-test-'));
+const work = madeFolder('midi-test');
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const harness = useSiteInBrowser(process.env.OPALWING_SITE);
 

@@ -2,18 +2,17 @@
 // Chromium's installability check.
 //   OPALWING_SITE, OPALWING_CLI, OPALWING_MAKE_DUMP as for page_test.mjs
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { cpSync, readFileSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { after, afterEach, before, test } from 'node:test';
 
 import { checkConvertedLikeCli } from './like_cli.mjs';
-import { makeDumps } from './fixtures.mjs';
+import { madeFolder, makeDumps } from './fixtures.mjs';
 import { assertNoPolicyViolations, openPage, serveSite, startBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const site = process.env.OPALWING_SITE;
-const work = mkdtempSync(join(tmpdir(), 'opalwing-offline-test-'));
+const work = madeFolder('offline-test');
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const UPDATED = 'Opalwing has been updated: reload the page to use the new version.';
 let chromium;

@@ -66,7 +66,10 @@ export async function startBrowser() {
   });
   return {
     browser,
-    close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); },
+    close: async () => {
+      await browser.close();
+      for (const folder of [profile, ...downloadFolders.splice(0)]) rmSync(folder, { recursive: true, force: true });
+    },
   };
 }
 
@@ -99,6 +102,9 @@ async function watchPage(page) {
   });
 }
 
+// The folders pages saved their downloads in, removed with the browser.
+const downloadFolders = [];
+
 // A page of its own: `before` runs in it before the page's scripts (a fake Web MIDI).
 // options.ready false does not wait for the page to become ready; options.prepare(page)
 // runs before the page is opened.
@@ -115,6 +121,7 @@ export async function openPage(browser, url, before, beforeArgument, { ready = t
   await watchPage(page);
   if (before) await page.evaluateOnNewDocument(before, beforeArgument);
   const downloads = mkdtempSync(join(tmpdir(), 'opalwing-downloads-'));
+  downloadFolders.push(downloads);
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await prepare?.(page);

@@ -5,20 +5,19 @@
 //   OPALWING_CORPUS     the real-world dumps (optional: that part skips without them)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { chmodSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, symlinkSync,
+import { chmodSync, lstatSync, mkdirSync, readdirSync, readFileSync, realpathSync, symlinkSync,
   writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { cliMessagesInPlace, convertWithCli, paneAfter } from './cli_reference.mjs';
 import { checkConvertedLikeCli } from './like_cli.mjs';
-import { corpusDumps, makeDumps } from './fixtures.mjs';
+import { corpusDumps, madeFolder, makeDumps } from './fixtures.mjs';
 import { openPage, savedDownload, useSiteInBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const cli = process.env.OPALWING_CLI;
-const work = mkdtempSync(join(tmpdir(), 'opalwing-page-test-'));
+const work = madeFolder('page-test');
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const corpus = corpusDumps(process.env.OPALWING_CORPUS);
 const harness = useSiteInBrowser(process.env.OPALWING_SITE);
@@ -179,7 +178,7 @@ describe('what stands at an output name', () => {
   // opalwing-cli in a folder of its own, the same way; its messages name that folder
   // where the page's name the page's.
   function convertWithCliBeside(input, obstacles) {
-    const folder = mkdtempSync(join(tmpdir(), 'opalwing-cli-'));
+    const folder = madeFolder('cli');
     writeFileSync(join(folder, INPUT), input);
     for (const [kind, at, content, mode] of obstacles) {
       if (kind === 'folder') mkdirSync(join(folder, at));

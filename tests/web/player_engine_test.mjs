@@ -6,19 +6,18 @@
 //   OPALWING_RENDER: the Linux build's opalwing-render
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import { dx7SingleVoice } from './dx7_voices.mjs';
-import { makeDumps } from './fixtures.mjs';
+import { madeFolder, makeDumps } from './fixtures.mjs';
 
 const site = process.env.OPALWING_SITE;
 const render = process.env.OPALWING_RENDER;
 const corpus = process.env.OPALWING_CORPUS;
-const work = mkdtempSync(join(tmpdir(), 'opalwing-player-engine-test-'));
+const work = madeFolder('player-engine-test');
 const { instantiatePlayer } = await import(pathToFileURL(resolve(site, 'player_engine.js')));
 const playerBytes = readFileSync(join(site, 'opalwing-player.wasm'));
 

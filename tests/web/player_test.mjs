@@ -4,20 +4,19 @@
 // gives a plain message.
 //   OPALWING_SITE, OPALWING_MAKE_DUMP as for page_test.mjs
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
-import { makeDumps } from './fixtures.mjs';
+import { madeFolder, makeDumps } from './fixtures.mjs';
 import { openPage, serveSite, useSiteInBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
 const site = process.env.OPALWING_SITE;
-const work = mkdtempSync(join(tmpdir(), 'opalwing-player-test-'));
+const work = madeFolder('player-test');
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const harness = useSiteInBrowser(site);
 const { instantiatePlayer } = await import(pathToFileURL(resolve(site, 'player_engine.js')));

@@ -2,18 +2,16 @@
 // and Receive say why Web MIDI is not there on a page that is not a secure context.
 //   OPALWING_SITE, OPALWING_CLI, OPALWING_MAKE_DUMP as for page_test.mjs
 import assert from 'node:assert/strict';
-import { mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
-import { makeDumps } from './fixtures.mjs';
+import { madeFolder, makeDumps } from './fixtures.mjs';
 import { openPage, useSiteInBrowser } from './page_driver.mjs';
 import * as act from './page_actions.mjs';
 
 const site = process.env.OPALWING_SITE;
-const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(mkdtempSync(join(tmpdir(), 'opalwing-start-test-')), 'made'));
+const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(madeFolder('start-test'), 'made'));
 const harness = useSiteInBrowser(site);
 
 const missing = (file) => async (page) => {
