@@ -10,7 +10,10 @@ rm -rf "$work" && mkdir -p "$work"
 tar -xzf "$tarball" -C "$work"
 source_dir="$work/opalwing-$version"
 [ -f "$source_dir/CMakeLists.txt" ] || { echo "FAILED: no opalwing-$version/CMakeLists.txt"; exit 1; }
-(cd "$source_dir" && cmake --workflow --preset linux) ||
+# Through ccache, as scripts/test-all builds: the tarball's sources are the project's, so
+# its compiles come from the cache that the project's own build filled.
+(cd "$source_dir" && CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache \
+  cmake --workflow --preset linux) ||
   { echo "FAILED: the source tarball does not build and pass its tests"; exit 1; }
 echo "ok: the source tarball builds and passes its tests"
 rm -rf "$work"
