@@ -338,48 +338,61 @@ describe('the list', () => {
     assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
   });
 
-  // A library's voice lists are filled as they come into view, and all of them while
-  // the page is idle; a Convert forgets the lists of the one before.
-  test('a library\'s voice lists: the one in view at once, every one when idle', async () => {
+  // A library's voice lists: the first ones at once, the others as they come into view
+  // and all of them while the page is idle; a Convert forgets the lists of the one
+  // before.
+  describe('a library\'s voice lists', () => {
     const folder = join(work, 'library');
-    mkdirSync(folder, { recursive: true });
-    const bank = readFileSync(dumps.good[0]);
     const paths = Array.from({ length: 40 }, (_, i) => join(folder, `Bank${String(i + 1).padStart(2, '0')}.syx`));
-    for (const path of paths) writeFileSync(path, bank);
     const voiceCounts = (page) => page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) => l.children.length));
+    async function convertLibrary(page) {
+      mkdirSync(folder, { recursive: true });
+      for (const path of paths) writeFileSync(path, readFileSync(dumps.good[0]));
+      await act.openThroughPicker(page, paths);
+      await act.click(page, '#convertButton');
+      await page.waitForFunction(() => document.querySelectorAll('#writtenFiles ol.voices').length === 80);
+    }
 
-    // Idle never comes: only what is brought into view is filled.
-    const neverIdle = () => { window.requestIdleCallback = () => 1; window.cancelIdleCallback = () => {}; };
-    const { page: busy } = await freshPage(neverIdle);
-    await act.openThroughPicker(busy, paths);
-    await act.click(busy, '#convertButton');
-    await busy.waitForFunction(() => document.querySelectorAll('#writtenFiles ol.voices').length === 80);
-    const lastList = () => [...document.querySelectorAll('#writtenFiles ol.voices')].at(-1);
-    await busy.evaluate(`(${lastList})().scrollIntoView()`);
-    await busy.waitForFunction(`(${lastList})().children.length > 0`);
-    const counts = await voiceCounts(busy);
-    assert.equal(counts.at(-1), 20, 'the list in view');
-    assert.equal(counts[40], 0, 'a list far from the view');
-    assert.equal(await busy.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
-
-    const { page } = await freshPage();
-    await act.openThroughPicker(page, paths);
-    await act.click(page, '#convertButton');
-    await page.waitForSelector('#writtenFiles:not([aria-busy])');
-    assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
-    const named = await page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) => l.textContent));
-    // Each input's first bank holds its voices 1-20, its second 13-32.
-    assert.ok(named[0].startsWith('PIANO 1BRASS 2') && named[1].startsWith('PIANO 13BRASS 14'), named.slice(0, 2));
-    assert.ok(named.every((text, i) => text === named[i % 2]));
-
-    // A Convert while the lists of the one before wait: only the new ones are filled,
-    // each once.
-    await page.evaluate(() => {
-      for (const id of ['selectAllButton', 'convertButton', 'selectAllButton', 'convertButton']) {
-        document.getElementById(id).click();
-      }
+    test('with idle never coming, the first ones and the one brought into view are filled', async () => {
+      const neverIdle = () => { window.requestIdleCallback = () => 1; window.cancelIdleCallback = () => {}; };
+      const { page } = await freshPage(neverIdle);
+      await convertLibrary(page);
+      const lastList = () => [...document.querySelectorAll('#writtenFiles ol.voices')].at(-1);
+      await page.evaluate(`(${lastList})().scrollIntoView()`);
+      await page.waitForFunction(`(${lastList})().children.length > 0`);
+      const counts = await voiceCounts(page);
+      assert.deepEqual(counts.slice(0, 8), Array(8).fill(20), 'the first lists');
+      assert.equal(counts.at(-1), 20, 'the list brought into view');
+      assert.equal(counts[40], 0, 'a list far from the view');
+      assert.equal(await page.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
     });
-    await page.waitForSelector('#writtenFiles:not([aria-busy])');
-    assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
+
+    const idleKinds = [
+      { name: 'with idle callbacks', before: undefined },
+      { name: 'without idle callbacks (as in Safari)',
+        before: () => { window.requestIdleCallback = undefined; window.cancelIdleCallback = undefined; } },
+    ];
+    for (const kind of idleKinds) {
+      test(`${kind.name}, every one is filled once`, async () => {
+        const { page } = await freshPage(kind.before);
+        await convertLibrary(page);
+        await page.waitForSelector('#writtenFiles:not([aria-busy])');
+        assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
+        const named = await page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) => l.textContent));
+        // Each input's first bank holds its voices 1-20, its second 13-32.
+        assert.ok(named[0].startsWith('PIANO 1BRASS 2') && named[1].startsWith('PIANO 13BRASS 14'), named.slice(0, 2));
+        assert.ok(named.every((text, i) => text === named[i % 2]));
+
+        // A Convert while the lists of the one before wait: only the new ones are
+        // filled, each once.
+        await page.evaluate(() => {
+          for (const id of ['selectAllButton', 'convertButton', 'selectAllButton', 'convertButton']) {
+            document.getElementById(id).click();
+          }
+        });
+        await page.waitForSelector('#writtenFiles:not([aria-busy])');
+        assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
+      });
+    }
   });
 });

@@ -7,13 +7,26 @@
 
 // Near the view: within a screen's height above or below it.
 const NEAR = '100% 0px';
+// The first lists are filled at once: they are the ones a screen shows first, and the
+// observer would see them only after a frame had shown them empty.
+const FILLED_AT_ONCE = 8;
 // An idle period is ended with this much of it left, so that a key or a click is
 // never kept waiting by a list.
 const IDLE_MARGIN_MS = 2;
 
+// Browsers without idle callbacks (Safari) get a short slice now and then instead.
+const IDLE_SLICE_MS = 8;
+const whenIdle = window.requestIdleCallback?.bind(window)
+  ?? ((run) => setTimeout(() => {
+    const end = performance.now() + IDLE_SLICE_MS;
+    run({ timeRemaining: () => Math.max(0, end - performance.now()) });
+  }, 50));
+const cancelIdle = window.cancelIdleCallback?.bind(window) ?? clearTimeout;
+
 export class VoiceLists {
   #container;
   #pending = new Map();  // each list not yet filled to what fills it
+  #added = 0;            // lists added since the last reset
   #idleCall = 0;
   #observer = new IntersectionObserver((entries) => {
     for (const entry of entries) if (entry.isIntersecting) this.#fill(entry.target);
@@ -26,18 +39,27 @@ export class VoiceLists {
 
   // Forgets the lists not yet filled: the container's contents are being replaced.
   reset() {
-    this.#observer.disconnect();
     this.#pending.clear();
-    if (this.#idleCall) cancelIdleCallback(this.#idleCall);
+    this.#added = 0;
+    this.#allFilled();
+  }
+
+  #allFilled() {
+    this.#observer.disconnect();
+    if (this.#idleCall) cancelIdle(this.#idleCall);
     this.#idleCall = 0;
     this.#container.removeAttribute('aria-busy');
   }
 
   // list: an element to be filled with what items() returns (an array of nodes).
   add(list, items) {
+    if (++this.#added <= FILLED_AT_ONCE) {
+      list.append(...items());
+      return list;
+    }
     this.#pending.set(list, items);
     this.#observer.observe(list);
-    if (!this.#idleCall) this.#idleCall = requestIdleCallback(this.#fillWhileIdle);
+    if (!this.#idleCall) this.#idleCall = whenIdle(this.#fillWhileIdle);
     this.#container.setAttribute('aria-busy', 'true');
     return list;
   }
@@ -48,7 +70,7 @@ export class VoiceLists {
     this.#pending.delete(list);
     this.#observer.unobserve(list);
     list.append(...items());
-    if (this.#pending.size === 0) this.reset();
+    if (this.#pending.size === 0) this.#allFilled();
   }
 
   #fillWhileIdle = (deadline) => {
@@ -57,6 +79,6 @@ export class VoiceLists {
       if (deadline.timeRemaining() < IDLE_MARGIN_MS) break;
       this.#fill(list);
     }
-    if (this.#pending.size) this.#idleCall = requestIdleCallback(this.#fillWhileIdle);
+    if (this.#pending.size) this.#idleCall = whenIdle(this.#fillWhileIdle);
   };
 }
