@@ -10,9 +10,11 @@ const BANK_START_STEP = 12;
 
 // A patch text carries a name's bytes as they are; each shows as the character with
 // that code, as in the output pane (so not through the browser's "latin1", which is
-// windows-1252). A patch text has at most 1023 bytes, few enough to pass as arguments.
+// windows-1252). A patch text has at most 1023 bytes, few enough to pass as arguments;
+// passed as an array (not spread, which steps an iterator byte by byte) it costs an
+// eighth, which shows with a library's thousands of patch texts.
 function patchLines(bytes) {
-  return String.fromCharCode(...bytes).split('\r\n');
+  return String.fromCharCode.apply(null, bytes).split('\r\n');
 }
 
 // A name is padded with blanks to 10 characters; only those go.
