@@ -22,10 +22,11 @@ trap cleanup EXIT
 
 # What Debian's tools say. Lintian's warnings fail too: each is fixed, or
 # overridden with its reason in the package's override file.
-lintian --fail-on error,warning "$deb" && ok "lintian" || fail "lintian"
+# Lintian leaves its ELF cache in the temporary folder: ours, removed at the end.
+TMPDIR="$work" lintian --fail-on error,warning "$deb" && ok "lintian" || fail "lintian"
 # With every informational and pedantic tag shown: no hardening flag missing (the
 # build takes dpkg-buildflags'), and no section that Debian's strip removes.
-tags=$(lintian -I --pedantic "$deb" 2>/dev/null | grep -E 'hardening|unneeded-section' || true)
+tags=$(TMPDIR="$work" lintian -I --pedantic "$deb" 2>/dev/null | grep -E 'hardening|unneeded-section' || true)
 [ -z "$tags" ] && ok "lintian -I --pedantic: no hardening or section tag" ||
   fail "lintian -I --pedantic: $tags"
 tree="$work/tree"
