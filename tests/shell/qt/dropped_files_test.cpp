@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "reporting/message_sink.h"
-#include "tests/shell/qt/window_driver.h"
+#include "tests/shell/qt/window_test.h"
 
-using opalwing::shell::qt::testing::WindowDriver;
+using opalwing::shell::qt::testing::WindowTest;
 
 namespace {
 
@@ -52,21 +52,13 @@ DropOutcome DropOn(QWidget* window, QWidget* target, const QMimeData& data) {
 
 }  // namespace
 
-class DroppedFilesTest : public QObject {
+class DroppedFilesTest : public WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->Exposed());
-  }
-  void cleanup() { driver_.reset(); }
-
   void filesJoinTheListAsNamedOnes_data();
   void filesJoinTheListAsNamedOnes();
 
- private:
-  std::unique_ptr<WindowDriver> driver_;
 };
 
 void DroppedFilesTest::filesJoinTheListAsNamedOnes_data() {

@@ -17,9 +17,11 @@
 #include "shell/common/shell_texts.h"
 #include "shell/qt/file_picker.h"
 #include "tests/shell/qt/window_driver.h"
+#include "tests/shell/qt/window_test.h"
 
 using opalwing::shell::qt::testing::SingleVoiceDump;
 using opalwing::shell::qt::testing::WindowDriver;
+using opalwing::shell::qt::testing::WindowTest;
 using opalwing::shell::qt::testing::WriteFile;
 
 namespace {
@@ -40,16 +42,10 @@ std::vector<int> Range(int first, int last) {
 
 }  // namespace
 
-class FileListCommandsTest : public QObject {
+class FileListCommandsTest : public WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->Exposed());
-  }
-  void cleanup() { driver_.reset(); }
-
   void controlsFollowTheList_data();
   void controlsFollowTheList();
   void openInsertsSortedAndSelectsOnlyTheNewEntries();
@@ -76,7 +72,6 @@ class FileListCommandsTest : public QObject {
  private:
   void ExpectControls(bool select_all, bool select_none, bool remove, bool clear_list,
                       bool convert) const;
-  std::unique_ptr<WindowDriver> driver_;
 };
 
 void FileListCommandsTest::ExpectControls(bool select_all, bool select_none, bool remove,

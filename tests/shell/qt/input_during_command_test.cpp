@@ -16,10 +16,10 @@
 #include <utility>
 
 #include "reporting/output_pane.h"
-#include "tests/shell/qt/window_driver.h"
+#include "tests/shell/qt/window_test.h"
 
 using opalwing::shell::qt::testing::SingleVoiceDump;
-using opalwing::shell::qt::testing::WindowDriver;
+using opalwing::shell::qt::testing::WindowTest;
 using opalwing::shell::qt::testing::WriteFile;
 
 namespace {
@@ -95,21 +95,13 @@ class QuestionAnswerer {
 
 }  // namespace
 
-class InputDuringCommandTest : public QObject {
+class InputDuringCommandTest : public WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->Exposed());
-  }
-  void cleanup() { driver_.reset(); }
-
   void clearListGivenDuringConvertDoesNothing_data();
   void clearListGivenDuringConvertDoesNothing();
 
- private:
-  std::unique_ptr<WindowDriver> driver_;
 };
 
 void InputDuringCommandTest::clearListGivenDuringConvertDoesNothing_data() {

@@ -14,7 +14,7 @@
 #include "reporting/message_sink.h"
 #include "shell/common/window_layout.h"
 #include "shell/qt/dialog_units.h"
-#include "tests/shell/qt/window_driver.h"
+#include "tests/shell/qt/window_test.h"
 
 using opalwing::shell::ControlDescription;
 using opalwing::shell::ControlRole;
@@ -22,7 +22,7 @@ using opalwing::shell::kAboutBox;
 using opalwing::shell::kMainMenu;
 using opalwing::shell::kMainWindow;
 using opalwing::shell::qt::DialogUnits;
-using opalwing::shell::qt::testing::WindowDriver;
+using opalwing::shell::qt::testing::WindowTest;
 
 namespace {
 
@@ -65,16 +65,10 @@ void ExpectLaidOutFromTable(const QWidget* dialog, const QWidget* client_area,
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->Exposed());
-  }
-  void cleanup() { driver_.reset(); }
-
   void startsFixedAndEmptyWithConvertGrayed();
   void controlsStandWhereTheTableTakesThem();
   void tabVisitsControlsInTemplateOrder();
@@ -89,8 +83,6 @@ class MainWindowTest : public QObject {
   void iconCornersAreTransparent_data();
   void iconCornersAreTransparent();
 
- private:
-  std::unique_ptr<WindowDriver> driver_;
 };
 
 void MainWindowTest::startsFixedAndEmptyWithConvertGrayed() {

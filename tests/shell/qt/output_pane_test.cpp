@@ -11,22 +11,16 @@
 #include "reporting/message_sink.h"
 #include "reporting/output_pane.h"
 #include "shell/common/held_pane.h"
-#include "tests/shell/qt/window_driver.h"
+#include "tests/shell/qt/window_test.h"
 
 using opalwing::OutputMessage;
 using opalwing::shell::qt::OutputPaneView;
-using opalwing::shell::qt::testing::WindowDriver;
+using opalwing::shell::qt::testing::WindowTest;
 
-class OutputPaneTest : public QObject {
+class OutputPaneTest : public WindowTest {
   Q_OBJECT
 
  private slots:
-  void init() {
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->Exposed());
-  }
-  void cleanup() { driver_.reset(); }
-
   void lineEndsBecomeLineBreaks_data();
   void lineEndsBecomeLineBreaks();
   void messageGoesInAtTheCaretBesideAUserSelection();
@@ -40,8 +34,6 @@ class OutputPaneTest : public QObject {
   void longLinesAreNotWrapped();
   void clearOutputEmptiesThePaneOnly();
 
- private:
-  std::unique_ptr<WindowDriver> driver_;
 };
 
 void OutputPaneTest::lineEndsBecomeLineBreaks_data() {
