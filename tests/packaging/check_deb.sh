@@ -10,9 +10,7 @@ build=$(realpath "$3")
 work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-check-deb.XXXXXX")
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-status=0
-fail() { echo "FAILED: $*"; status=1; }
-ok() { echo "ok: $*"; }
+. "$(dirname "$0")/../support/checks.sh"
 installed_here=0
 cleanup() {
   [ "$installed_here" -eq 1 ] && $SUDO apt-get purge -y -qq opalwing >/dev/null 2>&1

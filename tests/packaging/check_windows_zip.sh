@@ -7,11 +7,8 @@ zip=$(realpath "$1")
 linux_build=$(realpath "$2")
 windows_build=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-check-zip.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAILED: $*"; status=1; }
-ok() { echo "ok: $*"; }
+. "$(dirname "$0")/../support/checks.sh"
+make_scratch_folder check-zip
 
 unpacked="$work/Opalwing"
 mkdir "$unpacked"

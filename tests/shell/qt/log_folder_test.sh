@@ -9,11 +9,8 @@
 set -uo pipefail
 program=$(realpath "$1")
 preload=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-log-folder.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAILED: $*"; status=1; }
-ok() { echo "ok: $*"; }
+. "$(dirname "$0")/../../support/checks.sh"
+make_scratch_folder log-folder
 
 # The preloaded library closes the window once it shows.
 export HOME=$work/home LD_PRELOAD=$preload OPALWING_LIST_REPORT=$work/report QT_QPA_PLATFORM=xcb

@@ -10,11 +10,8 @@ program=$(realpath "$1")
 preload=$(realpath "$2")
 cli=$(realpath "$3")
 make_dump=$(realpath "$4")
-work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-named-files.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAILED: $*"; status=1; }
-ok() { echo "ok: $*"; }
+. "$(dirname "$0")/../../support/checks.sh"
+make_scratch_folder named-files
 
 voices=$work/Voices
 mkdir -p "$voices" "$work/cli"

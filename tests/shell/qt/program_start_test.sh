@@ -7,11 +7,8 @@
 set -uo pipefail
 program=$(realpath "$1")
 version=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/opalwing-start.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAILED: $*"; status=1; }
-ok() { echo "ok: $*"; }
+. "$(dirname "$0")/../../support/checks.sh"
+make_scratch_folder start
 # Were a window made, its log would go here (the program's descriptors are no
 # terminal): nothing may appear.
 export XDG_STATE_HOME=$work/state
