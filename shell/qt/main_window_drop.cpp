@@ -30,13 +30,8 @@ std::vector<std::filesystem::path> LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (LocalFiles(event->mimeData()).empty()) {
-    event->ignore();
-  } else {
-    event->acceptProposedAction();
-  }
-}
+// Entering and moving over the window are answered alike.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
   if (LocalFiles(event->mimeData()).empty()) {
