@@ -9,13 +9,11 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/file_identity.h"
+#include "platform/posix/replaceable_output.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
 namespace {
-
-int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // A descriptor owned for one scope.
 class OwnedDescriptor {
@@ -62,14 +60,6 @@ std::optional<OutputEntry> OpenOutputEntry(const std::filesystem::path& path) {
   return entry;
 }
 
-// An existing file that its permissions keep from being written is left as it is, as
-// Windows leaves a read-only file: no write permission for this user, or none for
-// anyone (which the superuser's access check would pass over).
-bool MayReplace(const OutputEntry& entry, const struct stat& existing) {
-  if ((existing.st_mode & 0222) == 0) return false;
-  return ::faccessat(entry.folder.Get(), entry.name.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
 enum class EntryAtName { kAbsent, kReplaceable, kRefused };
 
 // What stands at the output's name, looked at without following a link: a link is
@@ -82,12 +72,12 @@ EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, mode
     return errno == ENOENT ? EntryAtName::kAbsent : EntryAtName::kRefused;
   }
   if (S_ISLNK(existing.st_mode)) return EntryAtName::kReplaceable;
-  if (!S_ISREG(existing.st_mode)) return EntryAtName::kRefused;
-  struct stat input {};
-  if (::fstat(Descriptor(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
-    return EntryAtName::kRefused;  // the input under another name
+  // Beyond the shared rule, a file that this user may not write is left as it is too
+  // (a write bit for anyone is not enough: the superuser's access check passes over it).
+  if (!MayReplaceRegularFile(existing, source) ||
+      ::faccessat(entry.folder.Get(), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    return EntryAtName::kRefused;
   }
-  if (!MayReplace(entry, existing)) return EntryAtName::kRefused;
   mode = existing.st_mode & 07777;
   return EntryAtName::kReplaceable;
 }

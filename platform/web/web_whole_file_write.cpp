@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/file_identity.h"
+#include "platform/posix/replaceable_output.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
@@ -39,12 +39,7 @@ std::optional<mode_t> ReplaceableMode(const std::string& path, const InputFile& 
   struct stat existing {};
   if (::lstat(path.c_str(), &existing) != 0) return std::nullopt;
   if (S_ISLNK(existing.st_mode)) return mode_t{0666};  // the link itself is replaced
-  if (!S_ISREG(existing.st_mode)) return std::nullopt;
-  struct stat input {};
-  if (::fstat(static_cast<int>(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
-    return std::nullopt;
-  }
-  if ((existing.st_mode & 0222) == 0) return std::nullopt;
+  if (!MayReplaceRegularFile(existing, source)) return std::nullopt;
   return existing.st_mode & 07777;
 }
 
