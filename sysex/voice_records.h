@@ -39,7 +39,9 @@ static constexpr OperatorField kLevelScaling{5};
 // Read through the bits that hold it in the bank record, so that a stray byte
 // never indexes past its table.
 static constexpr OperatorField kRateScaling{6, 0, 2};
+static constexpr OperatorField kEgBiasSensitivity{7};
 static constexpr OperatorField kAmEnable{8};
+static constexpr OperatorField kVelocitySensitivity{9};
 static constexpr OperatorField kOutputLevel{10};
 static constexpr OperatorField kFrequency{11, 0, 6};
 static constexpr OperatorField kDetune{12, 0, 3};
@@ -50,11 +52,15 @@ static constexpr RecordField kLfoSpeed{54};
 static constexpr RecordField kLfoDelay{55};
 static constexpr RecordField kPitchModDepth{56};
 static constexpr RecordField kAmpModDepth{57};
+static constexpr RecordField kLfoSync{58, 0, 1};
 static constexpr RecordField kLfoWave{59, 0, 2};
 static constexpr RecordField kPitchModSensitivity{60};
 static constexpr RecordField kAmpModSensitivity{61};
 static constexpr RecordField kTranspose{62};
 static constexpr std::size_t kNameOffset = 77;
+// The DX21's pitch envelope: rates 1-3, then levels 1-3 (50 = no change).
+static constexpr FieldSeries<kRecordBytes, 3> kPitchEgRates{87, 1};
+static constexpr FieldSeries<kRecordBytes, 3> kPitchEgLevels{90, 1};
 };
 
 // 4-op bank voice record (one voice of format 4), 128 bytes.
@@ -71,6 +77,8 @@ static constexpr OperatorField kDecay2Rate{2};
 static constexpr OperatorField kReleaseRate{3};
 static constexpr OperatorField kDecay1Level{4};
 static constexpr OperatorField kLevelScaling{5};
+static constexpr OperatorField kVelocitySensitivity{6, 0, 3};
+static constexpr OperatorField kEgBiasSensitivity{6, 3, 3};
 static constexpr OperatorField kAmEnable{6, 6, 1};
 static constexpr OperatorField kOutputLevel{7};
 static constexpr OperatorField kFrequency{8, 0, 6};
@@ -79,6 +87,7 @@ static constexpr OperatorField kDetune{9, 0, 3};
 
 static constexpr RecordField kAlgorithm{40, 0, 3};
 static constexpr RecordField kFeedback{40, 3, 3};
+static constexpr RecordField kLfoSync{40, 6, 1};
 static constexpr RecordField kLfoSpeed{41};
 static constexpr RecordField kLfoDelay{42};
 static constexpr RecordField kPitchModDepth{43};
@@ -88,15 +97,28 @@ static constexpr RecordField kAmpModSensitivity{45, 2, 2};
 static constexpr RecordField kPitchModSensitivity{45, 4, 3};
 static constexpr RecordField kTranspose{46};
 static constexpr std::size_t kNameOffset = 57;
+static constexpr FieldSeries<kRecordBytes, 3> kPitchEgRates{67, 1};
+static constexpr FieldSeries<kRecordBytes, 3> kPitchEgLevels{70, 1};
 // TX81Z fine frequency of the operator of storage index i; banks of the other
 // instruments hold whatever their dump has there, and it is read all the same.
 static constexpr FieldSeries<kRecordBytes, kOperators> kFineFrequencies{74, 2, 0, 4};
+// The TX81Z's other operator additions, likewise by storage index.
+static constexpr FieldSeries<kRecordBytes, kOperators> kFixedRanges{73, 2, 0, 3};
+static constexpr FieldSeries<kRecordBytes, kOperators> kFixedFrequencies{73, 2, 3, 1};
+static constexpr FieldSeries<kRecordBytes, kOperators> kEgShifts{73, 2, 4, 2};
+static constexpr FieldSeries<kRecordBytes, kOperators> kWaveforms{74, 2, 4, 3};
+static constexpr RecordField kReverbRate{81, 0, 3};
 };
 
 // TX81Z additional parameter block (inside a format 126 message), 23 bytes.
 namespace additional_block {
 // Indexed by storage index, as the bank record's are.
+inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kFixedFrequencies{0, 5, 0, 1};
+inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kFixedRanges{1, 5, 0, 3};
 inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kFineFrequencies{2, 5, 0, 4};
+inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kWaveforms{3, 5, 0, 3};
+inline constexpr FieldSeries<kAdditionalBlockBytes, kFourOpOperators> kEgShifts{4, 5, 0, 2};
+inline constexpr FieldWithin<kAdditionalBlockBytes> kReverbRate{20, 0, 3};
 }  // namespace additional_block
 
 // DX7 single voice record (format 0), 155 bytes.
