@@ -2,7 +2,6 @@
 // on the instrument; bit k of a mask stands for operator k + 1. The instrument's
 // algorithms only ever let a higher-numbered operator modulate a lower-numbered one
 // (feedback aside), so the operators are computed from the highest number down.
-// A 4-operator patch brings a table of its own rows of this same shape.
 #pragma once
 
 #include <array>
@@ -31,5 +30,11 @@ inline constexpr std::size_t kDx7Algorithms = 32;
 
 // The 32 algorithms of six-operator voices, index 0 = algorithm 1.
 extern const std::array<Algorithm, kDx7Algorithms> kDx7AlgorithmTable;
+
+inline constexpr std::size_t kFourOperatorAlgorithms = 8;
+
+// The 8 algorithms of 4-operator voices, index 0 = algorithm 1, in the same shape
+// (operators 5 and 6 unused).
+extern const std::array<Algorithm, kFourOperatorAlgorithms> kFourOperatorAlgorithmTable;
 
 }  // namespace opalwing::synthesis

@@ -1,4 +1,4 @@
-// The 32 six-operator algorithms, one row each, from the instrument's diagrams.
+// The 32 six-operator algorithms and the 8 four-operator ones, one row each, from the instruments' diagrams.
 // Each row: what modulates operators 1 to 6, the carriers, and the feedback path.
 // The note shows the diagram: "a>b" a modulates b, "(a)" a feeds back into itself.
 #include "synthesis/algorithm.h"
@@ -52,6 +52,23 @@ constexpr std::array<Algorithm, kDx7Algorithms> kDx7AlgorithmTable{{
     Row({0, 0, Ops(4), Ops(5), 0, 0}, Ops(1, 2, 3, 6), 5, 5),               // 30 1, 2, (5)>4>3, 6
     Row({0, 0, 0, 0, Ops(6), 0}, Ops(1, 2, 3, 4, 5), 6, 6),                 // 31 1, 2, 3, 4, (6)>5
     Row({0, 0, 0, 0, 0, 0}, Ops(1, 2, 3, 4, 5, 6), 6, 6),                   // 32 1, 2, 3, 4, 5, (6)
+}};
+
+}  // namespace opalwing::synthesis
+
+namespace opalwing::synthesis {
+
+// The 8 four-operator algorithms from the instruments' diagrams; OP4 feeds back.
+constexpr std::array<Algorithm, kFourOperatorAlgorithms> kFourOperatorAlgorithmTable{{
+    //   modulators of OP1 ...................... OP4         carriers         fb
+    Row({Ops(2), Ops(3), Ops(4), 0, 0, 0}, Ops(1), 4, 4),             // 1 (4)>3>2>1
+    Row({Ops(2), Ops(3, 4), 0, 0, 0, 0}, Ops(1), 4, 4),               // 2 (4)>2, 3>2, 2>1
+    Row({Ops(2, 4), Ops(3), 0, 0, 0, 0}, Ops(1), 4, 4),               // 3 (4)>1, 3>2>1
+    Row({Ops(2, 3), 0, Ops(4), 0, 0, 0}, Ops(1), 4, 4),               // 4 (4)>3>1, 2>1
+    Row({Ops(2), 0, Ops(4), 0, 0, 0}, Ops(1, 3), 4, 4),               // 5 (4)>3, 2>1
+    Row({Ops(4), Ops(4), Ops(4), 0, 0, 0}, Ops(1, 2, 3), 4, 4),       // 6 (4)>1, (4)>2, (4)>3
+    Row({0, 0, Ops(4), 0, 0, 0}, Ops(1, 2, 3), 4, 4),                 // 7 1, 2, (4)>3
+    Row({0, 0, 0, 0, 0, 0}, Ops(1, 2, 3, 4), 4, 4),                   // 8 1, 2, 3, (4)
 }};
 
 }  // namespace opalwing::synthesis

@@ -21,8 +21,6 @@ constexpr std::int64_t kRiseStartUnits = 1716;
 
 constexpr std::int64_t kOne = std::int64_t{1} << 32;
 
-std::int64_t TargetOf(int level) { return std::int64_t{ScaleLevel(level)} * kUnitsPerStep * kOne; }
-
 }  // namespace
 
 int ChipRate(int rate) { return std::clamp(rate, 0, 99) * 41 / 64; }
@@ -34,12 +32,22 @@ double FallDecibelsPerSecond(double chip_rate) {
   return kSlowestFallDecibelsPerSecond * (4.0 + within) / 4.0 * Exp2(octave);
 }
 
-void Envelope::Start(const EnvelopeSettings& settings, double chip_rate_bonus, double sample_rate) {
-  settings_ = settings;
-  chip_rate_bonus_ = chip_rate_bonus;
+EnvelopePlan Dx7EnvelopePlan(const EnvelopeSettings& settings, double chip_rate_bonus) {
+  EnvelopePlan plan;
+  for (std::size_t i = 0; i < 4; ++i) {
+    plan.levels[i] = ScaleLevel(settings.levels[i]) * kUnitsPerStep;
+    plan.fall_decibels_per_second[i] = FallDecibelsPerSecond(ChipRate(settings.rates[i]) + chip_rate_bonus);
+  }
+  plan.rise = RiseLaw{.start_units = kRiseStartUnits, .ceiling_units = kRiseCeilingUnits,
+                      .units_a_step = kUnitsPerDoubling};
+  return plan;
+}
+
+void Envelope::Start(const EnvelopePlan& plan, double sample_rate) {
+  plan_ = plan;
   sample_rate_ = sample_rate;
   // A note that takes over a sounding one goes on from where that one stood.
-  if (stage_ == kDone) level_ = TargetOf(settings.levels[3]);
+  if (stage_ == kDone) level_ = std::int64_t{plan.levels[3]} * kOne;
   Enter(kToLevel1);
 }
 
@@ -52,19 +60,25 @@ void Envelope::Enter(int stage) {
   if (stage == kHeld || stage == kDone) return;
   const int index = stage == kReleasing ? 3 : stage;
   stage_after_ = stage == kReleasing ? kDone : (stage == kToLevel3 ? kHeld : stage + 1);
-  target_ = TargetOf(settings_.levels[index]);
+  target_ = std::int64_t{plan_.levels[index]} * kOne;
   rising_ = target_ > level_;
-  if (rising_) level_ = std::max(level_, std::min(target_, kRiseStartUnits * kOne));
-  const double units_a_second =
-      FallDecibelsPerSecond(ChipRate(settings_.rates[index]) + chip_rate_bonus_) * kUnitsPerDecibel;
+  const double units_a_second = plan_.fall_decibels_per_second[index] * kUnitsPerDecibel;
+  if (units_a_second <= 0) {
+    // A stage that never moves holds where the envelope stands.
+    stage_ = stage == kReleasing ? kReleasing : kHeld;
+    speed_ = 0;
+    return;
+  }
+  if (rising_) level_ = std::max(level_, std::min(target_, std::int64_t{plan_.rise.start_units} * kOne));
   speed_ = std::max<std::int64_t>(1, RoundToInteger(units_a_second / sample_rate_ * static_cast<double>(kOne)));
   if (target_ == level_) Enter(stage_after_);
 }
 
 void Envelope::Advance() {
+  if (speed_ == 0) return;
   if (rising_) {
-    const std::int64_t room = kRiseCeilingUnits - (level_ >> 32);
-    level_ = std::min(target_, level_ + std::max<std::int64_t>(1, speed_ * room / kUnitsPerDoubling));
+    const std::int64_t room = plan_.rise.ceiling_units - (level_ >> 32);
+    level_ = std::min(target_, level_ + std::max<std::int64_t>(1, speed_ * room / plan_.rise.units_a_step));
   } else {
     level_ = std::max(target_, level_ - speed_);
   }

@@ -34,10 +34,33 @@ struct EnvelopeSettings {
   std::array<Bounded<0, 99>, 4> levels{};
 };
 
+// How a rise moves: it approaches a ceiling, by speed * (ceiling - level) /
+// units_a_step a sample, where speed is what a fall at the same rate moves a sample;
+// a level below start_units jumps there first.
+struct RiseLaw {
+  std::int32_t start_units = 0;
+  std::int32_t ceiling_units = 0;
+  std::int32_t units_a_step = 1;
+};
+
+// What one note's envelope does, worked out from its patch when the note starts.
+// Stages 0-2 run from key on and hold at stage 2's level; stage 3 is the release.
+struct EnvelopePlan {
+  std::array<std::int32_t, 4> levels{};            // units of level_scale.h
+  std::array<double, 4> fall_decibels_per_second{}; // 0: the stage never moves
+  RiseLaw rise;
+};
+
+// The six-operator instrument's envelope for a note: chip_rate_bonus is the rate
+// scaling steps for the note (0-63 scale), added to every rate.
+EnvelopePlan Dx7EnvelopePlan(const EnvelopeSettings& settings, double chip_rate_bonus);
+
 class Envelope {
  public:
-  // chip_rate_bonus: rate scaling steps for the note (0-63 scale), added to every rate.
-  void Start(const EnvelopeSettings& settings, double chip_rate_bonus, double sample_rate);
+  void Start(const EnvelopePlan& plan, double sample_rate);
+  void Start(const EnvelopeSettings& settings, double chip_rate_bonus, double sample_rate) {
+    Start(Dx7EnvelopePlan(settings, chip_rate_bonus), sample_rate);
+  }
   void Release();
   // The level of this sample in units (not Q32), then one sample on.
   std::int32_t Next() {
@@ -54,8 +77,7 @@ class Envelope {
   void Enter(int stage);
   void Advance();
 
-  EnvelopeSettings settings_{};
-  double chip_rate_bonus_ = 0;
+  EnvelopePlan plan_{};
   double sample_rate_ = 48000;
   std::int64_t level_ = 0;    // Q32 units
   std::int64_t target_ = 0;   // Q32 units

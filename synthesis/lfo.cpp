@@ -86,7 +86,9 @@ void Lfo::Advance(int samples) {
 LfoModulation Lfo::Modulation() const {
   LfoModulation modulation;
   modulation.pitch_octaves =
-      value_ * fade_ * patch_.pitch_depth / 99.0 * kPitchSensitivityOctaves[patch_.pitch_sensitivity];
+      value_ * fade_ * patch_.pitch_depth / 99.0 *
+      (patch_.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
+                                        : kPitchSensitivityOctaves)[patch_.pitch_sensitivity];
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
   modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;

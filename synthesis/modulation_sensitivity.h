@@ -13,6 +13,12 @@ namespace opalwing::synthesis {
 inline constexpr std::array<double, 8> kPitchSensitivityOctaves{
     0.0, 90.0 / 2400, 180.0 / 2400, 300.0 / 2400, 518.0 / 2400, 850.0 / 2400, 1400.0 / 2400, 1.0};
 
+// The same for the 4-operator chips, whose vibrato at full depth is published as
+//   0     1      2       3       4       5        6        7
+//   none  5 ct   10 ct   20 ct   50 ct   100 ct   400 ct   700 ct   either way
+inline constexpr std::array<double, 8> kFourOperatorPitchSensitivityOctaves{
+    0.0, 5.0 / 1200, 10.0 / 1200, 20.0 / 1200, 50.0 / 1200, 100.0 / 1200, 400.0 / 1200, 700.0 / 1200};
+
 // Level units taken away at the LFO's lowest point for an amplitude modulation
 // sensitivity 0-3 (32 units = one 0.75 dB step).
 inline constexpr std::array<std::int32_t, 4> kAmpSensitivityUnits{
@@ -21,5 +27,9 @@ inline constexpr std::array<std::int32_t, 4> kAmpSensitivityUnits{
     24 * 32,   // 2: 18 dB
     64 * 32,   // 3: 48 dB
 };
+
+// The same for the 4-operator chips, published as 0, 23.9, 47.8 and 95.6 dB at full
+// depth (kUnitsPerDecibel = 42.52 units a dB).
+inline constexpr std::array<std::int32_t, 4> kFourOperatorAmpSensitivityUnits{0, 1016, 2033, 4066};
 
 }  // namespace opalwing::synthesis

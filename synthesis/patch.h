@@ -1,8 +1,9 @@
 // A voice as the engine plays it: every parameter unpacked and limited to its range.
 // Every field is a Bounded (or BoundedEnum), so a value is limited where the patch is
 // made, whichever reader makes it, and a default patch is a valid, silent voice.
-// A 4-operator voice is read into the same shape (operator_count 4, its own algorithm
-// rows), so the rest of the engine never sees a record layout.
+// A 4-operator voice shares the voice-wide parts (operator_count 4, its own algorithm
+// rows, feedback, LFO, pitch envelope, transpose) and keeps its operators in its own
+// instruments' terms, so the rest of the engine never sees a record layout.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "synthesis/algorithm.h"
 #include "synthesis/bounded.h"
 #include "synthesis/envelope.h"
+#include "synthesis/four_operator_patch.h"
 #include "synthesis/keyboard_scaling.h"
 
 namespace opalwing::synthesis {
@@ -46,11 +48,19 @@ struct LfoPatch {
   bool sync = true;                // restart at each key on
   BoundedEnum<LfoWave, LfoWave::kSampleAndHold> wave = LfoWave::kTriangle;
   Bounded<0, 7> pitch_sensitivity = 0;
+  // The 4-operator chips reach other depths for the same sensitivity.
+  bool four_operator_sensitivity = false;
 };
 
+// Which instruments' laws a patch's operators follow.
+enum class PatchFamily : std::uint8_t { kDx7, kFourOperator };
+
 struct Patch {
-  // operators[0] is OP1.
+  PatchFamily family = PatchFamily::kDx7;
+  // operators[0] is OP1; a DX7 voice's.
   std::array<OperatorPatch, kMaxOperators> operators{};
+  // A 4-operator voice's operators.
+  FourOperatorPatch four_operator{};
   Bounded<1, static_cast<int>(kMaxOperators)> operator_count = static_cast<int>(kMaxOperators);
   Algorithm algorithm{};
   Bounded<0, 7> feedback = 0;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#include "synthesis/four_operator_note.h"
 #include "synthesis/frequency.h"
-#include "synthesis/keyboard_scaling.h"
 #include "synthesis/level_scale.h"
-#include "synthesis/modulation_sensitivity.h"
-#include "synthesis/sine_table.h"
+#include "synthesis/waveform.h"
 
 namespace opalwing::synthesis {
 namespace {
@@ -35,23 +34,28 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   sounding_ = true;
   released_ = false;
   fresh_ = true;
-  const double note_log2_hz = NoteLog2Hz(note, patch.transpose);
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
-    const OperatorPatch& op = patch.operators[k];
+    const OperatorNote plan = PlanOperator(k, note, velocity);
     OperatorState& state = operators_[k];
-    state.envelope.Start(op.envelope, RateScalingSteps(op.rate_scaling, note), sample_rate);
+    state.envelope.Start(plan.envelope, sample_rate);
     if (patch.key_sync) state.phase = 0;
-    // Keyboard scaling cannot lift an operator past full level; velocity can.
-    const std::int32_t scaled =
-        std::min(ScaleLevel(op.output_level) * kUnitsPerStep + KeyboardLevelUnits(op.scaling, note), kFullLoudness);
-    state.fixed_units = scaled - kFullLoudness + VelocityUnits(op.velocity_sensitivity, velocity);
-    // A level of 0 stays silent whatever the scaling adds.
-    if (op.output_level == 0) state.fixed_units = -2 * kFullLoudness;
-    state.log2_hz = OperatorLog2Hz(op, note_log2_hz);
-    state.am_reach = kAmpSensitivityUnits[op.amp_mod_sensitivity];
+    state.fixed_units = plan.fixed_units;
+    state.log2_hz = plan.log2_hz;
+    state.am_reach = plan.am_reach;
+    state.follows_pitch = plan.follows_pitch;
+    state.waveform = plan.waveform;
+    state.eg_shift = plan.eg_shift;
   }
   if (patch.key_sync) feedback_history_[0] = feedback_history_[1] = 0;
   pitch_envelope_.Start(patch.pitch_envelope);
+}
+
+OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity) const {
+  const double note_log2_hz = NoteLog2Hz(note, patch_.transpose);
+  if (patch_.family == PatchFamily::kFourOperator) {
+    return PlanFourOperatorOperator(patch_.four_operator, k, note, velocity, note_log2_hz);
+  }
+  return PlanDx7Operator(patch_.operators[k], note, velocity, note_log2_hz);
 }
 
 void Voice::Release() {
@@ -73,8 +77,7 @@ bool Voice::CarriersFinished() const {
 std::uint32_t Voice::IncrementUnder(std::size_t k, double pitch_octaves) const {
   // The pitch envelope and the LFO move ratio operators only; a fixed frequency stays.
   const OperatorState& state = operators_[k];
-  const bool fixed = patch_.operators[k].fixed_frequency;
-  return PhaseIncrement(state.log2_hz + (fixed ? 0.0 : pitch_octaves), sample_rate_);
+  return PhaseIncrement(state.log2_hz + (state.follows_pitch ? pitch_octaves : 0.0), sample_rate_);
 }
 
 void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
@@ -104,8 +107,11 @@ std::int32_t Voice::NextSample(std::int64_t i) {
     }
     const std::int32_t am =
         state.am_units + static_cast<std::int32_t>((am_end_[k] - state.am_units) * i / kBlock);
-    const std::int32_t gain = GainOfLoudness(state.envelope.Next() + state.fixed_units - am);
-    outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(Sine(phase)) * gain) >> kAmplitudeBits);
+    // An EG shift narrows how far the envelope takes the level down from full.
+    const std::int32_t envelope = kFullLoudness - ((kFullLoudness - state.envelope.Next()) >> state.eg_shift);
+    const std::int32_t gain = GainOfLoudness(envelope + state.fixed_units - am);
+    outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(WaveSample(state.waveform, phase)) * gain) >>
+                                           kAmplitudeBits);
     const auto change = static_cast<std::int32_t>(increment_end_[k] - state.increment);
     state.phase += state.increment + static_cast<std::uint32_t>(change * i / kBlock);
   }

@@ -9,6 +9,7 @@
 #include "synthesis/block.h"
 #include "synthesis/envelope.h"
 #include "synthesis/lfo.h"
+#include "synthesis/operator_note.h"
 #include "synthesis/patch.h"
 #include "synthesis/pitch_envelope.h"
 
@@ -37,7 +38,11 @@ class Voice {
     std::int32_t fixed_units = 0;   // output level, keyboard and velocity scaling, in units
     double log2_hz = 0;
     std::int32_t am_reach = 0;      // what the amplitude sensitivity allows at full depth
+    bool follows_pitch = true;
+    Waveform waveform = Waveform::kW1;
+    int eg_shift = 0;
   };
+  OperatorNote PlanOperator(std::size_t k, int note, int velocity) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
   // The phase increment and AM units of operator k under pitch and amplitude modulation.
   std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves) const;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "conversion/translation/frequency_ratios.h"
+#include "sysex/four_op_frequency_ratios.h"
 
 namespace opalwing {
 namespace {

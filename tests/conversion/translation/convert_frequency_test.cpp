@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "conversion/translation/frequency_ratios.h"
+#include "sysex/four_op_frequency_ratios.h"
 
 namespace opalwing {
 namespace {
