@@ -1,4 +1,4 @@
-// opalwing-render: a voice of a DX7/DX9 dump played and written to a WAV file, so that
+// opalwing-render: a voice of a DX7/DX9 or 4-operator dump played and written to a WAV file, so that
 // it can be heard before it is sent to the instrument.
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "conversion/conversion_run.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
-#include "synthesis/dx7_dump.h"
+#include "synthesis/voice_dump.h"
 #include "synthesis/synthesizer.h"
 #include "sysex/voice_name.h"
 
@@ -46,8 +46,7 @@ const char* DescribeProblem(synthesis::DumpProblem problem) {
     case kNotSysex: return "is not a SysEx file";
     case kNotYamaha: return "is not a Yamaha SysEx file";
     case kBadChannel: return "has an invalid MIDI channel";
-    case kFourOperator: return "is a 4-operator voice dump; only DX7-format voices can be rendered for now";
-    case kUnknownFormat: return "is not a DX7 voice dump";
+    case kUnknownFormat: return "is not a voice dump";
     case kTooShort: return "is too short to hold a whole voice";
     case kNone: break;
   }
@@ -55,7 +54,7 @@ const char* DescribeProblem(synthesis::DumpProblem problem) {
 }
 
 // What was wrong with a dump that is played all the same, on standard error.
-void ReportDumpNotes(const std::filesystem::path& input, const synthesis::Dx7Dump& dump) {
+void ReportDumpNotes(const std::filesystem::path& input, const synthesis::VoiceDump& dump) {
   for (std::uint8_t bit = 1; bit != 0 && bit <= synthesis::kAllDumpNotes; bit = static_cast<std::uint8_t>(bit << 1)) {
     const auto note = static_cast<synthesis::DumpNote>(bit);
     if (dump.Has(note)) {
@@ -100,7 +99,7 @@ std::filesystem::path NumberedOutput(const std::filesystem::path& output, int vo
   return numbered;
 }
 
-bool WriteVoice(const synthesis::Dx7Dump& dump, int voice, const std::filesystem::path& output,
+bool WriteVoice(const synthesis::VoiceDump& dump, int voice, const std::filesystem::path& output,
                 const RenderOptions& options, const platform::InputFile& input) {
   const auto index = static_cast<std::size_t>(voice - 1);
   const std::vector<float> samples = RenderVoice(*synthesis::ReadDumpVoice(dump, index), options);
@@ -125,8 +124,8 @@ int Render(const RenderOptions& options) {
   const platform::ReadResult read =
       platform::ReadInputFile(*input, std::span<std::uint8_t>(buffer.get(), opalwing::kInputBufferBytes));
   if (!read.ok) return Fail("cannot read " + Quoted(options.input) + ": " + std::strerror(read.error_code));
-  const synthesis::Dx7Dump dump =
-      synthesis::FindDx7Voices(std::span<const std::uint8_t>(buffer.get(), read.count));
+  const synthesis::VoiceDump dump =
+      synthesis::FindDumpVoices(std::span<const std::uint8_t>(buffer.get(), read.count));
   if (dump.problem != synthesis::DumpProblem::kNone) {
     return Fail(Quoted(options.input) + " " + DescribeProblem(dump.problem));
   }

@@ -11,8 +11,9 @@ namespace opalwing {
 const char kRenderUsage[] =
     "Usage: opalwing-render FILE [--voice N | --all] [--note N] [--velocity N]\n"
     "                       [--seconds S] [--rate 44100|48000] [--float] -o OUT.wav\n"
-    "Renders one voice of a DX7/DX9 single voice or bank dump to a mono WAV file: the\n"
-    "note is held for S seconds (2), then released and rendered until it is silent, at\n"
+    "Renders one voice of a single voice or bank dump to a mono WAV file: DX7/DX9\n"
+    "voices, and 4-operator voices (DX21, DX27, DX100, DX11, TX81Z) as those play them.\n"
+    "The note is held for S seconds (2), then released and rendered until it is silent, at\n"
     "most 5 seconds more. --all writes every voice of the dump, voice N to OUT_NN.wav.\n"
     "Defaults: voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
     "--float writes 32-bit float samples.\n"

@@ -43,6 +43,23 @@ FourOperatorOperatorPatch ReadOperator(std::span<const std::uint8_t, Layout::kOp
   return op;
 }
 
+// The DX21's pitch envelope, rates 1-3 and levels 1-3: the note starts and ends at
+// level 3 and holds at level 2. The instruments without one leave zeros there (a
+// pitch four octaves down on the DX21), so six zeros are taken as none.
+template <typename Layout>
+EnvelopeSettings ReadPitchEnvelope(std::span<const std::uint8_t, Layout::kRecordBytes> record) {
+  std::array<std::uint8_t, 3> rates{};
+  std::array<std::uint8_t, 3> levels{};
+  bool all_zero = true;
+  for (std::size_t i = 0; i < 3; ++i) {
+    rates[i] = Layout::kPitchEgRates[i].Read(record);
+    levels[i] = Layout::kPitchEgLevels[i].Read(record);
+    all_zero = all_zero && rates[i] == 0 && levels[i] == 0;
+  }
+  if (all_zero) return Patch{}.pitch_envelope;
+  return EnvelopeSettings{{rates[0], rates[1], 99, rates[2]}, {levels[0], levels[1], levels[1], levels[2]}};
+}
+
 // Everything but the operators' additions. AdditionsOf(s) gives those of storage index s.
 template <typename Layout, typename AdditionsOf>
 Patch ReadVoice(std::span<const std::uint8_t, Layout::kRecordBytes> record, AdditionsOf additions_of) {
@@ -65,12 +82,7 @@ Patch ReadVoice(std::span<const std::uint8_t, Layout::kRecordBytes> record, Addi
   patch.lfo.wave = kLfoWaves[Layout::kLfoWave.Read(record)];
   patch.lfo.pitch_sensitivity = Layout::kPitchModSensitivity.Read(record) & 7;
   patch.lfo.four_operator_sensitivity = true;
-  // Rates 1-3 and levels 1-3: the note starts and ends at level 3 and holds at level 2.
-  EnvelopeSettings& pitch = patch.pitch_envelope;
-  pitch.rates = {Layout::kPitchEgRates[0].Read(record), Layout::kPitchEgRates[1].Read(record), 99,
-                 Layout::kPitchEgRates[2].Read(record)};
-  pitch.levels = {Layout::kPitchEgLevels[0].Read(record), Layout::kPitchEgLevels[1].Read(record),
-                  Layout::kPitchEgLevels[1].Read(record), Layout::kPitchEgLevels[2].Read(record)};
+  patch.pitch_envelope = ReadPitchEnvelope<Layout>(record);
   patch.transpose = Layout::kTranspose.Read(record);
   return patch;
 }

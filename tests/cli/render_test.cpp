@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/support/dx7_voice_builders.h"
@@ -235,6 +236,50 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
               -3.4, 1.5);
 }
 
+// A 4-operator voice plays by its own instruments' laws, end to end: a TX81Z bank's
+// voice with a decay 1 rate of 25 at middle C (key code 20) falls at the chips' rate 52,
+// 96 dB in 26.91 ms; the same voice with waveform W3 (half a sine) has a second
+// harmonic 7.4 dB under its first. The bank's other voices are silent.
+TEST_F(RenderTest, FourOperatorVoicesSoundAsTheirInstrumentsPlayThem) {
+  using L = FourOpBankLayout;
+  Bytes bank = testing::MakeBankMessage();
+  const auto voice = std::span(bank).subspan(kSysexHeaderBytes).first<kBankDataBytes>();
+  for (std::size_t v = 0; v < kBankVoices; ++v) {
+    const auto record = voice.subspan(v * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>();
+    L::kAlgorithm.Write(record, 7);   // every operator heard
+    L::kFeedback.Write(record, 0);
+    L::kPitchModDepth.Write(record, 0);
+    L::kAmpModDepth.Write(record, 0);
+    L::kTranspose.Write(record, 24);
+    for (std::size_t s = 0; s < kFourOpOperators; ++s) {
+      const auto op = OperatorBlock<L, std::uint8_t>(record, s);
+      L::kOutputLevel.Write(op, s == 3 && v < 2 ? 99 : 0);   // storage 3 is OP1
+      L::kAttackRate.Write(op, 31);
+      L::kDecay1Rate.Write(op, v == 0 ? 25 : 0);
+      L::kDecay1Level.Write(op, 0);
+      L::kRateScaling.Write(op, 0);
+      L::kFrequency.Write(op, 4);
+      L::kDetune.Write(op, 3);
+      L::kFixedFrequencies[s].Write(record, 0);
+      L::kWaveforms[s].Write(record, v == 1 ? 2 : 0);
+      L::kFineFrequencies[s].Write(record, 0);
+      L::kEgShifts[s].Write(record, 0);
+    }
+  }
+  testing::WriteFileBytes(folder_ / "Four.syx", testing::FrameMessage(0, 4, voice));
+  ASSERT_EQ(Run("Four.syx --all --float --seconds 0.5 --note 60 -o Four.wav").exit_code, 0);
+  const Wav decay = ReadOutput("Four_01.wav");
+  const double start = testing::PeakAmplitude(decay.samples, 0, 200);
+  EXPECT_NEAR(testing::SecondsUntilPeakFallsTo(decay.samples, 0, start / 100, 200), 0.02691 * 40 / 96,
+              0.02691 * 40 / 96 * 0.1 + 0.004);
+  const std::vector<float>& half = ReadOutput("Four_02.wav").samples;
+  const double hz = 261.63;
+  EXPECT_NEAR(testing::Decibels(testing::ComponentAmplitude(half, 4800, 19200, 2 * hz, 48000) /
+                                testing::ComponentAmplitude(half, 4800, 19200, hz, 48000)),
+              -7.4, 0.5);
+  EXPECT_EQ(testing::PeakAmplitude(ReadOutput("Four_03.wav").samples, 0, 4800), 0.0);
+}
+
 TEST_F(RenderTest, ADumpWithFaultsIsRenderedAndItsFaultsAreSaid) {
   Bytes bank = testing::MakeDx7BankMessage();
   bank[bank.size() - 2] ^= 0x01;   // the checksum
@@ -286,15 +331,11 @@ struct FailureCase {
 TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
   testing::WriteFileBytes(folder_ / "One.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("ONE")));
   testing::WriteFileBytes(folder_ / "Bank.syx", testing::MakeDx7BankMessage());
-  testing::WriteFileBytes(folder_ / "Four.syx", testing::MakeBankMessage());
   testing::WriteFileBytes(folder_ / "Text.syx", Bytes{'h', 'i'});
   std::filesystem::create_directory(folder_ / "Folder.wav");
   for (const FailureCase& c : {
            FailureCase{"Missing.syx -o X.wav", 1, "opalwing-render: cannot open 'Missing.syx'"},
            FailureCase{"Text.syx -o X.wav", 1, "opalwing-render: 'Text.syx' is not a SysEx file"},
-           FailureCase{"Four.syx -o X.wav", 1,
-                       "opalwing-render: 'Four.syx' is a 4-operator voice dump; only DX7-format voices "
-                       "can be rendered for now"},
            FailureCase{"Bank.syx --voice 33 -o X.wav", 1,
                        "opalwing-render: 'Bank.syx' holds 32 voices; there is no voice 33"},
            FailureCase{"Bank.syx --voice 0 -o X.wav", 1,
@@ -319,7 +360,7 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder_.FileNames(),
-              (std::vector<std::string>{"Bank.syx", "Folder.wav", "Four.syx", "One.syx", "Text.syx"}));
+              (std::vector<std::string>{"Bank.syx", "Folder.wav", "One.syx", "Text.syx"}));
   }
 }
 
@@ -346,10 +387,10 @@ constexpr int kCorpusDumpStride = 1;
 constexpr int kCorpusDumpStride = 1;
 #endif
 
-// Every voice of every DX7 dump of the corpus: finite samples within full scale, the
-// same bytes on a second run, and silence at the end of each release that ends
-// within the five seconds the renderer gives it.
-TEST_F(RenderTest, EveryCorpusDx7VoiceRendersSoundly) {
+// Every voice of every voice dump of the corpus (DX7 and 4-operator): finite samples
+// within full scale, the same bytes on a second run, and silence at the end of each
+// release that ends within the five seconds the renderer gives it.
+TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
   if (!testing::CorpusAvailable()) GTEST_SKIP() << "no corpus beside the project";
   std::ifstream manifest(testing::CorpusFile("MANIFEST.tsv"));
   std::string line;
@@ -363,13 +404,14 @@ TEST_F(RenderTest, EveryCorpusDx7VoiceRendersSoundly) {
     std::vector<std::string> cells;
     std::stringstream row(line);
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
-    if (cells.size() < 7 || (cells[6] != "dx7-bank" && cells[6] != "dx7-single")) continue;
+    const std::set<std::string> kVoiceDumps{"dx7-bank", "dx7-single", "4op-bank", "4op-single", "tx81z-combined"};
+    if (cells.size() < 7 || !kVoiceDumps.contains(cells[6])) continue;
     if (seen++ % kCorpusDumpStride != 0) continue;
     SCOPED_TRACE(cells[0]);
     testing::WriteFileBytes(folder_ / "In.syx", testing::ReadFileBytes(testing::CorpusFile(cells[0])));
     const RenderRun run = Run("In.syx --all --float --seconds 0.1 -o V.wav");
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    const int count = cells[6] == "dx7-bank" ? 32 : 1;
+    const int count = cells[6].ends_with("-bank") ? 32 : 1;
     for (int v = 1; v <= count; ++v) {
       const std::string name = (v < 10 ? "V_0" : "V_") + std::to_string(v) + ".wav";
       const Wav wav = ReadOutput(name);

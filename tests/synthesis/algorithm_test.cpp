@@ -1,12 +1,13 @@
-// The 32 algorithms against their diagrams, by listening: an operator alone is heard
-// only if it is a carrier, and an operator sounded beside a chain down to a carrier
-// plays anything but the sum of the two alone only if the diagram links it to a
-// member of the chain.
+// The 32 six-operator and the 8 four-operator algorithms against their diagrams, by
+// listening: an operator alone is heard only if it is a carrier, and an operator
+// sounded beside a chain down to a carrier plays anything but the sum of the two
+// alone only if the diagram links it to a member of the chain.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -53,6 +54,49 @@ constexpr std::array<const char*, 32> kDiagrams{
     "",                         // 32
 };
 
+// The 4-operator instruments' diagrams; OP4 feeds back in every one.
+constexpr std::array<const char*, 8> kFourOperatorDiagrams{
+    "4>3 3>2 2>1",              // 1
+    "4>2 3>2 2>1",              // 2
+    "4>1 3>2 2>1",              // 3
+    "4>3 3>1 2>1",              // 4
+    "4>3 2>1",                  // 5
+    "4>1 4>2 4>3",              // 6
+    "4>3",                      // 7
+    "",                         // 8
+};
+
+// A family of algorithms: its diagrams, how many operators, and a silent patch of it.
+struct Family {
+  const char* name;
+  std::span<const char* const> diagrams;
+  int operators;
+  std::span<const Algorithm> table;
+};
+
+const Family kFamilies[] = {
+    {"six-operator", kDiagrams, 6, kDx7AlgorithmTable},
+    {"four-operator", kFourOperatorDiagrams, 4, kFourOperatorAlgorithmTable},
+};
+
+// Every operator silent; ratio operator k + 1 at (k + 2) times the note.
+Patch SilentPatchOf(const Family& family, int algorithm) {
+  Patch patch = family.operators == 6 ? testing::SilentPatch() : testing::SilentFourOperatorPatch();
+  patch.algorithm = family.table[algorithm - 1];
+  patch.feedback = 0;
+  return patch;
+}
+
+void SetLevel(Patch& patch, int op, int level) {
+  if (patch.family == PatchFamily::kFourOperator) {
+    patch.four_operator.operators[op - 1].output_level = level;
+    patch.four_operator.operators[op - 1].frequency = 4 * (op + 1);   // ratio op + 1
+  } else {
+    patch.operators[op - 1].output_level = level;
+    patch.operators[op - 1].coarse = op + 1;
+  }
+}
+
 using Edges = std::set<std::pair<int, int>>;
 
 Edges ParseDiagram(const std::string& diagram) {
@@ -86,14 +130,9 @@ std::set<int> ChainToCarrier(const Edges& edges, int op) {
 
 // Each operator at its own frequency, a modulation index near 1, no feedback; only the
 // operators in on sound.
-std::vector<float> RenderWith(int algorithm, const std::set<int>& on) {
-  Patch patch = testing::SilentPatch();
-  patch.algorithm = kDx7AlgorithmTable[algorithm - 1];
-  patch.feedback = 0;
-  for (int op = 1; op <= 6; ++op) {
-    patch.operators[op - 1].coarse = op + 1;
-    patch.operators[op - 1].output_level = on.contains(op) ? 80 : 0;
-  }
+std::vector<float> RenderWith(const Family& family, int algorithm, const std::set<int>& on) {
+  Patch patch = SilentPatchOf(family, algorithm);
+  for (int op = 1; op <= family.operators; ++op) SetLevel(patch, op, on.contains(op) ? 80 : 0);
   return testing::RenderNote(patch, 57, 127, 0.05);
 }
 
@@ -110,23 +149,27 @@ std::vector<float> Sum(const std::vector<float>& a, const std::vector<float>& b)
 }
 
 TEST(Algorithms, EachOperatorAloneIsHeardExactlyWhenItIsACarrier) {
-  for (int algorithm = 1; algorithm <= 32; ++algorithm) {
-    const Edges edges = ParseDiagram(kDiagrams[algorithm - 1]);
-    for (int op = 1; op <= 6; ++op) {
-      const double peak = testing::PeakAmplitude(RenderWith(algorithm, {op}), 0, 2400);
-      EXPECT_EQ(peak > 0.001, IsCarrier(edges, op)) << "algorithm " << algorithm << ", operator " << op;
+  for (const Family& family : kFamilies) {
+    for (int algorithm = 1; algorithm <= static_cast<int>(family.diagrams.size()); ++algorithm) {
+      const Edges edges = ParseDiagram(family.diagrams[algorithm - 1]);
+      for (int op = 1; op <= family.operators; ++op) {
+        const double peak = testing::PeakAmplitude(RenderWith(family, algorithm, {op}), 0, 2400);
+        EXPECT_EQ(peak > 0.001, IsCarrier(edges, op))
+            << family.name << " algorithm " << algorithm << ", operator " << op;
+      }
     }
   }
 }
 
 TEST(Algorithms, AnOperatorAndAChainInteractExactlyWhereTheDiagramLinksThem) {
   constexpr double kSilentBelow = 1e-6;   // the float rounding of a sum
-  for (int algorithm = 1; algorithm <= 32; ++algorithm) {
-    const Edges edges = ParseDiagram(kDiagrams[algorithm - 1]);
-    for (int target = 1; target <= 6; ++target) {
+  for (const Family& family : kFamilies) {
+  for (int algorithm = 1; algorithm <= static_cast<int>(family.diagrams.size()); ++algorithm) {
+    const Edges edges = ParseDiagram(family.diagrams[algorithm - 1]);
+    for (int target = 1; target <= family.operators; ++target) {
       const std::set<int> chain = ChainToCarrier(edges, target);
-      const std::vector<float> chain_alone = RenderWith(algorithm, chain);
-      for (int op = 1; op <= 6; ++op) {
+      const std::vector<float> chain_alone = RenderWith(family, algorithm, chain);
+      for (int op = 1; op <= family.operators; ++op) {
         if (chain.contains(op)) continue;
         // It changes the chain's sound when it modulates a member, and its own sound
         // when a member modulates it.
@@ -137,12 +180,13 @@ TEST(Algorithms, AnOperatorAndAChainInteractExactlyWhereTheDiagramLinksThem) {
         std::set<int> with = chain;
         with.insert(op);
         const double change =
-            Difference(RenderWith(algorithm, with), Sum(chain_alone, RenderWith(algorithm, {op})));
+            Difference(RenderWith(family, algorithm, with), Sum(chain_alone, RenderWith(family, algorithm, {op})));
         EXPECT_EQ(change > kSilentBelow, modulates)
-            << "algorithm " << algorithm << ": operator " << op << " on the chain from " << target
+            << family.name << " algorithm " << algorithm << ": operator " << op << " on the chain from " << target
             << " (change " << change << ")";
       }
     }
+  }
   }
 }
 
@@ -166,6 +210,23 @@ TEST(Algorithms, FeedbackActsOnTheLoopTheDiagramShows) {
       const std::vector<float> fed = testing::RenderNote(patch, 57, 127, 0.05);
       const bool loop_sounds = chain.contains(from) && chain.contains(into);
       EXPECT_EQ(Difference(plain, fed) > 1e-6, loop_sounds)
+          << "algorithm " << algorithm << ", chain from operator " << target;
+    }
+  }
+}
+
+TEST(Algorithms, FourOperatorFeedbackActsOnOperatorFourAlone) {
+  const Family& family = kFamilies[1];
+  for (int algorithm = 1; algorithm <= 8; ++algorithm) {
+    const Edges edges = ParseDiagram(family.diagrams[algorithm - 1]);
+    for (int target = 1; target <= 4; ++target) {
+      const std::set<int> chain = ChainToCarrier(edges, target);
+      Patch patch = SilentPatchOf(family, algorithm);
+      for (int op : chain) SetLevel(patch, op, 80);
+      const std::vector<float> plain = testing::RenderNote(patch, 57, 127, 0.05);
+      patch.feedback = 7;
+      const std::vector<float> fed = testing::RenderNote(patch, 57, 127, 0.05);
+      EXPECT_EQ(Difference(plain, fed) > 1e-6, chain.contains(4))
           << "algorithm " << algorithm << ", chain from operator " << target;
     }
   }

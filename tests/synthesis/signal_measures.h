@@ -34,6 +34,26 @@ inline Patch LoneCarrier() {
   return patch;
 }
 
+// The same for a 4-operator voice: every operator silent, ratio 1, attacking at once
+// and holding at full level; algorithm 8 (every operator heard); no modulation.
+inline Patch SilentFourOperatorPatch() {
+  Patch patch;
+  patch.family = PatchFamily::kFourOperator;
+  patch.operator_count = 4;
+  patch.algorithm = kFourOperatorAlgorithmTable[7];
+  for (FourOperatorOperatorPatch& op : patch.four_operator.operators) {
+    op.attack_rate = 31;
+    op.decay1_level = 15;
+    op.decay2_rate = 0;
+    op.release_rate = 15;
+    op.output_level = 0;
+  }
+  patch.lfo.pitch_depth = 0;
+  patch.lfo.amp_depth = 0;
+  patch.lfo.four_operator_sensitivity = true;
+  return patch;
+}
+
 // One carrier at full level, as a fraction of full scale.
 inline constexpr double kFullCarrier = 1.0 / 20;
 

@@ -15,14 +15,14 @@
 #include <optional>
 #include <span>
 
-#include "synthesis/dx7_dump.h"
+#include "synthesis/voice_dump.h"
 #include "synthesis/synthesizer.h"
 #include "sysex/dx7_single_voice.h"
 #include "sysex/sysex_envelope.h"
 
 namespace {
 
-using opalwing::synthesis::Dx7Dump;
+using opalwing::synthesis::VoiceDump;
 using opalwing::synthesis::Synthesizer;
 
 // As many bytes as the page reads of a file.
@@ -35,9 +35,9 @@ std::uint8_t single_voice_message[opalwing::kDx7SingleMessageBytes];
 float samples[kMostFramesARender];
 std::optional<Synthesizer> synthesizer;
 
-Dx7Dump DumpOfLength(std::size_t length) {
-  if (length > kDumpAreaBytes) return Dx7Dump{opalwing::synthesis::DumpProblem::kTooShort, false, {}, 0, 0};
-  return opalwing::synthesis::FindDx7Voices(std::span<const std::uint8_t>(dump_area, length));
+VoiceDump DumpOfLength(std::size_t length) {
+  if (length > kDumpAreaBytes) return VoiceDump{.problem = opalwing::synthesis::DumpProblem::kTooShort, .data = {}, .additional = {}};
+  return opalwing::synthesis::FindDumpVoices(std::span<const std::uint8_t>(dump_area, length));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t opalwing_voice_count(std::size_t length) {
 
 // What was wrong with the dump there, though its voices play: DumpNote bits.
 EMSCRIPTEN_KEEPALIVE std::uint8_t opalwing_dump_notes(std::size_t length) {
-  const Dx7Dump dump = DumpOfLength(length);
+  const VoiceDump dump = DumpOfLength(length);
   return dump.VoiceCount() > 0 ? dump.notes : 0;
 }
 
@@ -67,19 +67,19 @@ EMSCRIPTEN_KEEPALIVE const char* opalwing_dump_note_text(std::uint8_t note) {
 
 // The 10-byte name field of a voice there, or null past the voices.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* opalwing_voice_name(std::size_t length, std::size_t index) {
-  const Dx7Dump dump = DumpOfLength(length);
+  const VoiceDump dump = DumpOfLength(length);
   if (index >= dump.VoiceCount()) return nullptr;
   return opalwing::synthesis::DumpVoiceName(dump, index).data();
 }
 
-// One voice of the dump there as a single-voice message (163 bytes), for an
+// One voice of the DX7-format dump there as a single-voice message (163 bytes), for an
 // instrument's edit buffer: a bank's voice unpacked from its record. Null past the
-// voices.
+// voices, and for a 4-operator dump.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* opalwing_single_voice_message(std::size_t length, std::size_t index) {
-  const Dx7Dump dump = DumpOfLength(length);
-  if (index >= dump.VoiceCount()) return nullptr;
+  const VoiceDump dump = DumpOfLength(length);
+  if (index >= dump.VoiceCount() || dump.FourOperator()) return nullptr;
   const auto record = std::span(single_voice_message).subspan<opalwing::kSysexHeaderBytes, opalwing::kDx7SingleDataBytes>();
-  if (dump.bank) {
+  if (dump.Bank()) {
     opalwing::UnpackDx7BankVoice(
         dump.data.subspan(index * opalwing::kDx7BankVoiceBytes).first<opalwing::kDx7BankVoiceBytes>(), record);
   } else {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "synthesis/dx7_dump.h"
+#include "synthesis/voice_dump.h"
 #include "synthesis/dx7_patch.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/dx7_voice_builders.h"
@@ -42,7 +42,7 @@ bool SamePatch(const Patch& a, const Patch& b) {
          a.pitch_envelope.levels == b.pitch_envelope.levels && a.transpose == b.transpose;
 }
 
-TEST(Dx7Voices, SingleAndBankRecordsOfOneVoiceGiveTheSamePatch) {
+TEST(VoiceDump, SingleAndBankRecordsOfOneVoiceGiveTheSamePatch) {
   const auto single = opalwing::testing::MakeDx7SingleRecord("BRASS 1");
   const Patch from_single = ReadDx7Patch<Dx7SingleLayout>(single);
   const Patch from_bank = ReadDx7Patch<Dx7BankLayout>(opalwing::testing::PackDx7BankRecord(single));
@@ -53,7 +53,7 @@ TEST(Dx7Voices, SingleAndBankRecordsOfOneVoiceGiveTheSamePatch) {
   EXPECT_EQ(from_single.algorithm.carriers, kDx7AlgorithmTable[opalwing::testing::kBuilderAlgorithm].carriers);
 }
 
-TEST(Dx7Voices, ValuesBeyondTheirRangeAreTakenInRange) {
+TEST(VoiceDump, ValuesBeyondTheirRangeAreTakenInRange) {
   auto single = opalwing::testing::MakeDx7SingleRecord("WILD");
   single.fill(0x7F);
   const Patch patch = ReadDx7Patch<Dx7SingleLayout>(single);
@@ -84,7 +84,7 @@ constexpr std::uint8_t Notes(std::initializer_list<DumpNote> notes) {
   return bits;
 }
 
-TEST(Dx7Voices, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
+TEST(VoiceDump, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
   using enum DumpNote;
   const auto single = opalwing::testing::MakeDx7SingleRecord("ONE");
   const Bytes single_dump = opalwing::testing::FrameMessage(5, 0, single);
@@ -113,6 +113,11 @@ TEST(Dx7Voices, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
   two_banks.insert(two_banks.end(), bank_dump.begin(), bank_dump.end());
   Bytes header_only(bank_dump.begin(), bank_dump.begin() + 6);
   header_only.push_back(0xF7);
+  const std::array<std::uint8_t, kAdditionalBlockBytes> additional{};
+  const Bytes combined = opalwing::testing::MakeCombinedDump(additional, "TX81Z");
+  Bytes combined_without_voice(combined.begin(), combined.begin() + kTx81zInnerMessageOffset);
+  Bytes combined_bad_block_sum = combined;
+  combined_bad_block_sum[kTx81zInnerMessageOffset - 2] ^= 0x01;
   for (const DumpCase& c : {
            DumpCase{"single voice, any channel", single_dump, DumpProblem::kNone, 1, 0},
            DumpCase{"bank", bank_dump, DumpProblem::kNone, 32, 0},
@@ -124,8 +129,12 @@ TEST(Dx7Voices, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
            DumpCase{"bank cut short", short_bank, DumpProblem::kNone, 31, Notes({kTruncated})},
            DumpCase{"two banks in one file", two_banks, DumpProblem::kNone, 32, Notes({kMoreMessages})},
            DumpCase{"a header and nothing else", header_only, DumpProblem::kTooShort, 0, 0},
-           DumpCase{"4-operator single", opalwing::testing::MakeSingleVoiceMessage("FOUR"), DumpProblem::kFourOperator, 0, 0},
-           DumpCase{"4-operator bank", opalwing::testing::MakeBankMessage(), DumpProblem::kFourOperator, 0, 0},
+           DumpCase{"4-operator single", opalwing::testing::MakeSingleVoiceMessage("FOUR"), DumpProblem::kNone, 1, 0},
+           DumpCase{"4-operator bank", opalwing::testing::MakeBankMessage(), DumpProblem::kNone, 32, 0},
+           DumpCase{"TX81Z single voice with its additional block", combined, DumpProblem::kNone, 1, 0},
+           DumpCase{"TX81Z additional block, wrong checksum", combined_bad_block_sum, DumpProblem::kNone, 1,
+                    Notes({kChecksum})},
+           DumpCase{"TX81Z additional block and no voice", combined_without_voice, DumpProblem::kTooShort, 0, 0},
            DumpCase{"text", Bytes{'h', 'i'}, DumpProblem::kNotSysex, 0, 0},
            DumpCase{"empty", Bytes{}, DumpProblem::kNotSysex, 0, 0},
            DumpCase{"no F7 at the end", unterminated, DumpProblem::kNotSysex, 0, 0},
@@ -134,7 +143,7 @@ TEST(Dx7Voices, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
            DumpCase{"format 5", format_5, DumpProblem::kUnknownFormat, 0, 0},
        }) {
     SCOPED_TRACE(c.name);
-    const Dx7Dump dump = FindDx7Voices(c.file);
+    const VoiceDump dump = FindDumpVoices(c.file);
     EXPECT_EQ(dump.problem, c.problem);
     EXPECT_EQ(dump.VoiceCount(), c.voices);
     EXPECT_EQ(dump.notes, c.notes);
@@ -146,7 +155,7 @@ TEST(Dx7Voices, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
   }
 }
 
-TEST(Dx7Voices, EveryNoteHasItsOwnSentence) {
+TEST(VoiceDump, EveryNoteHasItsOwnSentence) {
   std::set<std::string> sentences;
   for (unsigned bit = 1; bit <= kAllDumpNotes; bit <<= 1) {
     const std::string sentence = DescribeDumpNote(static_cast<DumpNote>(bit));
@@ -156,18 +165,18 @@ TEST(Dx7Voices, EveryNoteHasItsOwnSentence) {
   EXPECT_EQ(sentences.size(), 6u);
 }
 
-TEST(Dx7Voices, ACutBankPlaysTheVoicesItStillHolds) {
+TEST(VoiceDump, ACutBankPlaysTheVoicesItStillHolds) {
   const Bytes bank = opalwing::testing::MakeDx7BankMessage();
   Bytes cut(bank.begin(), bank.begin() + 6 + 128 * 3 + 50);
   cut.push_back(0xF7);
-  const Dx7Dump dump = FindDx7Voices(cut);
+  const VoiceDump dump = FindDumpVoices(cut);
   ASSERT_EQ(dump.VoiceCount(), 3u);
-  EXPECT_EQ(ReadDumpVoice(dump, 2)->transpose, ReadDumpVoice(FindDx7Voices(bank), 2)->transpose);
+  EXPECT_EQ(ReadDumpVoice(dump, 2)->transpose, ReadDumpVoice(FindDumpVoices(bank), 2)->transpose);
 }
 
-TEST(Dx7Voices, EachBankVoiceIsReadFromItsOwnRecord) {
+TEST(VoiceDump, EachBankVoiceIsReadFromItsOwnRecord) {
   const Bytes bank = opalwing::testing::MakeDx7BankMessage();
-  const Dx7Dump dump = FindDx7Voices(bank);   // a view of bank's bytes
+  const VoiceDump dump = FindDumpVoices(bank);   // a view of bank's bytes
   ASSERT_EQ(dump.VoiceCount(), 32u);
   for (std::size_t v = 0; v < 32; ++v) {
     // The bank builder gives voice v a transpose of 24 + v % 13 - 6.

@@ -1,4 +1,5 @@
-// The voices of a file's bytes. The SysEx frame is judged as the conversion judges it
+// The voices of a file's bytes: a DX7 single voice or bank, a 4-operator single voice
+// (alone, or inside a TX81Z dump with its additional block) or bank. The SysEx frame is judged as the conversion judges it
 // (sysex/sysex_frame.h); then whatever can be played is played, and what was wrong
 // with the dump beside that is noted, so that a player can say it: a wrong checksum
 // or byte count, data bytes above 7F, a message longer or shorter than its format
@@ -20,7 +21,6 @@ enum class DumpProblem {
   kNotSysex,        // no F0 first, or no F7 last
   kNotYamaha,
   kBadChannel,
-  kFourOperator,    // a 4-operator voice dump: not played yet
   kUnknownFormat,
   kTooShort,        // not one whole voice
 };
@@ -36,24 +36,34 @@ enum class DumpNote : std::uint8_t {
 };
 inline constexpr std::uint8_t kAllDumpNotes = (1 << 6) - 1;
 
-struct Dx7Dump {
+enum class DumpKind : std::uint8_t {
+  kDx7Single,
+  kDx7Bank,
+  kFourOpSingle,     // with the TX81Z's additional block when additional is not empty
+  kFourOpBank,
+};
+
+struct VoiceDump {
   DumpProblem problem = DumpProblem::kNone;
-  bool bank = false;          // a 32-voice bank, else one voice
+  DumpKind kind = DumpKind::kDx7Single;
   std::span<const std::uint8_t> data;   // the records, from the first data byte
   std::size_t voices = 0;     // whole voices in data: 1, or up to 32 in a bank
   std::uint8_t notes = 0;     // DumpNote bits
+  std::span<const std::uint8_t> additional;   // a TX81Z single voice's additional block
+  bool Bank() const { return kind == DumpKind::kDx7Bank || kind == DumpKind::kFourOpBank; }
+  bool FourOperator() const { return kind == DumpKind::kFourOpSingle || kind == DumpKind::kFourOpBank; }
   std::size_t VoiceCount() const { return problem != DumpProblem::kNone ? 0 : voices; }
   bool Has(DumpNote note) const { return (notes & static_cast<std::uint8_t>(note)) != 0; }
 };
 
-Dx7Dump FindDx7Voices(std::span<const std::uint8_t> file);
+VoiceDump FindDumpVoices(std::span<const std::uint8_t> file);
 
 // What a note says, as a sentence about "the dump" that a player shows beside it.
 const char* DescribeDumpNote(DumpNote note);
 
 // The voice at index 0 to VoiceCount() - 1, or nothing past them.
-std::optional<Patch> ReadDumpVoice(const Dx7Dump& dump, std::size_t index);
+std::optional<Patch> ReadDumpVoice(const VoiceDump& dump, std::size_t index);
 // Its 10-byte name field; index must be below VoiceCount().
-std::span<const std::uint8_t, kVoiceNameBytes> DumpVoiceName(const Dx7Dump& dump, std::size_t index);
+std::span<const std::uint8_t, kVoiceNameBytes> DumpVoiceName(const VoiceDump& dump, std::size_t index);
 
 }  // namespace opalwing::synthesis

@@ -1,0 +1,165 @@
+#include "synthesis/voice_dump.h"
+
+#include <algorithm>
+
+#include "synthesis/dx7_patch.h"
+#include "synthesis/four_operator_reading.h"
+#include "sysex/sysex_checksum.h"
+#include "sysex/sysex_envelope.h"
+#include "sysex/sysex_frame.h"
+
+namespace opalwing::synthesis {
+namespace {
+
+constexpr std::size_t kCountOffset = 4;
+
+VoiceDump Refuse(DumpProblem problem) { return VoiceDump{.problem = problem, .data = {}, .additional = {}}; }
+
+struct FormatShape {
+  DumpKind kind;
+  std::size_t data_bytes;     // what the format's message holds
+  std::size_t record_bytes;   // one voice
+  std::size_t most_voices;
+};
+
+std::optional<FormatShape> ShapeOf(SysexFormat format) {
+  switch (format) {
+    case SysexFormat::kDx7SingleVoice: return FormatShape{DumpKind::kDx7Single, kDx7SingleDataBytes, kDx7SingleDataBytes, 1};
+    case SysexFormat::kDx7Bank: return FormatShape{DumpKind::kDx7Bank, kBankDataBytes, kDx7BankVoiceBytes, kBankVoices};
+    case SysexFormat::kFourOpSingleVoice:
+      return FormatShape{DumpKind::kFourOpSingle, kFourOpSingleDataBytes, kFourOpSingleDataBytes, 1};
+    case SysexFormat::kFourOpBank:
+      return FormatShape{DumpKind::kFourOpBank, kBankDataBytes, kFourOpBankVoiceBytes, kBankVoices};
+    default: return std::nullopt;
+  }
+}
+
+DumpProblem ProblemOf(FrameVerdict verdict) {
+  switch (verdict) {
+    case FrameVerdict::kNotYamaha: return DumpProblem::kNotYamaha;
+    case FrameVerdict::kBadChannel: return DumpProblem::kBadChannel;
+    case FrameVerdict::kNotSysex:
+    case FrameVerdict::kBadLastByte: return DumpProblem::kNotSysex;
+    case FrameVerdict::kSound: break;
+  }
+  return DumpProblem::kNone;
+}
+
+std::uint8_t Note(DumpNote note) { return static_cast<std::uint8_t>(note); }
+
+// The first message: up to the first F7 after the header, or the whole file.
+std::span<const std::uint8_t> FirstMessage(std::span<const std::uint8_t> file) {
+  const auto end = std::find(file.begin() + kSysexHeaderBytes, file.end(), kSysexEnd);
+  return file.first(static_cast<std::size_t>(end - file.begin()) + 1);
+}
+
+// The notes on a message whose format holds data_bytes of data.
+std::uint8_t NotesOn(std::span<const std::uint8_t> message, std::size_t data_bytes) {
+  std::uint8_t notes = 0;
+  const std::size_t count = std::size_t{message[kCountOffset]} << 7 | message[kCountOffset + 1];
+  if (count != data_bytes) notes |= Note(DumpNote::kByteCount);
+  const std::span<const std::uint8_t> body = message.subspan(kSysexHeaderBytes, message.size() - kSysexHeaderBytes - 1);
+  if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b > 0x7F; })) {
+    notes |= Note(DumpNote::kHighDataBits);
+  }
+  if (body.size() < data_bytes + 1) return notes | Note(DumpNote::kTruncated);
+  if (body.size() > data_bytes + 1) notes |= Note(DumpNote::kLongerThanFormat);
+  if (SysexChecksum(body.first(data_bytes)) != body[data_bytes]) notes |= Note(DumpNote::kChecksum);
+  return notes;
+}
+
+// The voices of one message of a known format; notes_before: what was noted on the
+// messages in front of it.
+VoiceDump VoicesOf(std::span<const std::uint8_t> rest, const FormatShape& shape, std::uint8_t notes_before) {
+  const std::span<const std::uint8_t> message = FirstMessage(rest);
+  std::uint8_t notes = notes_before | NotesOn(message, shape.data_bytes);
+  if (message.size() < rest.size()) notes |= Note(DumpNote::kMoreMessages);
+  // Whole records only: a bank cut short plays the voices it still holds.
+  const std::size_t between = message.size() - kSysexHeaderBytes - 1;   // data and checksum
+  const std::size_t held = between == 0 ? 0 : std::min(between - 1, shape.data_bytes);
+  const std::size_t voices = std::min(held / shape.record_bytes, shape.most_voices);
+  if (voices == 0) return Refuse(DumpProblem::kTooShort);
+  return VoiceDump{.problem = DumpProblem::kNone, .kind = shape.kind,
+                   .data = message.subspan(kSysexHeaderBytes, voices * shape.record_bytes), .voices = voices,
+                   .notes = notes, .additional = {}};
+}
+
+// A TX81Z single voice: the additional block's message, then the voice's own.
+VoiceDump VoicesOfCombinedDump(std::span<const std::uint8_t> file) {
+  constexpr std::size_t kAdditionalDataBytes = kTx81zHeaderText.size() + kAdditionalBlockBytes;
+  const std::span<const std::uint8_t> first = FirstMessage(file);
+  const bool whole = first.size() == kTx81zInnerMessageOffset && file.size() > kTx81zInnerMessageOffset + kFormatOffset &&
+                     file[kTx81zInnerMessageOffset + kFormatOffset] == static_cast<std::uint8_t>(SysexFormat::kFourOpSingleVoice);
+  if (!whole) return Refuse(DumpProblem::kTooShort);
+  VoiceDump dump = VoicesOf(file.subspan(kTx81zInnerMessageOffset), *ShapeOf(SysexFormat::kFourOpSingleVoice),
+                            NotesOn(first, kAdditionalDataBytes));
+  dump.additional = file.subspan(kTx81zAdditionalBlockOffset, kAdditionalBlockBytes);
+  return dump;
+}
+
+}  // namespace
+
+VoiceDump FindDumpVoices(std::span<const std::uint8_t> file) {
+  const FrameJudgement judgement = JudgeSysexFrame(file);
+  if (judgement.verdict != FrameVerdict::kSound) return Refuse(ProblemOf(judgement.verdict));
+  if (file.size() <= kSysexHeaderBytes) return Refuse(DumpProblem::kTooShort);
+  const auto format = static_cast<SysexFormat>(file[kFormatOffset]);
+  if (format == SysexFormat::kTx81zAdditional) return VoicesOfCombinedDump(file);
+  const std::optional<FormatShape> shape = ShapeOf(format);
+  if (!shape) return Refuse(DumpProblem::kUnknownFormat);
+  return VoicesOf(file, *shape, 0);
+}
+
+namespace {
+
+std::size_t NameOffset(DumpKind kind) {
+  switch (kind) {
+    case DumpKind::kDx7Single: return Dx7SingleLayout::kNameOffset;
+    case DumpKind::kDx7Bank: return Dx7BankLayout::kNameOffset;
+    case DumpKind::kFourOpSingle: return FourOpSingleLayout::kNameOffset;
+    case DumpKind::kFourOpBank: return FourOpBankLayout::kNameOffset;
+  }
+  return 0;
+}
+
+std::size_t RecordBytes(DumpKind kind) { return kind == DumpKind::kFourOpBank ? kFourOpBankVoiceBytes : kDx7BankVoiceBytes; }
+
+}  // namespace
+
+const char* DescribeDumpNote(DumpNote note) {
+  switch (note) {
+    case DumpNote::kChecksum: return "the dump's checksum does not match its data";
+    case DumpNote::kByteCount: return "the dump's byte count is not its format's";
+    case DumpNote::kHighDataBits: return "the dump holds data bytes above 7F, which are not MIDI data";
+    case DumpNote::kLongerThanFormat: return "the dump is longer than its format; the rest is not played";
+    case DumpNote::kTruncated: return "the dump is cut short; only its whole voices are played";
+    case DumpNote::kMoreMessages: return "more messages follow the dump's first; only the first is played";
+  }
+  return "";
+}
+
+
+std::optional<Patch> ReadDumpVoice(const VoiceDump& dump, std::size_t index) {
+  if (index >= dump.VoiceCount()) return std::nullopt;
+  switch (dump.kind) {
+    case DumpKind::kDx7Single: return ReadDx7Patch<Dx7SingleLayout>(dump.data.first<kDx7SingleDataBytes>());
+    case DumpKind::kDx7Bank:
+      return ReadDx7Patch<Dx7BankLayout>(dump.data.subspan(index * kDx7BankVoiceBytes).first<kDx7BankVoiceBytes>());
+    case DumpKind::kFourOpSingle: {
+      std::optional<FourOperatorAdditionalBlock> additional;
+      if (dump.additional.size() == kAdditionalBlockBytes) additional = dump.additional.first<kAdditionalBlockBytes>();
+      return ReadFourOperatorSingleVoice(dump.data.first<kFourOpSingleDataBytes>(), additional);
+    }
+    case DumpKind::kFourOpBank:
+      return ReadFourOperatorBankVoice(dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>());
+  }
+  return std::nullopt;
+}
+
+std::span<const std::uint8_t, kVoiceNameBytes> DumpVoiceName(const VoiceDump& dump, std::size_t index) {
+  if (index >= dump.VoiceCount()) RefuseIndex("voice past the dump");
+  const std::size_t at = (dump.Bank() ? index * RecordBytes(dump.kind) : 0) + NameOffset(dump.kind);
+  return dump.data.subspan(at).first<kVoiceNameBytes>();
+}
+
+}  // namespace opalwing::synthesis
