@@ -74,7 +74,8 @@ void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
 void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
 // What a Convert did, for the page: `written`, the files the batch wrote in the order
-// written (offered for download), `listed`, the inputs that were listed rather than
+// written (offered for download), `sources`, the input each of them was written from
+// (whose voices the page plays beside their conversions), `listed`, the inputs that were listed rather than
 // converted (whose voices the page plays), `failed`, the shown names of the inputs
 // whose run failed, and `checksumWrong`, those of the inputs with a checksum that does
 // not match their data; each ended by a NUL. Strings, as for the list, however many there
@@ -91,6 +92,7 @@ val ConvertSelected(bool dx7_cartridge) {
   options.dx7_cartridge = dx7_cartridge;
   const std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
   std::string written;
+  std::string sources;
   std::string listed;
   std::string failed;
   std::string checksum_wrong;
@@ -106,6 +108,8 @@ val ConvertSelected(bool dx7_cartridge) {
     for (const std::filesystem::path& path : results[i].written_files) {
       written += path.string();
       written += '\0';
+      sources += i < selected.size() ? selected[i].string() : std::string();
+      sources += '\0';
     }
     if (results[i].ending == ConversionEnding::kListed && i < selected.size()) {
       listed += selected[i].string();
@@ -114,6 +118,7 @@ val ConvertSelected(bool dx7_cartridge) {
   }
   val done = val::object();
   done.set("written", written);
+  done.set("sources", sources);
   done.set("listed", listed);
   done.set("failed", failed);
   done.set("checksumWrong", checksum_wrong);

@@ -143,6 +143,64 @@ describe('Play', () => {
   });
 });
 
+describe('the original beside its conversion', () => {
+  const lastVoicePosted = (page) => page.evaluate(() => window.postedToWorklet.findLast((message) => message.voice));
+  const sameBytes = (posted, bytes) => Buffer.from(posted.voice).equals(Buffer.from(bytes));
+
+  test('the opened 4-operator voices play before any Convert', async () => {
+    const { page } = await freshPage();
+    await act.openThroughPicker(page, dumps.good);
+    await page.waitForSelector('#listedVoices:not([aria-busy]) li');
+    const titles = await page.$$eval('#listedVoices p.holds', (parts) => parts.map((part) => part.textContent));
+    assert.deepEqual(titles, ['Factory.syx, opened:', 'Brass.syx, opened:']);
+    const factory = readFileSync(dumps.good[0]);
+    await playVoice(page, engine.voiceName(factory, 2), 2);
+    assert.ok(sameBytes(await lastVoicePosted(page), factory), 'the worklet is given the opened bank itself');
+  });
+
+  test('Play original plays the voice a DX9 voice was written from, and A swaps them while a key is held', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    const factory = readFileSync(dumps.good[0]);
+    const written = await act.writtenFiles(page);
+    const secondBank = written.find((file) => file.name === 'DX9_Factory_2.syx');
+    // The ninth voice of the second DX9 bank is input voice 21, in no other bank.
+    const name = await page.$$eval('#writtenFiles li', (items) => items.find((item) =>
+      item.querySelector('a')?.textContent === 'DX9_Factory_2.syx').querySelectorAll('ol.voices li')[8].textContent);
+    await act.click(page, `aria/Play ${name}, original[role="button"]`);
+    await soundStarts(page);
+    let posted = await lastVoicePosted(page);
+    assert.ok(sameBytes(posted, factory) && posted.index === 20, 'the original: input voice 21');
+    assert.equal(await page.$eval('#chosenSide', (shown) => shown.textContent), ', the original');
+    assert.equal(await page.$eval('#sendVoiceButton', (button) => button.disabled), true,
+      'a 4-operator original is not sent to a DX9');
+    await soundStops(page);
+
+    await page.keyboard.down('x');   // note 50, held through both swaps
+    await soundStarts(page);
+    // The worklet is given the other voice, then the held note again.
+    const swapped = async (swap) => {
+      const before = await page.evaluate(() => window.postedToWorklet.length);
+      await swap();
+      await page.waitForFunction((n) => window.postedToWorklet.length >= n + 2, {}, before);
+    };
+    await swapped(() => page.keyboard.press('a'));
+    assert.equal(await page.$eval('#chosenSide', (shown) => shown.textContent), ', the DX9 result');
+    posted = await lastVoicePosted(page);
+    assert.ok(sameBytes(posted, secondBank.bytes) && posted.index === 8, 'the DX9 result: its ninth voice');
+    const after = await page.evaluate(() => window.postedToWorklet.slice(-2));
+    assert.deepEqual(after.at(-1), { noteOn: 50, velocity: 100 }, 'the held note starts again on the other voice');
+    assert.equal(await page.$eval(`#writtenFiles [aria-label="Play ${name}"]`, (b) => b.getAttribute('aria-pressed')), 'true');
+    assert.equal(await page.$eval('#sendVoiceButton', (button) => button.disabled), false);
+    await soundStarts(page);
+    await swapped(() => act.click(page, '#switchVoiceButton'));
+    assert.equal(await page.$eval('#chosenSide', (shown) => shown.textContent), ', the original');
+    assert.ok(sameBytes(await lastVoicePosted(page), factory));
+    await page.keyboard.up('x');
+    await soundStops(page);
+  });
+});
+
 describe('keys', () => {
   const keys = [
     { name: 'a key of the page, pressed with the mouse', note: 64, press: async (page) => {
@@ -301,6 +359,9 @@ describe('on a phone', () => {
       prepare: (phone) => phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }),
     });
     await convertMade(page);
+    // An original chosen, so that the switch beside it shows too.
+    await act.click(page, 'aria/Play PIANO 1, original[role="button"]');
+    await page.waitForSelector('#switchVoiceButton:not([hidden])');
     const sizes = await page.$$eval('button.play, #pianoKeys .key, #player button, #statusBar select, #writtenFiles a', (controls) =>
       controls.map((control) => {
         const { width, height } = control.getBoundingClientRect();

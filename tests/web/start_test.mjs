@@ -46,7 +46,7 @@ describe('a page that cannot start says why', () => {
 });
 
 describe('a page whose voice player did not load', () => {
-  test('Play says the player did not load, and the DX7 voice lists say why they are missing', async () => {
+  test('Play says the player did not load, and the voice lists say why they are missing', async () => {
     const { page } = await openPage(harness.chromium.browser, harness.server.url, null, null,
       { prepare: missing('opalwing-player.wasm') });
     await act.openThroughPicker(page, dumps.good);
@@ -62,7 +62,7 @@ describe('a page whose voice player did not load', () => {
     await act.click(page, '#convertButton');
     await page.waitForSelector('#listedVoices .problem');
     assert.match(await page.$eval('#listedVoices', (shown) => shown.textContent),
-      /^The voices of DX7\/DX9 dumps cannot be listed here\. No sound: the voice player \(opalwing-player\.wasm\) could not be loaded/);
+      /^The voices of these dumps cannot be listed here\. No sound: the voice player \(opalwing-player\.wasm\) could not be loaded/);
     await page.close();
   });
 });

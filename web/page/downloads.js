@@ -4,7 +4,7 @@ import { zipSync } from './fflate.js';
 import { sendToSynthesizer } from './midi_send.js';
 import { describeWrittenSysex } from './written_contents.js';
 import { numberedFile, toldApart } from './told_apart.js';
-import { playButton } from './player.js';
+import { playButton, playPairButtons } from './player.js';
 import { VoiceLists } from './voice_lists.js';
 
 let blobUrls = [];
@@ -32,13 +32,17 @@ function zipMembers(files, names) {
 }
 
 // Beside a bank, its voices numbered as in the input; beside a single voice, its name;
-// each voice with Play. bytes: the written file's.
-function contentsShown(held, bytes) {
+// each voice with Play (the DX9 result) and Play original (the 4-operator voice it was
+// written from). bytes: the written file's; source: the input's.
+function contentsShown(held, bytes, source) {
+  const buttons = (index, inputIndex, name) => (source
+    ? playPairButtons({ bytes, index }, { bytes: source, index: inputIndex }, name)
+    : [playButton(bytes, index, name)]);
   if (held.voice !== undefined) {
     const voice = document.createElement('span');
     voice.className = 'holds';
     voice.textContent = `voice: ${held.voice}`;
-    return [voice, playButton(bytes, 0, held.voice)];
+    return [voice, ...buttons(0, 0, held.voice)];
   }
   const { firstInputVoice, names } = held.bank;
   const lastInputVoice = firstInputVoice + names.length - 1;
@@ -51,15 +55,15 @@ function contentsShown(held, bytes) {
   list.start = firstInputVoice;
   voiceLists.add(list, () => names.map((name, index) => {
     const item = document.createElement('li');
-    item.append(playButton(bytes, index, name), name);
+    item.append(...buttons(index, firstInputVoice - 1 + index, name), name);
     return item;
   }));
   return [title, list];
 }
 
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
-// page and in the zip; next: the file written after it.
-function writtenFileItem(file, shownName, next) {
+// page and in the zip; next: the file written after it; source: the input's bytes.
+function writtenFileItem(file, shownName, next, source) {
   const item = document.createElement('li');
   offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
   const link = document.createElement('a');
@@ -75,7 +79,7 @@ function writtenFileItem(file, shownName, next) {
     send.setAttribute('aria-label', `Send ${shownName}`);
     item.append(send);
     const held = describeWrittenSysex(file, next);
-    if (held) item.append(...contentsShown(held, file.bytes));
+    if (held) item.append(...contentsShown(held, file.bytes, source));
   }
   return item;
 }
@@ -102,7 +106,8 @@ function answerWrittenList(list) {
 
 let voiceLists = null;  // the list's bank voices, made with the list's listeners
 
-export function showWrittenFiles(files) {
+// files: [{ name, bytes }] as written; sources: the input each was written from.
+export function showWrittenFiles(files, sources = []) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
   const list = document.getElementById('writtenFiles');
@@ -113,7 +118,7 @@ export function showWrittenFiles(files) {
   voiceLists.reset();
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
-  files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1])));
+  files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes)));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');

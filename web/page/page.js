@@ -144,16 +144,18 @@ async function openFiles(files) {
   const paths = await stageFiles(files);
   measureStep('files read', started);
   run(() => opalwing.openPickedFiles(paths), summaries.open);
+  showListedVoices(paths.map((path) => readFilesAt(FS, `${path}\0`)[0]), 'opened');
 }
 
 function convert() {
   const was = counted(shownEntries);
-  let done = { written: '', listed: '', failed: '', checksumWrong: '' };
+  let done = { written: '', sources: '', listed: '', failed: '', checksumWrong: '' };
   run(() => { done = opalwing.convertSelected(element('cartridgeOption').checked); });
   const started = performance.now();
   const files = readFilesAt(FS, done.written);
+  const sources = readFilesAt(FS, done.sources);
   const failed = done.failed.split('\0').slice(0, -1);
-  showWrittenFiles(files);
+  showWrittenFiles(files, sources);
   showNamedInputs('failedFiles', failed, 'not converted; the output and the log say why.');
   showNamedInputs('checksumNotes', done.checksumWrong.split('\0').slice(0, -1),
     'its checksum does not match its data; it was read all the same.');

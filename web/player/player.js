@@ -1,7 +1,10 @@
 // Playing voices in the page: Play beside each voice written or listed chooses it,
 // and the page's keys, the computer's keyboard and a MIDI input play it through the
-// audio worklet. The page calls wirePlayer() once, playButton() for each voice it
-// shows, and showListedVoices() after a Convert with the inputs it converted.
+// audio worklet. Beside a converted voice, Play original chooses the 4-operator voice
+// it came from, and A (or the switch button) swaps the two, even while keys are held,
+// so that the original and the DX9 result can be heard in turn. The page calls
+// wirePlayer() once, playButton() or playPairButtons() for each voice it shows, and
+// showListedVoices() with the inputs it opened or listed.
 import { NO_PLAYER, audioOutput, openedOutput } from './player_audio.js';
 import { instantiatePlayer } from './player_engine.js';
 import { showNoKeysDown, wirePianoKeys } from './piano_keys.js';
@@ -26,7 +29,8 @@ const PREVIEW_VELOCITY = 100;
 const PREVIEW_SECONDS = 0.6;
 
 const element = (id) => document.getElementById(id);
-let chosen = null;        // { name, button, bytes, index }
+let chosen = null;        // { name, button, bytes, index, pair, side }
+const sounding = new Map();   // note -> velocity, of the keys held now
 let keyShown = () => {};
 let preview = null;       // { output, timer } of Play's short note while it sounds
 
@@ -61,14 +65,41 @@ const play = {
   noteOn: (note, velocity) => {
     if (!chosen) return;
     endPreview();
+    sounding.set(note, velocity);
     send({ noteOn: note, velocity });
   },
-  noteOff: (note) => send({ noteOff: note }),
-  allNotesOff: () => send({ allNotesOff: true }),
+  noteOff: (note) => {
+    sounding.delete(note);
+    send({ noteOff: note });
+  },
+  allNotesOff: () => {
+    sounding.clear();
+    send({ allNotesOff: true });
+  },
 };
 
-// Chooses voice index of the dump bytes and plays it briefly, so that Play is heard.
-async function choose(bytes, index, name, button) {
+const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
+
+// What the player shows of the chosen voice: its name, which side of a pair plays,
+// what the switch would bring, and whether it can go to an edit buffer (a DX9 result
+// or a listed voice can; a 4-operator original is not DX7 data).
+function showChosen() {
+  element('chosenVoice').textContent = chosen.name;
+  const side = element('chosenSide');
+  side.hidden = !chosen.pair;
+  side.textContent = chosen.pair ? `, ${SIDE_NAMES[chosen.side]}` : '';
+  element('sendVoiceButton').disabled = chosen.side === 'original';
+  const swap = element('switchVoiceButton');
+  swap.hidden = !chosen.pair;
+  if (chosen.pair) {
+    const other = chosen.side === 'original' ? 'converted' : 'original';
+    swap.textContent = `Hear ${SIDE_NAMES[other]} (A)`;
+  }
+}
+
+// Chooses a voice ({ bytes, index, name, pair, side }) and plays it briefly, so that
+// Play is heard.
+async function choose(voice, button) {
   const output = await audioOutput(playerBytes);
   if (!output.send) {
     showProblem(output.problem);
@@ -76,27 +107,44 @@ async function choose(bytes, index, name, button) {
   }
   if (output.context.state === 'suspended') await output.context.resume();
   chosen?.button.setAttribute('aria-pressed', 'false');
-  chosen = { name, button, bytes, index };
+  chosen = { ...voice, button };
   button.setAttribute('aria-pressed', 'true');
-  element('chosenVoice').textContent = name;
-  element('sendVoiceButton').disabled = false;
+  showChosen();
   say('Play it with the keys below, the computer\'s keyboard (Z to / and Q to P, - and = '
-    + 'for the octave) or a MIDI keyboard.');
+    + 'for the octave) or a MIDI keyboard.'
+    + (voice.pair ? ' A switches between the original and the DX9 result, even while keys are held.' : ''));
   endPreview();
+  sounding.clear();
   output.send({ allNotesOff: true });
-  output.send({ voice: bytes, index });
+  output.send({ voice: voice.bytes, index: voice.index });
   output.send({ noteOn: PREVIEW_NOTE, velocity: PREVIEW_VELOCITY });
   keyShown(PREVIEW_NOTE, true);
   preview = { output, timer: setTimeout(endPreview, PREVIEW_SECONDS * 1000) };
 }
 
-// Each Play button to the voice it plays: { bytes, index, name }. One listener on the
-// page answers them all, since a converted library shows thousands of them.
+// The other side of the chosen pair: the notes held now end on the one and start
+// again on the other, so that a held chord is heard both ways in turn.
+function switchSides() {
+  if (!chosen?.pair) return;
+  const side = chosen.side === 'original' ? 'converted' : 'original';
+  const voice = chosen.pair[side];
+  chosen.button.setAttribute('aria-pressed', 'false');
+  chosen = { ...chosen, bytes: voice.bytes, index: voice.index, side, button: voice.button };
+  chosen.button.setAttribute('aria-pressed', 'true');
+  showChosen();
+  endPreview();
+  for (const note of sounding.keys()) send({ noteOff: note });
+  send({ voice: voice.bytes, index: voice.index });
+  for (const [note, velocity] of sounding) send({ noteOn: note, velocity });
+}
+
+// Each Play button to the voice it plays: { bytes, index, name, pair, side }. One
+// listener on the page answers them all, since a converted library shows thousands.
 const playable = new WeakMap();
 document.addEventListener('click', (event) => {
   const button = event.target.closest?.('button.play');
   const voice = button && playable.get(button);
-  if (voice) choose(voice.bytes, voice.index, voice.name, button);
+  if (voice) choose(voice, button);
 });
 
 // A Play button for voice index (from 0) of a DX7-format dump's bytes; name: the
@@ -109,21 +157,41 @@ export function playButton(bytes, index, name) {
   button.setAttribute('aria-label', `Play ${name}`);
   button.title = 'Play';
   button.setAttribute('aria-pressed', 'false');
-  playable.set(button, { bytes, index, name });
+  playable.set(button, { bytes, index, name, pair: null, side: null });
   return button;
+}
+
+// Play and Play original for a converted voice: converted and original are
+// { bytes, index } of the DX9 result and of the 4-operator voice it was written from.
+export function playPairButtons(converted, original, name) {
+  const pair = { converted: { ...converted }, original: { ...original } };
+  const dx9 = playButton(converted.bytes, converted.index, name);
+  const first = document.createElement('button');
+  first.type = 'button';
+  first.className = 'play original';
+  first.setAttribute('aria-label', `Play ${name}, original`);
+  first.title = 'Play the original';
+  first.setAttribute('aria-pressed', 'false');
+  pair.converted.button = dx9;
+  pair.original.button = first;
+  playable.set(dx9, { ...converted, name, pair, side: 'converted' });
+  playable.set(first, { ...original, name, pair, side: 'original' });
+  return [first, dx9];
 }
 
 const listedVoiceLists = new VoiceLists(element('listedVoices'));
 
-// After a Convert: the voices of each converted input that is a DX7/DX9 dump (the
-// ones the pane lists), each with Play. inputs: [{ name, bytes }].
-export async function showListedVoices(inputs) {
+// The voices of each input that holds voices, each with Play: after Open, the files
+// opened (4-operator originals and DX7/DX9 dumps alike, before any Convert); after a
+// Convert, the DX7/DX9 dumps it listed (the converted ones show beside their
+// results). inputs: [{ name, bytes }]; how: "opened" or "listed".
+export async function showListedVoices(inputs, how = 'listed') {
   const engine = await reader;
   if (!engine) {
     // The voices cannot be told without the player: said where they would stand.
     const problem = document.createElement('p');
     problem.className = 'problem';
-    problem.textContent = `The voices of DX7/DX9 dumps cannot be listed here. ${NO_PLAYER}`;
+    problem.textContent = `The voices of these dumps cannot be listed here. ${NO_PLAYER}`;
     element('listedVoices').replaceChildren(...(inputs.length ? [problem] : []));
     return;
   }
@@ -134,7 +202,7 @@ export async function showListedVoices(inputs) {
     if (count === 0) continue;
     const title = document.createElement('p');
     title.className = 'holds';
-    title.textContent = `${input.name}, listed:`;
+    title.textContent = `${input.name}, ${how}:`;
     shown.push(title);
     for (const sentence of engine.dumpNotes(input.bytes)) {
       const note = document.createElement('p');
@@ -165,6 +233,14 @@ async function sendChosenVoice() {
 
 export function wirePlayer() {
   element('sendVoiceButton').addEventListener('click', sendChosenVoice);
+  element('switchVoiceButton').addEventListener('click', switchSides);
+  document.addEventListener('keydown', (event) => {
+    const typing = event.ctrlKey || event.metaKey || event.altKey
+      || event.target.closest?.('input, select, textarea, [contenteditable]');
+    if (event.code !== 'KeyA' || event.repeat || typing || !chosen?.pair) return;
+    event.preventDefault();
+    switchSides();
+  });
   keyShown = wirePianoKeys(play);
   wireMidiPlay({
     ready: play.ready,
@@ -177,5 +253,6 @@ export function wirePlayer() {
     noteOff: (note) => { play.noteOff(note); keyShown(note, false); },
     allNotesOff: () => { play.allNotesOff(); showNoKeysDown(); },
   }, say);
-  say('Choose a voice with its Play button: a written voice, or one of a DX7/DX9 dump that Convert listed.');
+  say('Choose a voice with its Play button: a voice you opened, a written voice (or the original '
+    + 'it came from), or one of a DX7/DX9 dump that Convert listed.');
 }
