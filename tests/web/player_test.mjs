@@ -383,10 +383,13 @@ describe('on a phone', () => {
     await convertMade(page);
     await playVoice(page, 'PIANO 1', 0);
     const keys = await page.$$eval('#pianoKeys .key', (shown) => shown.map((key) => {
-      const { left, right } = key.getBoundingClientRect();
-      return { note: Number(key.dataset.note), black: key.classList.contains('black'), left, right };
+      const { left, right, top } = key.getBoundingClientRect();
+      return { note: Number(key.dataset.note), black: key.classList.contains('black'), left, right, top };
     }));
     assert.equal(keys.length, 25);
+    // Two rows, an octave each; the top C ends the second, not a row of its own.
+    const rows = new Set(keys.filter((key) => !key.black).map((key) => Math.round(key.top)));
+    assert.equal(rows.size, 2, 'the keys stand in two rows');
     const width = await page.evaluate(() => document.documentElement.clientWidth);
     assert.deepEqual(keys.filter((key) => key.left < 0 || key.right > width).map((key) => key.note), [],
       'keys beyond the screen\'s edges');

@@ -54,13 +54,14 @@ export function wirePianoKeys(play) {
     keyShown(note, false);
   }
 
-  // An octave a group: side by side where the screen is wide enough, one above the
-  // other on a phone, so that every key is in reach without scrolling sideways.
+  // An octave a group (the top C ends the last one): side by side where the screen is
+  // wide enough, one above the other on a phone, so that every key is in reach without
+  // scrolling sideways, in two rows.
   function layOut() {
     const first = firstNote();
     const octaves = [];
     for (let semitones = 0; semitones < KEYS_SHOWN; ++semitones) {
-      if (semitones % 12 === 0) {
+      if (semitones % 12 === 0 && semitones < KEYS_SHOWN - 1) {
         octaves.push(document.createElement('div'));
         octaves.at(-1).className = 'octave';
       }
