@@ -174,6 +174,36 @@ describe('converting', () => {
     for (const output of expected) assert.deepEqual(Buffer.from(members[output.name]), output.bytes, output.name);
   });
 
+  test('Download everything saves what every Convert of the visit wrote, a file written again once', async () => {
+    const { page, downloads } = await freshPage();
+    const [bank, single] = dumps.good;
+    assert.equal(await page.$eval('#downloadEverythingButton', (button) => button.hidden), true, 'nothing written yet');
+    await act.openThroughPicker(page, [bank, single]);
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
+    const position = { bank: await page.$$eval('#fileList option', (o) => o.findIndex((x) => x.textContent.startsWith('Factory'))) };
+    position.single = 1 - position.bank;
+    const convertOnly = async (which, name) => {
+      await act.selectEntries(page, [position[which]]);
+      await act.click(page, '#convertButton');
+      await page.waitForFunction((n) => document.querySelector('#writtenFiles a')?.download.includes(n), {}, name);
+    };
+    await convertOnly('bank', 'Factory');
+    await convertOnly('single', 'Brass');
+    await convertOnly('bank', 'Factory');   // the same input again: its files written again
+    const expected = [...convertWithCli(cli, bank, 'Factory.syx').outputs, ...convertWithCli(cli, single, 'Brass.syx').outputs];
+    assert.equal(await page.$eval('#downloadEverythingButton', (button) => button.textContent),
+      `Download everything written (${expected.length} files)`);
+    await act.click(page, '#downloadAllButton');
+    await savedDownload(downloads, 'Opalwing.zip');
+    assert.equal(Object.keys(zipMembers(join(downloads, 'Opalwing.zip'))).length, expected.length - 2,
+      'Download all: the last Convert alone');
+    await act.click(page, '#downloadEverythingButton');
+    await savedDownload(downloads, 'Opalwing library.zip');
+    const members = zipMembers(join(downloads, 'Opalwing library.zip'));
+    assert.deepEqual(Object.keys(members).sort(), expected.map((o) => o.name).sort());
+    for (const output of expected) assert.deepEqual(Buffer.from(members[output.name]), output.bytes, output.name);
+  });
+
   test('on a phone, each Send button is at least 44 by 44 CSS pixels', async () => {
     const { page } = await openPage(harness.chromium.browser, harness.server.url, null, null, { prepare: (phone) =>
       phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }) });

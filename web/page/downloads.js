@@ -105,6 +105,21 @@ function answerWrittenList(list) {
 }
 
 let voiceLists = null;  // the list's bank voices, made with the list's listeners
+// Every file written since the page opened, by its path: a library converted over
+// several Converts (1024 files at most each) is saved as one zip. A file written again
+// (its input converted again) is there once, as last written.
+const writtenThisVisit = new Map();
+
+function offerEverything() {
+  const everything = document.getElementById('downloadEverythingButton');
+  const files = [...writtenThisVisit.values()];
+  everything.hidden = files.length === 0;
+  everything.textContent = `Download everything written (${files.length} file${files.length === 1 ? '' : 's'})`;
+  everything.onclick = () => {
+    const names = toldApart(files.map((file) => file.name), numberedFile);
+    download(zipSync(zipMembers(files, names)), 'Opalwing library.zip', 'application/zip');
+  };
+}
 
 // files: [{ name, bytes }] as written; sources: the input each was written from.
 export function showWrittenFiles(files, sources = []) {
@@ -125,6 +140,11 @@ export function showWrittenFiles(files, sources = []) {
   const all = document.getElementById('downloadAllButton');
   all.disabled = files.length === 0;
   all.onclick = () => download(zipSync(zipMembers(files, names)), 'Opalwing.zip', 'application/zip');
+  for (const file of files) {
+    writtenThisVisit.delete(file.path ?? file.name);   // kept in the order last written
+    writtenThisVisit.set(file.path ?? file.name, file);
+  }
+  offerEverything();
 }
 
 // A page has no end the way a program does, so the log carries no closing entry.
