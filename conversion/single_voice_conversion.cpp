@@ -44,6 +44,11 @@ ConversionEnding ConvertSingleVoice(
   OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
                                      platform::Latin1ToUtf8(voice_name).c_str()));
   const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge);
+  if (outputs.options.describe_changes) {
+    outputs.voice_changes.push_back(
+        {1, platform::Latin1ToUtf8(voice_name),
+         DescribeSingleVoiceChanges(message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>(), additional)});
+  }
   return WriteOutputFiles(input, *names, sysex, patch_text, outputs.written)
              ? ConversionEnding::kConverted
              : ConversionEnding::kOutputNotWritten;
