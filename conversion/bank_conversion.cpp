@@ -136,9 +136,8 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
     if (!translated[voice_index]) continue;
     const FourOpBankRecord voice =
         message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
-    lists.push_back({voice_index + 1,
-                     platform::Latin1ToUtf8(ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>())),
-                     DescribeBankVoiceChanges(voice)});
+    const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), DescribeBankVoiceChanges(voice)});
   }
 }
 
@@ -156,7 +155,9 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
         ConvertOutputBank(input, message, bank_number, outputs.buffer, outputs.written);
     if (ending == ConversionEnding::kConverted) ending = bank;
     if (bank == ConversionEnding::kOutputNotNamed) continue;
-    for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) translated.set(InputVoice(bank_number, slot));
+    for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
+      translated.set(InputVoice(bank_number, slot));
+    }
   }
   if (outputs.options.dx7_cartridge) {
     const ConversionEnding cartridge = ConvertCartridge(input, message, outputs);
