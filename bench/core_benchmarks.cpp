@@ -99,9 +99,10 @@ void BM_ConvertBank(benchmark::State& state) {
   const ConversionOptions options;
   for (auto _ : state) {
     WrittenFiles written;
+    VoiceChangeLists voice_changes;
     benchmark::DoNotOptimize(ConvertBank(*input, std::span<const std::uint8_t, kBankMessageBytes>(
                                                      bank.data(), kBankMessageBytes),
-                                         RunOutputs{OutputBuffer(*output), written, options}));
+                                         RunOutputs{OutputBuffer(*output), written, options, voice_changes}));
   }
   state.SetItemsProcessed(state.iterations());
   std::filesystem::remove_all(folder);

@@ -13,6 +13,7 @@
 
 #include "cli/standard_streams.h"
 #include "cli/stdout_pane.h"
+#include "cli/voice_change_lines.h"
 #include "conversion/conversion_run.h"
 #include "opalwing_version.h"
 #include "platform/platform.h"
@@ -26,13 +27,15 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--] FILE...\n"
+    "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--] FILE...\n"
     "Converts Yamaha 4-operator voice dumps (DX100, DX21, DX27, DX11, TX81Z) into DX9\n"
     "voice files beside each FILE, and lists DX7/DX9 dumps, exactly as the window's\n"
     "Convert does. Messages go to standard output and to Opalwing.log in the working\n"
     "directory.\n"
     "--dx7-cartridge also writes each bank as one 32-voice DX7 bank (DX7_name.syx) of its\n"
     "voices under their own names, and keeps a single voice's own name.\n"
+    "--changes prints, after each file's messages, one line per converted voice with\n"
+    "what its DX9 voice does not keep or only approximates; on standard output only.\n"
     "After --, every argument is a FILE, even one that starts with a dash.\n"
     "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
 
@@ -51,7 +54,7 @@ std::string ArgumentText(const Char* argument) {
   return opalwing::platform::PathToUtf8(std::filesystem::path(argument));
 }
 
-enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kUnknownOption, kFile };
+enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kChanges, kUnknownOption, kFile };
 
 // Calls visit(kind, argument) for each argument in order, until it answers false.
 // After the first "--" every argument is a file, and a lone "-" always is one.
@@ -70,10 +73,20 @@ void ForEachArgument(int argc, Char** argv, Visit visit) {
       kind = ArgumentKind::kVersion;
     } else if (!options_done && IsArgument(argument, "--dx7-cartridge")) {
       kind = ArgumentKind::kDx7Cartridge;
+    } else if (!options_done && IsArgument(argument, "--changes")) {
+      kind = ArgumentKind::kChanges;
     } else if (!options_done && argument[0] == Char{'-'} && argument[1] != Char{}) {
       kind = ArgumentKind::kUnknownOption;
     }
     if (!visit(kind, argument)) return;
+  }
+}
+
+// The change lines go to the pane alone, not through the message sink: standard
+// output shows them as it shows every message, and the log stays as it always is.
+void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLists& lists) {
+  for (const opalwing::VoiceChangeList& list : lists) {
+    if (!list.changes.empty()) pane.InsertAtCaret(opalwing::FormatVoiceChangeLine(list));
   }
 }
 
@@ -84,10 +97,12 @@ int ConvertAll(int argc, Char** argv, const opalwing::ConversionOptions& options
   opalwing::StdoutPane pane;
   const opalwing::Session session(&pane);
   bool any_failed = false;
-  ForEachArgument(argc, argv, [&any_failed, &options](ArgumentKind kind, const Char* file) {
+  ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* file) {
     if (kind != ArgumentKind::kFile) return true;
     const std::filesystem::path path(file);
-    any_failed = opalwing::ConvertFile(path, path, options).Failed() || any_failed;
+    const opalwing::ConversionResult result = opalwing::ConvertFile(path, path, options);
+    ShowVoiceChanges(pane, result.voice_changes);
+    any_failed = result.Failed() || any_failed;
     return true;
   });
   return any_failed ? kExitFailure : kExitConverted;
@@ -116,6 +131,9 @@ int RunCli(int argc, Char** argv) {
         break;
       case ArgumentKind::kDx7Cartridge:
         options.dx7_cartridge = true;
+        break;
+      case ArgumentKind::kChanges:
+        options.describe_changes = true;
         break;
       case ArgumentKind::kFile:
         ++file_count;

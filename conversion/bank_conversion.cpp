@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <string_view>
 
@@ -126,22 +127,44 @@ ConversionEnding ConvertCartridge(const platform::InputFile& input,
              : ConversionEnding::kOutputNotWritten;
 }
 
+using TranslatedVoices = std::bitset<kBankVoices>;
+
+// Each voice once, in input order, whichever banks it went into.
+void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
+                              const TranslatedVoices& translated, VoiceChangeLists& lists) {
+  for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
+    if (!translated[voice_index]) continue;
+    const FourOpBankRecord voice =
+        message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
+    const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), DescribeBankVoiceChanges(voice)});
+  }
+}
+
 }  // namespace
 
 ConversionEnding ConvertBank(const platform::InputFile& input,
                              std::span<const std::uint8_t, kBankMessageBytes> message,
                              const RunOutputs& outputs) {
   ConversionEnding ending = ConversionEnding::kConverted;
+  // A bank that could not be named is the one kind that translated none of its voices.
+  TranslatedVoices translated;
   // Bank 2 is made whatever happened to bank 1; the first failure tells how the run ended.
   for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
     const ConversionEnding bank =
         ConvertOutputBank(input, message, bank_number, outputs.buffer, outputs.written);
     if (ending == ConversionEnding::kConverted) ending = bank;
+    if (bank == ConversionEnding::kOutputNotNamed) continue;
+    for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
+      translated.set(InputVoice(bank_number, slot));
+    }
   }
   if (outputs.options.dx7_cartridge) {
     const ConversionEnding cartridge = ConvertCartridge(input, message, outputs);
     if (ending == ConversionEnding::kConverted) ending = cartridge;
+    if (cartridge != ConversionEnding::kOutputNotNamed) translated.set();
   }
+  if (outputs.options.describe_changes) DescribeTranslatedVoices(message, translated, outputs.voice_changes);
   return ending;
 }
 

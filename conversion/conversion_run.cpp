@@ -113,7 +113,7 @@ ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuff
                                          static_cast<int>(data.size())));
       return ConversionEnding::kTooShort;
     }
-    return row.handler(file, data, RunOutputs{buffers.Output(), result.written_files, options});
+    return row.handler(file, data, RunOutputs{buffers.Output(), result.written_files, options, result.voice_changes});
   }
   OutputMessage("Invalid Voice Dump format\r\n");
   return ConversionEnding::kUnknownFormat;

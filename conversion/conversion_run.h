@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include "conversion/translation/voice_changes.h"
 
 namespace opalwing {
 
@@ -31,6 +34,14 @@ enum class ConversionEnding {
 // Full paths, as the output naming rule made them.
 using WrittenFiles = std::vector<std::filesystem::path>;
 
+// A 4-operator voice the run translated, and what its DX9 voice does not keep.
+struct VoiceChangeList {
+  std::size_t number = 0;  // the voice's place in the input, from 1
+  std::string name;        // UTF-8, as the run reports it
+  VoiceChanges changes;
+};
+using VoiceChangeLists = std::vector<VoiceChangeList>;
+
 struct ConversionResult {
   ConversionEnding ending = ConversionEnding::kConverted;
   // The files written whole, in the order written; a failure part-way keeps those
@@ -39,6 +50,9 @@ struct ConversionResult {
   // Whether every message read had the checksum of its data. Not looked at by the run,
   // which converts or lists the dump all the same; a front end may say so.
   bool checksums_match = true;
+  // Asked for by ConversionOptions::describe_changes: every voice translated, in input
+  // order, each once (a bank's voices 13-20 go into both DX9 banks). Empty otherwise.
+  VoiceChangeLists voice_changes = {};
 
   bool Failed() const {
     return ending != ConversionEnding::kConverted && ending != ConversionEnding::kListed;
@@ -52,6 +66,9 @@ struct ConversionOptions {
   // patch text), its voices in order under their own names; a single voice keeps its
   // own name too. For DX7-format instruments and emulators, which keep 32 voices.
   bool dx7_cartridge = false;
+  // The result lists what each translated voice's DX9 voice does not keep. The run
+  // writes and says the same with it as without it.
+  bool describe_changes = false;
 };
 
 // Runs one conversion of the file at path; every line goes to OutputMessage, which

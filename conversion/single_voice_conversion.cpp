@@ -44,6 +44,11 @@ ConversionEnding ConvertSingleVoice(
   OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
                                      platform::Latin1ToUtf8(voice_name).c_str()));
   const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge);
+  if (outputs.options.describe_changes) {
+    const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
+    outputs.voice_changes.push_back(
+        {1, platform::Latin1ToUtf8(voice_name), DescribeSingleVoiceChanges(source, additional)});
+  }
   return WriteOutputFiles(input, *names, sysex, patch_text, outputs.written)
              ? ConversionEnding::kConverted
              : ConversionEnding::kOutputNotWritten;

@@ -16,11 +16,12 @@ namespace opalwing {
 using OutputBuffer = std::span<std::uint8_t, kOutputBufferBytes>;
 
 // Where a handler's work goes: the buffer its messages are built in, the list of the
-// files it wrote, and what the run was asked.
+// files it wrote, what the run was asked, and the change lists when asked for them.
 struct RunOutputs {
   OutputBuffer buffer;
   WrittenFiles& written;
   const ConversionOptions& options;
+  VoiceChangeLists& voice_changes;
 };
 
 // A format 3 message; additional is the block of a TX81Z combined dump, if any.

@@ -137,7 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input_name = kInputNames[size % kInputNames.size()];
   WriteWhole(input_folder / input_name, input);
   opalwing::OpenLog();
-  opalwing::ConvertFile(input_folder / input_name);
+  // Every run lists its voices' changes too: the files are the same either way, and the
+  // lists' reading of stray bytes is fuzzed with the translation's.
+  opalwing::ConversionOptions options;
+  options.describe_changes = true;
+  opalwing::ConvertFile(input_folder / input_name, input_folder / input_name, options);
   opalwing::CloseLog();
   CheckAndClear(input_name, input);
   return 0;

@@ -62,15 +62,13 @@ void WriteOperator(const Dx7Operator& op, std::span<std::uint8_t, Out::kOperator
   Out::kDetune.Write(block, op.detune);
 }
 
-// FineOf(s) gives the fine frequency of the operator of storage index s.
-template <typename In, typename Out, typename FineOf>
+// ReadOf(s) gives the operator of storage index s.
+template <typename In, typename Out, typename ReadOf>
 void TranslateOperators(std::span<const std::uint8_t, In::kRecordBytes> record,
-                        std::span<std::uint8_t, Out::kRecordBytes> target, FineOf fine_of) {
+                        std::span<std::uint8_t, Out::kRecordBytes> target, ReadOf read_of) {
   const auto& order = kOperatorOrderTable[In::kAlgorithm.Read(record)];
   for (std::size_t slot = 0; slot < kFourOpOperators; ++slot) {
-    const std::size_t s = order[slot];
-    WriteOperator<Out>(TranslateOperator(ReadOperator<In>(record, s, fine_of(s))),
-                       OperatorBlock<Out>(target, slot));
+    WriteOperator<Out>(TranslateOperator(read_of(order[slot])), OperatorBlock<Out>(target, slot));
   }
 }
 
@@ -116,19 +114,28 @@ void TranslateSingleVoiceOperators(FourOpSingleRecord source,
                                    std::optional<AdditionalBlock> additional,
                                    Dx7SingleRecord target) {
   TranslateOperators<FourOpSingleLayout, Dx7SingleLayout>(
-      source, target, [additional](std::size_t s) {
-        return additional ? additional_block::kFineFrequencies[s].Read(*additional)
-                          : std::uint8_t{0};
-      });
+      source, target,
+      [source, additional](std::size_t s) { return ReadSingleVoiceOperator(source, additional, s); });
 }
 
 void TranslateBankVoiceOperators(FourOpBankRecord source, Dx7BankRecord target) {
-  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(source, target, [source](std::size_t s) {
-    return FourOpBankLayout::kFineFrequencies[s].Read(source);
-  });
+  TranslateOperators<FourOpBankLayout, Dx7BankLayout>(
+      source, target, [source](std::size_t s) { return ReadBankVoiceOperator(source, s); });
 }
 
 }  // namespace
+
+FourOpOperator ReadSingleVoiceOperator(FourOpSingleRecord source,
+                                       std::optional<AdditionalBlock> additional, std::size_t s) {
+  // The additional block of a TX81Z combined dump carries the fine frequencies.
+  const std::uint8_t fine =
+      additional ? additional_block::kFineFrequencies[s].Read(*additional) : std::uint8_t{0};
+  return ReadOperator<FourOpSingleLayout>(source, s, fine);
+}
+
+FourOpOperator ReadBankVoiceOperator(FourOpBankRecord source, std::size_t s) {
+  return ReadOperator<FourOpBankLayout>(source, s, FourOpBankLayout::kFineFrequencies[s].Read(source));
+}
 
 Dx7Operator TranslateOperator(const FourOpOperator& source) {
   Dx7Operator op;

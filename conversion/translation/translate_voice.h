@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "conversion/translation/operator_values.h"
 #include "sysex/voice_records.h"
 
 namespace opalwing {
@@ -22,5 +23,11 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
 
 // Writes every byte of target; the voice is named after slot + 1.
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target);
+
+// The operator of storage index s (0-3: OP4, OP2, OP3, OP1) as the translation reads
+// it, fine frequency included.
+FourOpOperator ReadSingleVoiceOperator(FourOpSingleRecord source,
+                                       std::optional<AdditionalBlock> additional, std::size_t s);
+FourOpOperator ReadBankVoiceOperator(FourOpBankRecord source, std::size_t s);
 
 }  // namespace opalwing

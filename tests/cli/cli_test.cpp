@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/log_entries.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
 
@@ -90,7 +93,8 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
   const CliRun run = Run("");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--] FILE...\n", 0), 0u);
+  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--] FILE...\n", 0),
+            0u);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "Opalwing.log"));
 }
 
@@ -120,6 +124,69 @@ TEST_F(CliTest, TheCartridgeOptionAddsADx7BankAndLeavesTheRestAsWithoutIt) {
   std::filesystem::remove(folder_ / "DX7_Factory.txt");
   EXPECT_EQ(Run("Factory.syx").out, plain.out);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DX7_Factory.syx")) << "only when asked";
+}
+
+// A bank whose voices a DX9 holds exactly (every envelope value at an end of its
+// scale, no level scaling, a flat pitch envelope, ratio 1.00) but two: voice 2 has
+// waveform W3 on OP2, voice 32 a reverb rate of 3 and velocity sensitivity 2 on OP1.
+// The offsets are the bank record's; operators are stored OP4, OP2, OP3, OP1.
+testing::Bytes BankWithTwoChangedVoices(const std::string& second_name = "Voice 02") {
+  testing::Bytes data;
+  for (int v = 0; v < 32; ++v) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Voice %02d", v + 1);
+    auto record = testing::MakeFourOpBankRecord(v == 1 ? second_name : name);
+    for (std::size_t s = 0; s < 4; ++s) {
+      const std::uint8_t envelope[6] = {31, 31, 0, 15, 15, 0};  // AR D1R D2R RR D1L, level scaling
+      std::copy(std::begin(envelope), std::end(envelope), record.begin() + 10 * s);
+    }
+    std::fill(record.begin() + 67, record.begin() + 70, 99);
+    std::fill(record.begin() + 70, record.begin() + 73, 50);
+    if (v == 1) record[74 + 2 * 1] = 2 << 4;
+    if (v == 31) {
+      record[81] = 3;
+      record[10 * 3 + 6] = 2;
+    }
+    data.insert(data.end(), record.begin(), record.end());
+  }
+  return testing::FrameMessage(0, 4, data);
+}
+
+const std::string kTwoChangedVoices =
+    "Changes to voice 2 'Voice 02  ': OP2: waveform W3 became a sine\r\n"
+    "Changes to voice 32 'Voice 32  ': reverb rate 3 was dropped; OP1: velocity sensitivity 2 became 0\r\n";
+
+// The log's entries, the times of its opening and closing entries left out.
+std::vector<std::string> LogWithoutTimes(const std::filesystem::path& log) {
+  std::vector<std::string> entries = testing::ParseLogEntries(testing::ReadFileText(log));
+  for (std::string* timed : {&entries.front(), &entries.back()}) {
+    std::replace_if(timed->begin(), timed->end(), [](unsigned char c) { return std::isdigit(c) != 0; }, '#');
+  }
+  return entries;
+}
+
+// The change lines follow each file's messages on standard output and go nowhere else:
+// the files and the log are byte for byte those of a run without the option.
+TEST_F(CliTest, TheChangesOptionPrintsALinePerChangedVoiceAfterEachFileAndNothingElse) {
+  testing::WriteFileBytes(folder_ / "Factory.syx", BankWithTwoChangedVoices());
+  testing::WriteFileBytes(folder_ / "Second.syx", BankWithTwoChangedVoices());
+  const CliRun plain = Run("Factory.syx Second.syx");
+  const std::vector<std::string> plain_log = LogWithoutTimes(folder_ / "Opalwing.log");
+  std::vector<testing::Bytes> plain_files;
+  for (const std::string& name : folder_.FileNames()) plain_files.push_back(testing::ReadFileBytes(folder_ / name));
+
+  const CliRun run = Run("--changes Factory.syx Second.syx");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+  const std::size_t second = plain.out.find("\r\n*************************\r\nConversion - Start \r\nOpening File 'Second.syx'");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(run.out, plain.out.substr(0, second) + kTwoChangedVoices + plain.out.substr(second) + kTwoChangedVoices);
+  EXPECT_EQ(LogWithoutTimes(folder_ / "Opalwing.log"), plain_log);
+  std::vector<testing::Bytes> files;
+  for (const std::string& name : folder_.FileNames()) files.push_back(testing::ReadFileBytes(folder_ / name));
+  EXPECT_EQ(files, plain_files);
+
+  EXPECT_EQ(Run("Factory.syx Second.syx").out, plain.out) << "only when asked";
 }
 
 // A drop box: a folder the user may create files in and pass through, but not list
@@ -162,6 +229,19 @@ TEST_F(CliTest, ControlCharactersInNamesAreMadeVisibleOnATerminalOnly) {
   EXPECT_EQ(redirected.exit_code, 0);
   EXPECT_NE(redirected.out.find("'" + name + "'"), std::string::npos) << "the bytes themselves";
   EXPECT_NE(testing::ReadFileText(folder_ / "Opalwing.log").find("'" + name + "'"), std::string::npos);
+}
+
+// A voice name is outside input too: its change line reaches a terminal with the
+// control characters made visible, as every message does.
+TEST_F(CliTest, ChangeLinesShowControlCharactersInVoiceNamesVisiblyOnATerminal) {
+  testing::WriteFileBytes(folder_ / "Bank.syx", BankWithTwoChangedVoices("Esc\x1B[31m"));
+  const std::string command = "cd '" + folder_.Path().string() + "' && script -qec \"'" OPALWING_CLI_PATH
+                              "' --changes Bank.syx\" /dev/null >tty.out 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string on_terminal = testing::ReadFileText(folder_ / "tty.out");
+  EXPECT_NE(on_terminal.find("Changes to voice 2 'Esc\\x1B[31m  ': OP2: waveform W3 became a sine"), std::string::npos)
+      << on_terminal;
+  EXPECT_EQ(on_terminal.find('\x1B'), std::string::npos) << "no escape reaches the terminal";
 }
 
 }  // namespace

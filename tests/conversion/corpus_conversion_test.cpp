@@ -2,7 +2,10 @@
 // away cleanly, and every file written must be a sound SysEx message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 
 #include "conversion/conversion_run.h"
@@ -118,6 +121,68 @@ TEST_F(CorpusTest, FilterBassCombinedDumpKeepsTheFineFrequenciesOfItsBlock) {
   bool any_fine_in_block = false;
   for (int s = 0; s < 4; ++s) any_fine_in_block |= (input[16 + 5 * s + 2] & 0x0F) != 0;
   EXPECT_EQ(any_fine_in_block, !std::equal(out.begin() + 6, out.begin() + 90, inner_out.begin() + 6));
+}
+
+struct CorpusRun {
+  ConversionResult result;
+  std::string said;
+  std::map<std::string, Bytes> files;
+};
+
+// A run in a folder of its own, the input always named In.syx.
+CorpusRun ConvertInFolder(const std::string& relative, bool describe_changes) {
+  testing::TempFolder folder;
+  testing::ScopedMemoryPane pane;
+  testing::WriteFileBytes(folder / "In.syx", testing::ReadFileBytes(testing::CorpusFile(relative)));
+  ConversionOptions options;
+  options.describe_changes = describe_changes;
+  CorpusRun run{ConvertFile(folder / "In.syx", "In.syx", options), pane->Text(), {}};
+  for (const std::string& name : folder.FileNames()) run.files[name] = testing::ReadFileBytes(folder / name);
+  return run;
+}
+
+// Every 4-operator voice gets its list, numbered in input order; asking for the lists
+// changes neither a file nor a message.
+TEST_F(CorpusTest, EveryFourOpVoiceIsDescribedAndTheRunIsTheSameWithTheLists) {
+  const auto entries = ReadManifest();
+  ASSERT_FALSE(entries.empty());
+  for (const CorpusEntry& entry : entries) {
+    SCOPED_TRACE(entry.path);
+    const CorpusRun plain = ConvertInFolder(entry.path, false);
+    const CorpusRun described = ConvertInFolder(entry.path, true);
+    EXPECT_EQ(described.files, plain.files);
+    EXPECT_EQ(described.said, plain.said);
+    EXPECT_EQ(described.result.ending, plain.result.ending);
+    const VoiceChangeLists& lists = described.result.voice_changes;
+    const std::size_t voices = entry.kind == "4op-bank" ? 32 : entry.kind == "tx81z-combined" ? 1 : 0;
+    if (entry.kind != "other") {
+      EXPECT_EQ(lists.size(), voices);
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      EXPECT_EQ(lists[i].number, i + 1);
+      for (const VoiceChange& change : lists[i].changes) {
+        EXPECT_TRUE(change.op >= 0 && change.op <= 4 && !change.text.empty()) << FormatVoiceChange(change);
+      }
+    }
+  }
+}
+
+TEST_F(CorpusTest, ChangeListsSayWhatRealVoicesLose) {
+  const CorpusRun presets = ConvertInFolder("Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_DX21_Presets_1.syx", true);
+  ASSERT_EQ(presets.result.voice_changes.size(), 32u);
+  const VoiceChangeList& cello = presets.result.voice_changes[25];
+  EXPECT_EQ(cello.name, "Silk Cello");
+  ASSERT_FALSE(cello.changes.empty());
+  EXPECT_EQ(cello.changes.front(), (VoiceChange{0, "pitch envelope rates 99 80 99, levels 48 50 50 became flat"}));
+
+  // Its additional block gives W3 to the operators of storage index 0 and 2: OP4 and OP3.
+  const CorpusRun bass = ConvertInFolder("Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_TX81Z_FilterBass.syx", true);
+  ASSERT_EQ(bass.result.voice_changes.size(), 1u);
+  const VoiceChanges& changes = bass.result.voice_changes.front().changes;
+  std::vector<VoiceChange> waveforms;
+  std::copy_if(changes.begin(), changes.end(), std::back_inserter(waveforms),
+               [](const VoiceChange& change) { return change.text.starts_with("waveform"); });
+  EXPECT_EQ(waveforms, (std::vector<VoiceChange>{{3, "waveform W3 became a sine"}, {4, "waveform W3 became a sine"}}));
 }
 
 }  // namespace

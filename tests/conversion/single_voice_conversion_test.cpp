@@ -90,14 +90,6 @@ namespace opalwing {
 namespace {
 
 #ifndef _WIN32  // Windows final paths carry a prefix, so the bounds fall elsewhere there
-// A folder chain of about `length` characters below base.
-std::filesystem::path DeepFolder(const std::filesystem::path& base, std::size_t length) {
-  std::filesystem::path folder = base;
-  while (folder.native().size() + 101 < length) folder /= std::string(100, 'd');
-  folder /= std::string(length - folder.native().size() - 1, 'e');
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 // Paths of exactly 1023 units are taken, 1024 are not: the input's final path, and
 // the output path made from it.
@@ -127,7 +119,7 @@ class PathBound : public SingleVoiceConversionTest,
 
 TEST_P(PathBound, IsTakenUpTo1023UnitsAndReportedBeyond) {
   const PathBoundCase& c = GetParam();
-  const auto folder = DeepFolder(folder_.Path(), c.folder_length);
+  const auto folder = testing::MakeDeepFolder(folder_.Path(), c.folder_length);
   ASSERT_EQ(folder.native().size(), c.folder_length);
   const auto input = folder / c.input_name;
   testing::WriteFileBytes(input, testing::MakeSingleVoiceMessage("BRASS 1"));

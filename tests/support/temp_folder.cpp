@@ -41,6 +41,14 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory() {
   std::filesystem::current_path(previous_, ignored);
 }
 
+std::filesystem::path MakeDeepFolder(const std::filesystem::path& base, std::size_t length) {
+  std::filesystem::path folder = base;
+  while (folder.native().size() + 101 < length) folder /= std::string(100, 'd');
+  folder /= std::string(length - folder.native().size() - 1, 'e');
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});

@@ -37,6 +37,10 @@ class ScopedWorkingDirectory {
   std::filesystem::path previous_;
 };
 
+// A chain of folders below base whose path is `length` characters long, made on disk:
+// for paths at the bounds of the output naming rule.
+std::filesystem::path MakeDeepFolder(const std::filesystem::path& base, std::size_t length);
+
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 std::string ReadFileText(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

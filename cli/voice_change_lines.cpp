@@ -1,0 +1,15 @@
+#include "cli/voice_change_lines.h"
+
+namespace opalwing {
+
+std::string FormatVoiceChangeLine(const VoiceChangeList& list) {
+  if (list.changes.empty()) return {};
+  std::string line = "Changes to voice " + std::to_string(list.number) + " '" + list.name + "': ";
+  for (std::size_t i = 0; i < list.changes.size(); ++i) {
+    if (i > 0) line += "; ";
+    line += FormatVoiceChange(list.changes[i]);
+  }
+  return line + "\r\n";
+}
+
+}  // namespace opalwing
