@@ -1,0 +1,164 @@
+// Every 4-operator voice of a folder of dumps (the shared corpus) played as its
+// original and as its DX9 conversion, and compared as the tests compare them
+// (tests/support/sound_comparison.h): prints docs/CONVERSION.md, how far originals and
+// conversions lie apart and the voices that differ most, each with what the
+// conversion changed in it.
+//   opalwing-conversion-distance FOLDER [COUNT] > docs/CONVERSION.md
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "conversion/translation/translate_voice.h"
+#include "conversion/translation/voice_changes.h"
+#include "synthesis/dx7_patch.h"
+#include "synthesis/voice_dump.h"
+#include "tests/support/sound_comparison.h"
+#include "tests/synthesis/signal_measures.h"
+
+namespace {
+
+using namespace opalwing;
+
+constexpr int kNote = 60;
+constexpr int kVelocity = 100;
+constexpr double kHoldSeconds = 1.0;
+constexpr double kReleaseSeconds = 0.6;
+constexpr double kRate = 48000;
+// The made-voice test's limits, to count the corpus voices within them.
+constexpr double kTestEnvelopeDecibels = 2.5;
+constexpr double kTestSpectrumDecibels = 4.5;
+
+struct Compared {
+  std::string where;   // file and voice number
+  std::string name;
+  testing::SoundDistance distance;
+  std::string changes;
+  double Total() const { return distance.envelope_decibels + distance.spectrum_decibels; }
+};
+
+std::string NameOf(std::span<const std::uint8_t, kVoiceNameBytes> field) {
+  std::string name;
+  for (std::uint8_t byte : field) name += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
+  return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+std::string Joined(const VoiceChanges& changes) {
+  std::string text;
+  for (const VoiceChange& change : changes) text += (text.empty() ? "" : "; ") + FormatVoiceChange(change);
+  return text.empty() ? "nothing listed" : text;
+}
+
+std::vector<float> Render(const synthesis::Patch& patch) {
+  return synthesis::testing::RenderNote(patch, kNote, kVelocity, kHoldSeconds, kReleaseSeconds, kRate);
+}
+
+// The original and the conversion of voice index of a 4-operator dump.
+Compared CompareVoice(const synthesis::VoiceDump& dump, std::size_t index, const std::string& file) {
+  Compared compared{file + " #" + std::to_string(index + 1), NameOf(synthesis::DumpVoiceName(dump, index)), {}, {}};
+  synthesis::Patch converted;
+  if (dump.Bank()) {
+    const auto record = dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>();
+    std::array<std::uint8_t, kDx7BankVoiceBytes> dx7{};
+    TranslateBankVoice(record, static_cast<std::uint32_t>(index), dx7);
+    converted = synthesis::ReadDx7Patch<Dx7BankLayout>(dx7);
+    compared.changes = Joined(DescribeBankVoiceChanges(record));
+  } else {
+    const auto record = dump.data.first<kFourOpSingleDataBytes>();
+    std::optional<AdditionalBlock> additional;
+    if (dump.additional.size() == kAdditionalBlockBytes) additional = dump.additional.first<kAdditionalBlockBytes>();
+    std::array<std::uint8_t, kDx7SingleDataBytes> dx7{};
+    TranslateSingleVoice(record, additional, dx7);
+    converted = synthesis::ReadDx7Patch<Dx7SingleLayout>(dx7);
+    compared.changes = Joined(DescribeSingleVoiceChanges(record, additional));
+  }
+  compared.distance = testing::CompareSounds(Render(*synthesis::ReadDumpVoice(dump, index)), Render(converted), kRate);
+  return compared;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FOLDER [COUNT]\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  const std::size_t shown = argc > 2 ? std::stoul(argv[2]) : 15;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (entry.is_regular_file() && extension == ".syx") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Compared> voices;
+  std::set<std::string> seen;   // a voice that several files hold counts once, by its bytes
+  for (const std::filesystem::path& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const synthesis::VoiceDump dump = synthesis::FindDumpVoices(bytes);
+    if (!dump.FourOperator()) continue;
+    const std::size_t record_bytes = dump.Bank() ? kFourOpBankVoiceBytes : kFourOpSingleDataBytes;
+    for (std::size_t i = 0; i < dump.VoiceCount(); ++i) {
+      const auto record = dump.data.subspan(i * record_bytes, record_bytes);
+      std::string key(record.begin(), record.end());
+      key.append(dump.additional.begin(), dump.additional.end());
+      if (!seen.insert(key).second) continue;
+      voices.push_back(CompareVoice(dump, i, std::filesystem::relative(path, folder).string()));
+    }
+  }
+  std::vector<double> envelopes;
+  std::vector<double> spectra;
+  std::size_t within = 0;
+  for (const Compared& voice : voices) {
+    envelopes.push_back(voice.distance.envelope_decibels);
+    spectra.push_back(voice.distance.spectrum_decibels);
+    within += voice.distance.envelope_decibels < kTestEnvelopeDecibels &&
+              voice.distance.spectrum_decibels < kTestSpectrumDecibels;
+  }
+  std::sort(voices.begin(), voices.end(), [](const Compared& a, const Compared& b) { return a.Total() > b.Total(); });
+
+  std::printf("# Originals beside their conversions\n\n");
+  std::printf("Written by `opalwing-conversion-distance` (bench/, preset `bench`) over every 4-operator\n"
+              "voice of the shared corpus, each voice once. Each voice is played at middle C, velocity %d,\n"
+              "held %.1f s and released for %.1f s, as its original (by its own instruments' laws) and as\n"
+              "the DX9 voice the conversion writes, and the two are compared as\n"
+              "`tests/conversion/conversion_fidelity_test.cpp` compares made voices: the mean difference\n"
+              "of their loudness in 10 ms frames, and of their third-octave band levels over the\n"
+              "steady note (both counted where within 40 dB of the loudest).\n\n",
+              kVelocity, kHoldSeconds, kReleaseSeconds);
+  std::printf("%zu voices: loudness apart by %.1f dB at the median (%.1f dB at the 90th percentile),\n"
+              "spectrum by %.1f dB (%.1f dB); %zu of them within the made-voice test's limits (%.1f and\n"
+              "%.1f dB).\n\n",
+              voices.size(), Percentile(envelopes, 0.5), Percentile(envelopes, 0.9), Percentile(spectra, 0.5),
+              Percentile(spectra, 0.9), within, kTestEnvelopeDecibels, kTestSpectrumDecibels);
+  std::printf("Where they part: the conversion maps each envelope rate and level onto the DX7's\n"
+              "scales through fixed tables, and the DX7's envelope runs at its own speeds: at middle\n"
+              "C a decay of rate 1 to 30 falls 1.2 to 2.1 times slower converted than the chips'\n"
+              "table has it (1.7 times for most of the scale), which the loudness column shows; a modulator whose output level the table moves, or\n"
+              "whose envelope now falls at another speed, changes the tone (the spectrum column),\n"
+              "as do the TX81Z's waveforms and fixed frequencies, which a DX9 cannot make. Voices\n"
+              "that use only what a DX9 holds, at the levels the table keeps, stay within the\n"
+              "made-voice test's limits.\n\n");
+  std::printf("The %zu voices that differ most, with what the conversion changed in them\n"
+              "(`opalwing-cli --changes` lists the same):\n\n",
+              std::min(shown, voices.size()));
+  std::printf("| voice | name | loudness (dB) | spectrum (dB) | what the conversion changed |\n");
+  std::printf("|---|---|---|---|---|\n");
+  for (std::size_t i = 0; i < voices.size() && i < shown; ++i) {
+    const Compared& voice = voices[i];
+    std::printf("| %s | %s | %.1f | %.1f | %s |\n", voice.where.c_str(), voice.name.c_str(),
+                voice.distance.envelope_decibels, voice.distance.spectrum_decibels, voice.changes.c_str());
+  }
+  return 0;
+}
