@@ -75,7 +75,9 @@ void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
 // What a Convert did, for the page: `written`, the files the batch wrote in the order
 // written (offered for download), `sources`, the input each of them was written from
-// (whose voices the page plays beside their conversions), `listed`, the inputs that were listed rather than
+// (whose voices the page plays beside their conversions), `changes`, what each
+// translated voice's DX9 voice does not keep (its input, its voice number and its
+// entries, each ended by a NUL, the entries by a line break), `listed`, the inputs that were listed rather than
 // converted (whose voices the page plays), `failed`, the shown names of the inputs
 // whose run failed, and `checksumWrong`, those of the inputs with a checksum that does
 // not match their data; each ended by a NUL. Strings, as for the list, however many there
@@ -90,9 +92,11 @@ val ConvertSelected(bool dx7_cartridge) {
   }
   ConversionOptions options;
   options.dx7_cartridge = dx7_cartridge;
+  options.describe_changes = true;
   const std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
   std::string written;
   std::string sources;
+  std::string changes;
   std::string listed;
   std::string failed;
   std::string checksum_wrong;
@@ -111,6 +115,12 @@ val ConvertSelected(bool dx7_cartridge) {
       sources += i < selected.size() ? selected[i].string() : std::string();
       sources += '\0';
     }
+    for (const VoiceChangeList& voice : results[i].voice_changes) {
+      if (i >= selected.size() || voice.changes.empty()) continue;
+      changes += selected[i].string() + '\0' + std::to_string(voice.number) + '\0';
+      for (const VoiceChange& change : voice.changes) changes += FormatVoiceChange(change) + '\n';
+      changes += '\0';
+    }
     if (results[i].ending == ConversionEnding::kListed && i < selected.size()) {
       listed += selected[i].string();
       listed += '\0';
@@ -119,6 +129,7 @@ val ConvertSelected(bool dx7_cartridge) {
   val done = val::object();
   done.set("written", written);
   done.set("sources", sources);
+  done.set("changes", changes);
   done.set("listed", listed);
   done.set("failed", failed);
   done.set("checksumWrong", checksum_wrong);

@@ -193,12 +193,16 @@ std::optional<std::string> DescribeEgShift(const OperatorSides& op) {
   return FormatText("EG shift %s was dropped", kShifts[op.tx81z->eg_shift & 3]);
 }
 
+// Levels all 50 move nothing; six zeros are where a DX27 or DX100, which has no pitch
+// envelope, keeps none (the player takes them as none too).
 std::optional<std::string> DescribePitchEnvelope(const VoiceSides& voice) {
   const auto& levels = voice.pitch_eg_levels;
-  if (std::all_of(levels.begin(), levels.end(), [](std::uint8_t l) { return l == kNoPitchChange; })) {
+  const auto& rates = voice.pitch_eg_rates;
+  const auto zero = [](std::uint8_t v) { return v == 0; };
+  if (std::all_of(levels.begin(), levels.end(), [](std::uint8_t l) { return l == kNoPitchChange; }) ||
+      (std::all_of(levels.begin(), levels.end(), zero) && std::all_of(rates.begin(), rates.end(), zero))) {
     return std::nullopt;
   }
-  const auto& rates = voice.pitch_eg_rates;
   return FormatText("pitch envelope rates %d %d %d, levels %d %d %d became flat", rates[0],
                     rates[1], rates[2], levels[0], levels[1], levels[2]);
 }

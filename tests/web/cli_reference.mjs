@@ -40,6 +40,29 @@ export function convertWithCli(cli, path, name) {
   }
 }
 
+// What opalwing-cli --changes says the conversion changed in each voice of the file at
+// path (shown as name): voice number -> its entries as printed, "; " between them.
+export function changesWithCli(cli, path, name) {
+  const folder = mkdtempSync(join(tmpdir(), 'opalwing-cli-'));
+  try {
+    copyFileSync(path, join(folder, name));
+    let stdout;
+    try {
+      stdout = execFileSync(cli, ['--changes', '--', name], { cwd: folder });
+    } catch (error) {
+      stdout = error.stdout;
+    }
+    const changes = new Map();
+    for (const line of stdout.toString('utf8').split('\r\n')) {
+      const found = /^Changes to voice (\d+) '[^]{10}': (.*)$/.exec(line);
+      if (found) changes.set(Number(found[1]), found[2]);
+    }
+    return changes;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // What a pane shows after these messages, from empty: the windows empty it before a
 // message once it holds more than 512 lines, where CR LF, a bare LF and a bare CR
 // each end a line.

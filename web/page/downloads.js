@@ -31,10 +31,29 @@ function zipMembers(files, names) {
   return Object.fromEntries(files.map((file, i) => [names[i], file.bytes]));
 }
 
+// What the DX9 voice does not keep of its original, folded under one line; nothing
+// when it keeps everything that is listed.
+function changesShown(entries) {
+  if (!entries?.length) return [];
+  const shown = document.createElement('details');
+  shown.className = 'changes';
+  const summary = document.createElement('summary');
+  summary.textContent = `what changed (${entries.length})`;
+  const list = document.createElement('ul');
+  list.append(...entries.map((entry) => {
+    const item = document.createElement('li');
+    item.textContent = entry;
+    return item;
+  }));
+  shown.append(summary, list);
+  return [shown];
+}
+
 // Beside a bank, its voices numbered as in the input; beside a single voice, its name;
-// each voice with Play (the DX9 result) and Play original (the 4-operator voice it was
-// written from). bytes: the written file's; source: the input's.
-function contentsShown(held, bytes, source) {
+// each voice with Play (the DX9 result), Play original (the 4-operator voice it was
+// written from) and what the conversion changed. bytes: the written file's; source:
+// the input's; changes: input voice number -> entries.
+function contentsShown(held, bytes, source, changes) {
   const buttons = (index, inputIndex, name) => (source
     ? playPairButtons({ bytes, index }, { bytes: source, index: inputIndex }, name)
     : [playButton(bytes, index, name)]);
@@ -42,7 +61,7 @@ function contentsShown(held, bytes, source) {
     const voice = document.createElement('span');
     voice.className = 'holds';
     voice.textContent = `voice: ${held.voice}`;
-    return [voice, ...buttons(0, 0, held.voice)];
+    return [voice, ...buttons(0, 0, held.voice), ...changesShown(changes?.get(1))];
   }
   const { firstInputVoice, names } = held.bank;
   const lastInputVoice = firstInputVoice + names.length - 1;
@@ -55,15 +74,20 @@ function contentsShown(held, bytes, source) {
   list.start = firstInputVoice;
   voiceLists.add(list, () => names.map((name, index) => {
     const item = document.createElement('li');
-    item.append(...buttons(index, firstInputVoice - 1 + index, name), name);
+    const shownName = document.createElement('span');
+    shownName.className = 'name';
+    shownName.textContent = name;
+    item.append(...buttons(index, firstInputVoice - 1 + index, name), shownName,
+      ...changesShown(changes?.get(firstInputVoice + index)));
     return item;
   }));
   return [title, list];
 }
 
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
-// page and in the zip; next: the file written after it; source: the input's bytes.
-function writtenFileItem(file, shownName, next, source) {
+// page and in the zip; next: the file written after it; source: the input's bytes;
+// changes: what the conversion changed in each of the input's voices.
+function writtenFileItem(file, shownName, next, source, changes) {
   const item = document.createElement('li');
   offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
   const link = document.createElement('a');
@@ -79,7 +103,7 @@ function writtenFileItem(file, shownName, next, source) {
     send.setAttribute('aria-label', `Send ${shownName}`);
     item.append(send);
     const held = describeWrittenSysex(file, next);
-    if (held) item.append(...contentsShown(held, file.bytes, source));
+    if (held) item.append(...contentsShown(held, file.bytes, source, changes));
   }
   return item;
 }
@@ -121,8 +145,9 @@ function offerEverything() {
   };
 }
 
-// files: [{ name, bytes }] as written; sources: the input each was written from.
-export function showWrittenFiles(files, sources = []) {
+// files: [{ name, path, bytes }] as written; sources: the input each was written from;
+// changes: input path -> voice number -> what its DX9 voice does not keep.
+export function showWrittenFiles(files, sources = [], changes = new Map()) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
   const list = document.getElementById('writtenFiles');
@@ -133,7 +158,8 @@ export function showWrittenFiles(files, sources = []) {
   voiceLists.reset();
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
-  files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes)));
+  files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,
+    changes.get(sources[i]?.path))));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');

@@ -149,19 +149,31 @@ async function openFiles(files) {
 
 function convert() {
   const was = counted(shownEntries);
-  let done = { written: '', sources: '', listed: '', failed: '', checksumWrong: '' };
+  let done = { written: '', sources: '', changes: '', listed: '', failed: '', checksumWrong: '' };
   run(() => { done = opalwing.convertSelected(element('cartridgeOption').checked); });
   const started = performance.now();
   const files = readFilesAt(FS, done.written);
   const sources = readFilesAt(FS, done.sources);
   const failed = done.failed.split('\0').slice(0, -1);
-  showWrittenFiles(files, sources);
+  showWrittenFiles(files, sources, voiceChanges(done.changes));
   showNamedInputs('failedFiles', failed, 'not converted; the output and the log say why.');
   showNamedInputs('checksumNotes', done.checksumWrong.split('\0').slice(0, -1),
     'its checksum does not match its data; it was read all the same.');
   showListedVoices(readFilesAt(FS, done.listed));
   showStatus(summaries.convert(was, counted(shownEntries), files.length, failed));
   measureStep('written files shown', started);
+}
+
+// What each translated voice's DX9 voice does not keep, as the run packs it (input
+// path, voice number, entries; each ended by a NUL): input path -> number -> entries.
+function voiceChanges(packed) {
+  const fields = packed.split('\0');
+  const changes = new Map();
+  for (let i = 0; i + 2 < fields.length; i += 3) {
+    if (!changes.has(fields[i])) changes.set(fields[i], new Map());
+    changes.get(fields[i]).set(Number(fields[i + 1]), fields[i + 2].split('\n').slice(0, -1));
+  }
+  return changes;
 }
 
 // Inputs named beside the written files until the next Convert, whatever the pane has

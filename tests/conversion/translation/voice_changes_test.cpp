@@ -210,6 +210,16 @@ const ChangeCase kChangeCases[] = {
        v.bank[69] = 30;
      },
      {}, {}, true},
+    // Six zeros: a DX27 or DX100 keeps no pitch envelope there.
+    {"no pitch envelope at all", Form::kBank,
+     [](MadeVoice& v) { std::fill(v.bank.begin() + 67, v.bank.begin() + 73, std::uint8_t{0}); },
+     {}, {}, true},
+    {"a pitch envelope of zeros but one", Form::kBank,
+     [](MadeVoice& v) {
+       std::fill(v.bank.begin() + 67, v.bank.begin() + 73, std::uint8_t{0});
+       v.bank[72] = 1;
+     },
+     {{0, "pitch envelope rates 0 0 0, levels 0 0 1 became flat"}}, {}, true},
     // Algorithm 3 puts OP2 into DX7 block 1; the list still names it OP2, and gives the
     // whole voice's entries first.
     {"algorithm 3, several entries in order", Form::kBank,
