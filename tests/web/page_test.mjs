@@ -476,7 +476,8 @@ describe('the list', () => {
         await convertLibrary(page);
         await page.waitForSelector('#writtenFiles:not([aria-busy])');
         assert.deepEqual(await voiceCounts(page), Array(80).fill(20));
-        const named = await page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) => l.textContent));
+        const named = await page.$$eval('#writtenFiles ol.voices', (lists) => lists.map((l) =>
+          Array.from(l.querySelectorAll(':scope > li > span.name'), (name) => name.textContent).join('')));
         // Each input's first bank holds its voices 1-20, its second 13-32.
         assert.ok(named[0].startsWith('PIANO 1BRASS 2') && named[1].startsWith('PIANO 13BRASS 14'), named.slice(0, 2));
         assert.ok(named.every((text, i) => text === named[i % 2]));
