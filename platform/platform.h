@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace opalwing::platform {
@@ -70,6 +71,33 @@ enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source);
 
+// A folder held open, so that a file made in it lands in the folder that was looked
+// at, whatever becomes of the path to it meanwhile (a folder above renamed, a link put
+// at its name). Made empty, it stands for the working folder, which the process holds
+// as it holds an open folder; the Windows program makes its log nowhere else.
+class HeldFolder {
+ public:
+  HeldFolder() = default;
+  HeldFolder(HeldFolder&& other) noexcept;
+  HeldFolder& operator=(HeldFolder&& other) noexcept;
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  ~HeldFolder();
+
+  bool IsWorkingFolder() const { return handle_ == -1; }
+  std::intptr_t NativeHandle() const { return handle_; }
+  // The path it was opened as, for what is shown of a file in it; empty for the
+  // working folder.
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  friend std::optional<HeldFolder> MakeStateFolder(std::string_view name);
+  HeldFolder(std::intptr_t handle, std::filesystem::path path)
+      : handle_(handle), path_(std::move(path)) {}
+  std::intptr_t handle_ = -1;
+  std::filesystem::path path_;
+};
+
 // The log: created or emptied, shared for reading only while open, so that a second
 // program cannot take the same log while this one writes it. Closed when destroyed.
 class LogFile {
@@ -86,16 +114,19 @@ class LogFile {
   bool Write(std::span<const std::uint8_t> bytes);
 
  private:
-  friend std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
+  friend std::optional<LogFile> CreateLogFile(const HeldFolder& folder,
+                                              const std::filesystem::path& name);
   LogFile(std::intptr_t handle, std::filesystem::path path)
       : handle_(handle), path_(std::move(path)) {}
   std::intptr_t handle_ = -1;
   std::filesystem::path path_;
 };
 
-// Nothing when the log cannot be had: it is not a regular file (a link at its name
-// included), another program holds it, or the system refuses it. Never blocks.
-std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
+// The log at name, looked up from folder as the system looks up a relative name (a
+// whole path names the same file from any folder). Nothing when the log cannot be had:
+// it is not a regular file (a link at its name included), another program holds it, or
+// the system refuses it. Never blocks.
+std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name);
 
 struct UtcTime {
   int year = 0;

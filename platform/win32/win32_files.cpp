@@ -153,6 +153,23 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   return WholeFileWrite::kNotWritten;
 }
 
+HeldFolder::HeldFolder(HeldFolder&& other) noexcept
+    : handle_(other.handle_), path_(std::move(other.path_)) {
+  other.handle_ = kNoHandle;
+}
+
+HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
+  if (this != &other) {
+    CloseIfOpen(handle_);
+    handle_ = other.handle_;
+    path_ = std::move(other.path_);
+    other.handle_ = kNoHandle;
+  }
+  return *this;
+}
+
+HeldFolder::~HeldFolder() { CloseIfOpen(handle_); }
+
 LogFile::LogFile(LogFile&& other) noexcept
     : handle_(other.handle_), path_(std::move(other.path_)) {
   other.handle_ = kNoHandle;
@@ -176,7 +193,10 @@ bool LogFile::Write(std::span<const std::uint8_t> bytes) {
   return WriteAllBytes(handle_, bytes, path_);
 }
 
-std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
+// The Windows program holds no folder but the working one (HeldFolder's empty form),
+// from which the name is looked up.
+std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name) {
+  const std::filesystem::path path = folder.Path() / name;
   // Shared for reading only: a second program's create of the same log fails. Opened
   // as it is and emptied only once it is known to have no other name.
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
