@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/posix/replaceable_output.h"
 #include "platform/posix/stale_temporaries.h"
+#include "platform/posix/unnamed_temporary.h"
 #include "platform/temporary_name.h"
 #include "platform/write_all_bytes.h"
 
@@ -140,7 +141,7 @@ std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& p
                                                   std::span<const std::uint8_t> bytes,
                                                   const OutputEntry& entry, EntryAtName at_name,
                                                   mode_t mode) {
-  OwnedDescriptor file(::openat(entry.folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  OwnedDescriptor file(OpenUnnamedTemporary(entry.folder.Get(), mode));
   if (file.Get() < 0) return std::nullopt;  // not on this file system: the caller names one
   const bool published = WriteAllBytes(file.Get(), bytes, path) && PublishUnnamed(file.Get(), entry, at_name);
   // A file system that writes late (NFS) reports a lost write at the close: the output

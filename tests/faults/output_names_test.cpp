@@ -1,15 +1,18 @@
 // Whatever stands at an output name, the new file takes the name in the input's folder:
 // a link there is replaced by the output itself, and what it pointed to (the input, a
 // file, a FIFO or a folder elsewhere, or nothing) is never created, emptied or
-// replaced. Every output name the file system allows is written.
+// replaced. Every output name the file system allows is written. Each way of writing an
+// output (through an unnamed or a named temporary) is tried.
 #include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "tests/faults/fault_support.h"
+#include "tests/support/named_temporaries.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,6 +29,8 @@ struct LinkAtOutputCase {
   // Makes the folder outside and the link at the output name; the link's target.
   std::function<std::filesystem::path(const TempFolder& outside)> target;
 };
+
+void PrintTo(const LinkAtOutputCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes SingleVoice() { return MakeSingleVoiceMessage("BRASS 1"); }
 Bytes Bank() { return MakeBankMessage(); }
@@ -59,10 +64,12 @@ const LinkAtOutputCase kLinkAtOutputCases[] = {
      }},
 };
 
-class LinkAtOutputTest : public ::testing::TestWithParam<LinkAtOutputCase> {};
+class LinkAtOutputTest
+    : public ::testing::TestWithParam<std::tuple<LinkAtOutputCase, TemporaryKind>> {};
 
 TEST_P(LinkAtOutputTest, ReplacesTheLinkAndLeavesWhatItPointsToAlone) {
-  const LinkAtOutputCase& link = GetParam();
+  const auto& [link, temporary_kind] = GetParam();
+  const ScopedTemporaryKind temporaries(temporary_kind);
   TempFolder folder;
   TempFolder outside;
   const auto input = folder / link.input_name;
@@ -87,12 +94,16 @@ TEST_P(LinkAtOutputTest, ReplacesTheLinkAndLeavesWhatItPointsToAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LinksAtOutputNames, LinkAtOutputTest,
-                         ::testing::ValuesIn(kLinkAtOutputCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kLinkAtOutputCases),
+                                            ::testing::ValuesIn(kTemporaryKinds)),
+                         NameWithTemporaryKind());
 
 // The longest file name the file system takes (255 bytes) is written, new and over an
 // earlier output: temporary names do not grow with the output's name.
-TEST(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
+class LongOutputNameTest : public ::testing::TestWithParam<TemporaryKind> {};
+
+TEST_P(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
+  const ScopedTemporaryKind temporaries(GetParam());
   constexpr std::size_t kLongestName = 255;
   const std::string base(kLongestName - std::string("DX9_.syx").size(), 'v');
   TempFolder folder;
@@ -113,6 +124,9 @@ TEST(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
     EXPECT_EQ(folder.FileNames().size(), 3u) << "a temporary file was left behind";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, LongOutputNameTest, ::testing::ValuesIn(kTemporaryKinds),
+                         [](const auto& test) { return TemporaryKindName(test.param); });
 
 }  // namespace
 }  // namespace opalwing::testing
