@@ -68,10 +68,24 @@ std::optional<OutputEntry> OpenOutputEntry(const std::filesystem::path& path) {
 
 enum class EntryAtName { kAbsent, kReplaceable, kRefused };
 
+// The mode of the new file: that of the file it replaces, or the usual mode of a new
+// file, which the umask narrows.
+struct NewFileMode {
+  mode_t bits = 0666;
+  bool kept = false;  // taken from the file replaced
+};
+
+// The umask narrows the mode given when a file is created; a file that takes an
+// earlier one's place gets that file's bits as they were. Where the file system refuses
+// (one without modes), the narrower mode stands.
+void KeepEarlierMode(int fd, const NewFileMode& mode) {
+  if (mode.kept) (void)::fchmod(fd, mode.bits);
+}
+
 // What stands at the output's name, looked at without following a link: a link is
 // replaced by the new file itself, and what it points to is never touched. An existing
 // file gives the new one its mode.
-EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, mode_t& mode) {
+EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, NewFileMode& mode) {
   struct stat existing {};
   if (::fstatat(entry.folder.Get(), entry.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
     // Absent is fine; anything else (a folder on the way, a name too long) is a refusal.
@@ -84,7 +98,7 @@ EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, mode
       ::faccessat(entry.folder.Get(), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
     return EntryAtName::kRefused;
   }
-  mode = existing.st_mode & 07777;
+  mode = NewFileMode{.bits = static_cast<mode_t>(existing.st_mode & 07777), .kept = true};
   return EntryAtName::kReplaceable;
 }
 
@@ -140,9 +154,10 @@ bool PublishUnnamed(int fd, const OutputEntry& entry, EntryAtName at_name) {
 std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& path,
                                                   std::span<const std::uint8_t> bytes,
                                                   const OutputEntry& entry, EntryAtName at_name,
-                                                  mode_t mode) {
-  OwnedDescriptor file(OpenUnnamedTemporary(entry.folder.Get(), mode));
+                                                  const NewFileMode& mode) {
+  OwnedDescriptor file(OpenUnnamedTemporary(entry.folder.Get(), mode.bits));
   if (file.Get() < 0) return std::nullopt;  // not on this file system: the caller names one
+  KeepEarlierMode(file.Get(), mode);
   const bool published = WriteAllBytes(file.Get(), bytes, path) && PublishUnnamed(file.Get(), entry, at_name);
   // A file system that writes late (NFS) reports a lost write at the close: the output
   // then does not count as written, as on the named path.
@@ -153,10 +168,11 @@ std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& p
 // Writes through a named temporary file, renamed over the output's name when complete.
 WholeFileWrite WriteThroughNamed(const std::filesystem::path& path,
                                  std::span<const std::uint8_t> bytes, const OutputEntry& entry,
-                                 mode_t mode) {
+                                 const NewFileMode& mode) {
   std::string temporary;
-  OwnedDescriptor file(CreateNamedTemporary(entry, mode, temporary));
+  OwnedDescriptor file(CreateNamedTemporary(entry, mode.bits, temporary));
   if (file.Get() < 0) return WholeFileWrite::kNotCreated;
+  KeepEarlierMode(file.Get(), mode);
   bool written = WriteAllBytes(file.Get(), bytes, path);
   written = file.Close() && written;
   const int folder = entry.folder.Get();
@@ -174,8 +190,7 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   const std::optional<OutputEntry> entry = OpenOutputEntry(path);
   if (!entry) return WholeFileWrite::kNotCreated;
   RemoveStaleTemporaries(entry->folder.Get(), entry->folder_path);
-  // The new file takes the mode of the one it replaces, or the usual mode of a new file.
-  mode_t mode = 0666;
+  NewFileMode mode;
   const EntryAtName at_name = InspectEntry(*entry, source, mode);
   if (at_name == EntryAtName::kRefused) return WholeFileWrite::kNotCreated;
   if (const auto unnamed = WriteThroughUnnamed(path, bytes, *entry, at_name, mode)) {

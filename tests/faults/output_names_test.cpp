@@ -1,11 +1,13 @@
 // Whatever stands at an output name, the new file takes the name in the input's folder:
 // a link there is replaced by the output itself, and what it pointed to (the input, a
 // file, a FIFO or a folder elsewhere, or nothing) is never created, emptied or
-// replaced. Every output name the file system allows is written. Each way of writing an
-// output (through an unnamed or a named temporary) is tried.
+// replaced. An earlier output that is replaced passes on its permission bits. Every
+// output name the file system allows is written. Each way of writing an output (through
+// an unnamed or a named temporary) is tried.
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -127,6 +129,76 @@ TEST_P(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced)
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, LongOutputNameTest, ::testing::ValuesIn(kTemporaryKinds),
                          [](const auto& test) { return TemporaryKindName(test.param); });
+
+// An earlier output replaced by the new one passes on its permission bits whatever the
+// umask, as a file edited in place keeps them; where there was none, the new output
+// takes the mode of any new file.
+struct KeptModeCase {
+  const char* name;
+  std::optional<mode_t> earlier_mode;  // nothing: no earlier output
+  mode_t mode;                         // the outputs' mode after the run
+};
+
+void PrintTo(const KeptModeCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr mode_t kUmask = 022;
+
+const KeptModeCase kKeptModeCases[] = {
+    {"OwnerOnly", 0600, 0600},
+    {"GroupReads", 0640, 0640},
+    {"GroupWrites", 0660, 0660},
+    {"EveryoneWrites", 0666, 0666},
+    {"NoEarlierOutput", std::nullopt, 0666 & ~kUmask},
+};
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+mode_t PermissionBits(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+class KeptModeTest
+    : public ::testing::TestWithParam<std::tuple<KeptModeCase, TemporaryKind>> {};
+
+TEST_P(KeptModeTest, AReplacedOutputKeepsItsPermissionBits) {
+  const auto& [kept, temporary_kind] = GetParam();
+  const ScopedTemporaryKind temporaries(temporary_kind);
+  const ScopedUmask umask(kUmask);
+  TempFolder folder;
+  WriteFileBytes(folder / "Brass.syx", SingleVoice());
+  const std::vector<std::string> outputs = {"DX9_Brass.syx", "DX9_Brass.txt"};
+  if (kept.earlier_mode) {
+    for (const std::string& output : outputs) {
+      WriteFileBytes(folder / output, kOutsideFile);
+      ASSERT_EQ(::chmod((folder / output).c_str(), *kept.earlier_mode), 0);
+    }
+  }
+
+  const RecordedRun run = RecordConversions({folder / "Brass.syx"});
+
+  EXPECT_FALSE(run.result.Failed()) << run.pane_text;
+  for (const std::string& output : outputs) {
+    EXPECT_NE(ReadFileBytes(folder / output), kOutsideFile) << output << " was not replaced";
+    EXPECT_EQ(PermissionBits(folder / output), kept.mode)
+        << output << " has mode 0" << std::oct << PermissionBits(folder / output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptModes, KeptModeTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeptModeCases),
+                                            ::testing::ValuesIn(kTemporaryKinds)),
+                         NameWithTemporaryKind());
 
 }  // namespace
 }  // namespace opalwing::testing
