@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/owned_handle.h"
+
 namespace opalwing::platform {
 
 // The separator that the output naming rule looks for in a final path.
@@ -26,19 +28,14 @@ inline constexpr std::filesystem::path::value_type kPathSeparator = '/';
 class InputFile {
  public:
   InputFile() = default;
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
 
-  bool IsOpen() const;
-  std::intptr_t NativeHandle() const { return handle_; }
+  bool IsOpen() const { return handle_.IsOpen(); }
+  std::intptr_t NativeHandle() const { return handle_.Get(); }
 
  private:
   friend std::optional<InputFile> OpenInputFile(const std::filesystem::path& path);
   explicit InputFile(std::intptr_t handle) : handle_(handle) {}
-  std::intptr_t handle_ = -1;
+  OwnedHandle handle_;
 };
 
 // Only regular files open; anything else (a folder, a FIFO, a device) fails at once
@@ -78,14 +75,9 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
 class HeldFolder {
  public:
   HeldFolder() = default;
-  HeldFolder(HeldFolder&& other) noexcept;
-  HeldFolder& operator=(HeldFolder&& other) noexcept;
-  HeldFolder(const HeldFolder&) = delete;
-  HeldFolder& operator=(const HeldFolder&) = delete;
-  ~HeldFolder();
 
-  bool IsWorkingFolder() const { return handle_ == -1; }
-  std::intptr_t NativeHandle() const { return handle_; }
+  bool IsWorkingFolder() const { return !handle_.IsOpen(); }
+  std::intptr_t NativeHandle() const { return handle_.Get(); }
   // The path it was opened as, for what is shown of a file in it; empty for the
   // working folder.
   const std::filesystem::path& Path() const { return path_; }
@@ -94,7 +86,7 @@ class HeldFolder {
   friend std::optional<HeldFolder> MakeStateFolder(std::string_view name);
   HeldFolder(std::intptr_t handle, std::filesystem::path path)
       : handle_(handle), path_(std::move(path)) {}
-  std::intptr_t handle_ = -1;
+  OwnedHandle handle_;
   std::filesystem::path path_;
 };
 
@@ -103,13 +95,12 @@ class HeldFolder {
 class LogFile {
  public:
   LogFile() = default;
-  LogFile(LogFile&& other) noexcept;
+  LogFile(LogFile&& other) noexcept = default;
+  // Each platform's own: the page writes what it still holds for the log first.
   LogFile& operator=(LogFile&& other) noexcept;
-  LogFile(const LogFile&) = delete;
-  LogFile& operator=(const LogFile&) = delete;
   ~LogFile();
 
-  bool IsOpen() const;
+  bool IsOpen() const { return handle_.IsOpen(); }
   // Writes all of bytes at the end of the log; false when the system reports a failure.
   bool Write(std::span<const std::uint8_t> bytes);
 
@@ -118,7 +109,7 @@ class LogFile {
                                               const std::filesystem::path& name);
   LogFile(std::intptr_t handle, std::filesystem::path path)
       : handle_(handle), path_(std::move(path)) {}
-  std::intptr_t handle_ = -1;
+  OwnedHandle handle_;
   std::filesystem::path path_;
 };
 

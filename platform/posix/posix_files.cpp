@@ -8,33 +8,17 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/file_identity.h"
 #include "platform/posix/log_writes.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
-namespace {
 
-void CloseDescriptor(std::intptr_t& handle) {
-  if (handle >= 0) ::close(static_cast<int>(handle));
-  handle = -1;
+bool OwnedHandle::Close() {
+  const std::intptr_t handle = std::exchange(handle_, kNone);
+  return handle == kNone || ::close(Descriptor(handle)) == 0;
 }
-
-int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
-
-}  // namespace
-
-InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    CloseDescriptor(handle_);
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-InputFile::~InputFile() { CloseDescriptor(handle_); }
-bool InputFile::IsOpen() const { return handle_ >= 0; }
 
 std::optional<InputFile> OpenInputFile(const std::filesystem::path& path) {
   // O_NONBLOCK so that opening a FIFO with no writer returns at once; it is turned
@@ -90,43 +74,18 @@ bool WriteToSystem(std::intptr_t handle, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-HeldFolder::HeldFolder(HeldFolder&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
-HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept {
-  if (this != &other) {
-    CloseDescriptor(handle_);
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = -1;
-  }
-  return *this;
-}
-HeldFolder::~HeldFolder() { CloseDescriptor(handle_); }
-
-LogFile::LogFile(LogFile&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
 LogFile& LogFile::operator=(LogFile&& other) noexcept {
   if (this != &other) {
-    FinishLogWrites(handle_);
-    CloseDescriptor(handle_);
-    handle_ = other.handle_;
+    FinishLogWrites(handle_.Get());
+    handle_ = std::move(other.handle_);
     path_ = std::move(other.path_);
-    other.handle_ = -1;
   }
   return *this;
 }
-LogFile::~LogFile() {
-  FinishLogWrites(handle_);
-  CloseDescriptor(handle_);
-}
-bool LogFile::IsOpen() const { return handle_ >= 0; }
+LogFile::~LogFile() { FinishLogWrites(handle_.Get()); }
 
 bool LogFile::Write(std::span<const std::uint8_t> bytes) {
-  return WriteLogBytes(handle_, bytes, path_);
+  return WriteLogBytes(handle_.Get(), bytes, path_);
 }
 
 namespace {
