@@ -10,7 +10,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/owned_handle.h"
 
 namespace opalwing::platform {
 
@@ -25,19 +28,14 @@ inline constexpr std::filesystem::path::value_type kPathSeparator = '/';
 class InputFile {
  public:
   InputFile() = default;
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
 
-  bool IsOpen() const;
-  std::intptr_t NativeHandle() const { return handle_; }
+  bool IsOpen() const { return handle_.IsOpen(); }
+  std::intptr_t NativeHandle() const { return handle_.Get(); }
 
  private:
   friend std::optional<InputFile> OpenInputFile(const std::filesystem::path& path);
   explicit InputFile(std::intptr_t handle) : handle_(handle) {}
-  std::intptr_t handle_ = -1;
+  OwnedHandle handle_;
 };
 
 // Only regular files open; anything else (a folder, a FIFO, a device) fails at once
@@ -70,32 +68,56 @@ enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source);
 
+// A folder held open, so that a file made in it lands in the folder that was looked
+// at, whatever becomes of the path to it meanwhile (a folder above renamed, a link put
+// at its name). Made empty, it stands for the working folder, which the process holds
+// as it holds an open folder; the Windows program makes its log nowhere else.
+class HeldFolder {
+ public:
+  HeldFolder() = default;
+
+  bool IsWorkingFolder() const { return !handle_.IsOpen(); }
+  std::intptr_t NativeHandle() const { return handle_.Get(); }
+  // The path it was opened as, for what is shown of a file in it; empty for the
+  // working folder.
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  friend std::optional<HeldFolder> MakeStateFolder(std::string_view name);
+  HeldFolder(std::intptr_t handle, std::filesystem::path path)
+      : handle_(handle), path_(std::move(path)) {}
+  OwnedHandle handle_;
+  std::filesystem::path path_;
+};
+
 // The log: created or emptied, shared for reading only while open, so that a second
 // program cannot take the same log while this one writes it. Closed when destroyed.
 class LogFile {
  public:
   LogFile() = default;
-  LogFile(LogFile&& other) noexcept;
+  LogFile(LogFile&& other) noexcept = default;
+  // Each platform's own: the page writes what it still holds for the log first.
   LogFile& operator=(LogFile&& other) noexcept;
-  LogFile(const LogFile&) = delete;
-  LogFile& operator=(const LogFile&) = delete;
   ~LogFile();
 
-  bool IsOpen() const;
+  bool IsOpen() const { return handle_.IsOpen(); }
   // Writes all of bytes at the end of the log; false when the system reports a failure.
   bool Write(std::span<const std::uint8_t> bytes);
 
  private:
-  friend std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
+  friend std::optional<LogFile> CreateLogFile(const HeldFolder& folder,
+                                              const std::filesystem::path& name);
   LogFile(std::intptr_t handle, std::filesystem::path path)
       : handle_(handle), path_(std::move(path)) {}
-  std::intptr_t handle_ = -1;
+  OwnedHandle handle_;
   std::filesystem::path path_;
 };
 
-// Nothing when the log cannot be had: it is not a regular file (a link at its name
-// included), another program holds it, or the system refuses it. Never blocks.
-std::optional<LogFile> CreateLogFile(const std::filesystem::path& path);
+// The log at name, looked up from folder as the system looks up a relative name (a
+// whole path names the same file from any folder). Nothing when the log cannot be had:
+// it is not a regular file (a link at its name included), another program holds it, or
+// the system refuses it. Never blocks.
+std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name);
 
 struct UtcTime {
   int year = 0;

@@ -41,8 +41,8 @@ void OutputMessage(std::string_view message) {
   if (pane != nullptr) pane->InsertAtCaret(message);
 }
 
-void OpenLog(const std::filesystem::path& folder) {
-  log_file = platform::CreateLogFile(folder / kLogFileName);
+void OpenLog(const platform::HeldFolder& folder) {
+  log_file = platform::CreateLogFile(folder, kLogFileName);
   if (!log_file) return;
   // Whether the opening entry reached the disk is not looked at: the log counts as open.
   WriteLogEntry(FormatLogTime("------- Log Opened  %02d/%02d/%04d %02d:%02d:%02d  ------- \r\n"));

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/platform.h"
 
 namespace opalwing {
 
@@ -19,7 +20,7 @@ void OutputMessage(std::string_view message);
 
 // Creates Opalwing.log in folder (the working directory when empty) and writes the
 // opening entry. Fails silently: without a log, messages reach the pane only.
-void OpenLog(const std::filesystem::path& folder = {});
+void OpenLog(const platform::HeldFolder& folder = {});
 // Writes the closing entry and closes the log, if it is open.
 void CloseLog();
 bool IsLogOpen();

@@ -11,7 +11,7 @@ bool session_open = false;
 
 }  // namespace
 
-Session::Session(OutputPane* pane, const std::filesystem::path& log_folder) {
+Session::Session(OutputPane* pane, const platform::HeldFolder& log_folder) {
   // A second one would take over the log and the pane and leave the first one's log
   // without its closing entry.
   if (session_open) throw std::logic_error("a second Session while one is open");

@@ -4,8 +4,7 @@
 // second made while one is open is a programming error (std::logic_error).
 #pragma once
 
-#include <filesystem>
-
+#include "platform/platform.h"
 #include "reporting/output_pane.h"
 
 namespace opalwing {
@@ -15,7 +14,7 @@ class Session {
   // Creates Opalwing.log in log_folder (the working directory when empty) with its
   // opening entry (without a log, messages reach the pane only) and attaches pane,
   // which must outlive the session; nullptr leaves messages for the log alone.
-  explicit Session(OutputPane* pane, const std::filesystem::path& log_folder = {});
+  explicit Session(OutputPane* pane, const platform::HeldFolder& log_folder = {});
   // Detaches the pane and writes the closing entry: messages after the end reach
   // neither.
   ~Session();

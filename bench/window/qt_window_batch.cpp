@@ -76,7 +76,7 @@ struct WindowTimes {
   double convert_ms = 0;
 };
 
-WindowTimes TimeWindowMs(const QStringList& paths, const std::filesystem::path& log_folder) {
+WindowTimes TimeWindowMs(const QStringList& paths, const opalwing::platform::HeldFolder& log_folder) {
   WindowTimes times;
   QElapsedTimer timer;
   // The picker stands for the dialog: the clock starts as it hands the files over.
@@ -115,7 +115,8 @@ int main(int argc, char* argv[]) {
   QTemporaryDir work;
   QDir::setCurrent(work.path());  // where the CLI's log goes
   qputenv("XDG_STATE_HOME", work.filePath(QStringLiteral("state")).toLocal8Bit());
-  const std::filesystem::path log_folder = opalwing::platform::MakeStateFolder("opalwing").value_or(std::filesystem::path());
+  const opalwing::platform::HeldFolder log_folder =
+      opalwing::platform::MakeStateFolder("opalwing").value_or(opalwing::platform::HeldFolder());
   struct Kind {
     const char* name;
     Bytes dump;

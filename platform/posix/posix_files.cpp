@@ -8,33 +8,17 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/file_identity.h"
 #include "platform/posix/log_writes.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
-namespace {
 
-void CloseDescriptor(std::intptr_t& handle) {
-  if (handle >= 0) ::close(static_cast<int>(handle));
-  handle = -1;
+bool OwnedHandle::Close() {
+  const std::intptr_t handle = std::exchange(handle_, kNone);
+  return handle == kNone || ::close(Descriptor(handle)) == 0;
 }
-
-int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
-
-}  // namespace
-
-InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    CloseDescriptor(handle_);
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-InputFile::~InputFile() { CloseDescriptor(handle_); }
-bool InputFile::IsOpen() const { return handle_ >= 0; }
 
 std::optional<InputFile> OpenInputFile(const std::filesystem::path& path) {
   // O_NONBLOCK so that opening a FIFO with no writer returns at once; it is turned
@@ -90,38 +74,34 @@ bool WriteToSystem(std::intptr_t handle, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-LogFile::LogFile(LogFile&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
 LogFile& LogFile::operator=(LogFile&& other) noexcept {
   if (this != &other) {
-    FinishLogWrites(handle_);
-    CloseDescriptor(handle_);
-    handle_ = other.handle_;
+    FinishLogWrites(handle_.Get());
+    handle_ = std::move(other.handle_);
     path_ = std::move(other.path_);
-    other.handle_ = -1;
   }
   return *this;
 }
-LogFile::~LogFile() {
-  FinishLogWrites(handle_);
-  CloseDescriptor(handle_);
-}
-bool LogFile::IsOpen() const { return handle_ >= 0; }
+LogFile::~LogFile() { FinishLogWrites(handle_.Get()); }
 
 bool LogFile::Write(std::span<const std::uint8_t> bytes) {
-  return WriteLogBytes(handle_, bytes, path_);
+  return WriteLogBytes(handle_.Get(), bytes, path_);
 }
 
 namespace {
 
-// The log's name opened for writing, never through a link (O_NOFOLLOW fails on one),
-// and held exclusively for the program's life, as Windows' sharing holds it there (the
-// lock goes with the descriptor). O_NONBLOCK so that a FIFO returns at once; it is
-// turned away as not a regular file. The descriptor, or -1.
-int OpenLockedLog(const std::filesystem::path& path, int extra_flags, struct stat& info) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | extra_flags, 0666);
+// Where the log's name is looked up: the held folder, or the working folder.
+int FolderDescriptor(const HeldFolder& folder) {
+  return folder.IsWorkingFolder() ? AT_FDCWD : Descriptor(folder.NativeHandle());
+}
+
+// The log's name opened in its folder for writing, never through a link (O_NOFOLLOW
+// fails on one), and held exclusively for the program's life, as Windows' sharing holds
+// it there (the lock goes with the descriptor). O_NONBLOCK so that a FIFO returns at
+// once; it is turned away as not a regular file. The descriptor, or -1.
+int OpenLockedLog(int folder, const char* name, int extra_flags, struct stat& info) {
+  const int fd = ::openat(folder, name,
+                          O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | extra_flags, 0666);
   if (fd < 0) return -1;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -132,12 +112,14 @@ int OpenLockedLog(const std::filesystem::path& path, int extra_flags, struct sta
 
 }  // namespace
 
-std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
+std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name) {
+  const int at = FolderDescriptor(folder);
+  const std::filesystem::path shown = folder.Path() / name;
   // Not emptied on opening: another program may be writing it.
   struct stat info {};
-  int fd = OpenLockedLog(path, 0, info);
+  int fd = OpenLockedLog(at, name.c_str(), 0, info);
   if (fd < 0) return std::nullopt;
-  LogFile log(fd, path);
+  LogFile log(fd, shown);
   // Without any write bit it is left as it is, as an output is, though root could
   // still write it.
   if ((info.st_mode & 0222) == 0) return std::nullopt;
@@ -146,12 +128,13 @@ std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
     // that file keeps its bytes, and the log name gets a new file of its own. Only
     // the entry that was opened is removed.
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || !IsSameFile(named, info) || ::unlink(path.c_str()) != 0) {
+    if (::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !IsSameFile(named, info) || ::unlinkat(at, name.c_str(), 0) != 0) {
       return std::nullopt;
     }
-    fd = OpenLockedLog(path, O_EXCL, info);
+    fd = OpenLockedLog(at, name.c_str(), O_EXCL, info);
     if (fd < 0) return std::nullopt;
-    log = LogFile(fd, path);
+    log = LogFile(fd, shown);
   }
   if (::ftruncate(fd, 0) != 0) return std::nullopt;
   const int flags = ::fcntl(fd, F_GETFL);

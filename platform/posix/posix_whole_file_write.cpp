@@ -9,41 +9,20 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/replaceable_output.h"
 #include "platform/posix/stale_temporaries.h"
+#include "platform/posix/unnamed_temporary.h"
 #include "platform/temporary_name.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
 namespace {
 
-// A descriptor owned for one scope.
-class OwnedDescriptor {
- public:
-  explicit OwnedDescriptor(int fd) : fd_(fd) {}
-  OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  OwnedDescriptor& operator=(OwnedDescriptor&&) = delete;
-  OwnedDescriptor(const OwnedDescriptor&) = delete;
-  OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
-  ~OwnedDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Get() const { return fd_; }
-  // Closes now, so that a failure of the close itself can be told.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // An output name in its folder, the folder held open so that every later step names
 // the entry in that same folder, whatever becomes of the path's folders meanwhile.
 struct OutputEntry {
-  OwnedDescriptor folder;
+  OwnedHandle folder;
   std::string name;
   std::string folder_path;
 };
@@ -60,19 +39,33 @@ std::optional<OutputEntry> OpenOutputEntry(const std::filesystem::path& path) {
   // drop box, mode 1733) takes outputs as any other does.
   const int folder = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return std::nullopt;
-  OutputEntry entry{OwnedDescriptor(folder), whole.substr(slash + 1), folder_path};  // npos + 1 == 0
+  OutputEntry entry{OwnedHandle(folder), whole.substr(slash + 1), folder_path};  // npos + 1 == 0
   if (entry.name.empty()) return std::nullopt;
   return entry;
 }
 
 enum class EntryAtName { kAbsent, kReplaceable, kRefused };
 
+// The mode of the new file: that of the file it replaces, or the usual mode of a new
+// file, which the umask narrows.
+struct NewFileMode {
+  mode_t bits = 0666;
+  bool kept = false;  // taken from the file replaced
+};
+
+// The umask narrows the mode given when a file is created; a file that takes an
+// earlier one's place gets that file's bits as they were. Where the file system refuses
+// (one without modes), the narrower mode stands.
+void KeepEarlierMode(int fd, const NewFileMode& mode) {
+  if (mode.kept) (void)::fchmod(fd, mode.bits);
+}
+
 // What stands at the output's name, looked at without following a link: a link is
 // replaced by the new file itself, and what it points to is never touched. An existing
 // file gives the new one its mode.
-EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, mode_t& mode) {
+EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, NewFileMode& mode) {
   struct stat existing {};
-  if (::fstatat(entry.folder.Get(), entry.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(Descriptor(entry.folder), entry.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
     // Absent is fine; anything else (a folder on the way, a name too long) is a refusal.
     return errno == ENOENT ? EntryAtName::kAbsent : EntryAtName::kRefused;
   }
@@ -80,10 +73,10 @@ EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, mode
   // Beyond the shared rule, a file that this user may not write is left as it is too
   // (a write bit for anyone is not enough: the superuser's access check passes over it).
   if (!MayReplaceRegularFile(existing, source) ||
-      ::faccessat(entry.folder.Get(), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
+      ::faccessat(Descriptor(entry.folder), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
     return EntryAtName::kRefused;
   }
-  mode = existing.st_mode & 07777;
+  mode = NewFileMode{.bits = static_cast<mode_t>(existing.st_mode & 07777), .kept = true};
   return EntryAtName::kReplaceable;
 }
 
@@ -99,7 +92,7 @@ constexpr int kTemporaryNameAttempts = 16;
 int CreateNamedTemporary(const OutputEntry& entry, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     name = NextTemporaryName();
-    const int fd = ::openat(entry.folder.Get(), name.c_str(),
+    const int fd = ::openat(Descriptor(entry.folder), name.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -109,7 +102,7 @@ int CreateNamedTemporary(const OutputEntry& entry, mode_t mode, std::string& nam
 // Links the complete unnamed file fd into the output's folder as name.
 bool LinkUnnamed(int fd, const OutputEntry& entry, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), entry.folder.Get(), name.c_str(),
+  return ::linkat(AT_FDCWD, self.c_str(), Descriptor(entry.folder), name.c_str(),
                   AT_SYMLINK_FOLLOW) == 0;
 }
 
@@ -126,7 +119,7 @@ bool PublishUnnamed(int fd, const OutputEntry& entry, EntryAtName at_name) {
       if (errno == EEXIST) continue;
       return false;
     }
-    const int folder = entry.folder.Get();
+    const int folder = Descriptor(entry.folder);
     if (::renameat(folder, temporary.c_str(), folder, entry.name.c_str()) == 0) return true;
     ::unlinkat(folder, temporary.c_str(), 0);
     return false;
@@ -139,10 +132,12 @@ bool PublishUnnamed(int fd, const OutputEntry& entry, EntryAtName at_name) {
 std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& path,
                                                   std::span<const std::uint8_t> bytes,
                                                   const OutputEntry& entry, EntryAtName at_name,
-                                                  mode_t mode) {
-  OwnedDescriptor file(::openat(entry.folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-  if (file.Get() < 0) return std::nullopt;  // not on this file system: the caller names one
-  const bool published = WriteAllBytes(file.Get(), bytes, path) && PublishUnnamed(file.Get(), entry, at_name);
+                                                  const NewFileMode& mode) {
+  OwnedHandle file(OpenUnnamedTemporary(Descriptor(entry.folder), mode.bits));
+  if (!file.IsOpen()) return std::nullopt;  // not on this file system: the caller names one
+  KeepEarlierMode(Descriptor(file), mode);
+  const bool published =
+      WriteAllBytes(file.Get(), bytes, path) && PublishUnnamed(Descriptor(file), entry, at_name);
   // A file system that writes late (NFS) reports a lost write at the close: the output
   // then does not count as written, as on the named path.
   const bool closed = file.Close();
@@ -152,13 +147,14 @@ std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& p
 // Writes through a named temporary file, renamed over the output's name when complete.
 WholeFileWrite WriteThroughNamed(const std::filesystem::path& path,
                                  std::span<const std::uint8_t> bytes, const OutputEntry& entry,
-                                 mode_t mode) {
+                                 const NewFileMode& mode) {
   std::string temporary;
-  OwnedDescriptor file(CreateNamedTemporary(entry, mode, temporary));
-  if (file.Get() < 0) return WholeFileWrite::kNotCreated;
+  OwnedHandle file(CreateNamedTemporary(entry, mode.bits, temporary));
+  if (!file.IsOpen()) return WholeFileWrite::kNotCreated;
+  KeepEarlierMode(Descriptor(file), mode);
   bool written = WriteAllBytes(file.Get(), bytes, path);
   written = file.Close() && written;
-  const int folder = entry.folder.Get();
+  const int folder = Descriptor(entry.folder);
   if (written && ::renameat(folder, temporary.c_str(), folder, entry.name.c_str()) == 0) {
     return WholeFileWrite::kWritten;
   }
@@ -172,9 +168,8 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source) {
   const std::optional<OutputEntry> entry = OpenOutputEntry(path);
   if (!entry) return WholeFileWrite::kNotCreated;
-  RemoveStaleTemporaries(entry->folder.Get(), entry->folder_path);
-  // The new file takes the mode of the one it replaces, or the usual mode of a new file.
-  mode_t mode = 0666;
+  RemoveStaleTemporaries(Descriptor(entry->folder), entry->folder_path);
+  NewFileMode mode;
   const EntryAtName at_name = InspectEntry(*entry, source, mode);
   if (at_name == EntryAtName::kRefused) return WholeFileWrite::kNotCreated;
   if (const auto unnamed = WriteThroughUnnamed(path, bytes, *entry, at_name, mode)) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/file_identity.h"
 
 namespace opalwing::platform {
@@ -15,7 +16,7 @@ namespace opalwing::platform {
 inline bool MayReplaceRegularFile(const struct stat& existing, const InputFile& source) {
   if (!S_ISREG(existing.st_mode)) return false;
   struct stat input {};
-  if (::fstat(static_cast<int>(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
+  if (::fstat(Descriptor(source.NativeHandle()), &input) == 0 && IsSameFile(input, existing)) {
     return false;
   }
   return (existing.st_mode & 0222) != 0;

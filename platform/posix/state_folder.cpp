@@ -42,24 +42,25 @@ bool StartedFromTerminal() {
          ::isatty(STDERR_FILENO) == 1;
 }
 
-std::optional<std::filesystem::path> MakeStateFolder(std::string_view name) {
+std::optional<HeldFolder> MakeStateFolder(std::string_view name) {
   const std::optional<std::filesystem::path> home = StateHome();
   if (!home || !MakeFolders(*home)) return std::nullopt;
   const int parent = ::open(home->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (parent < 0) return std::nullopt;
   const std::string entry(name);
-  bool usable = ::mkdirat(parent, entry.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST;
+  const bool made = ::mkdirat(parent, entry.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST;
   // Opened without following a link at the name, then looked at through the open
-  // descriptor, so that what is checked is what stands there.
+  // descriptor, which is then kept: what is checked is what the log is made in.
   constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  const int folder = usable ? ::openat(parent, entry.c_str(), kFolderFlags) : -1;
-  struct stat status {};
-  usable = folder >= 0 && ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == ::geteuid();
-  if (folder >= 0) ::close(folder);
+  const int fd = made ? ::openat(parent, entry.c_str(), kFolderFlags) : -1;
   ::close(parent);
-  if (!usable) return std::nullopt;
-  return *home / entry;
+  if (fd < 0) return std::nullopt;
+  HeldFolder folder(fd, *home / entry);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) {
+    return std::nullopt;
+  }
+  return folder;
 }
 
 }  // namespace opalwing::platform

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace opalwing::platform {
 
 // True when any of the standard descriptors (0, 1, 2) is a terminal. A desktop's
@@ -15,9 +17,10 @@ bool StartedFromTerminal();
 
 // The folder `name` in the user's state folder ($XDG_STATE_HOME, or
 // ~/.local/state when that is unset, empty or relative), made mode 0700 when missing,
-// as are the missing folders above it. Nothing when there is no home to start from,
-// a folder cannot be made, or what stands at `name` is not a folder of this user (a
-// symbolic link planted there included: it is never followed).
-std::optional<std::filesystem::path> MakeStateFolder(std::string_view name);
+// as are the missing folders above it, and held open as it was checked. Nothing when
+// there is no home to start from, a folder cannot be made, or what stands at `name` is
+// not a folder of this user (a symbolic link planted there included: it is never
+// followed).
+std::optional<HeldFolder> MakeStateFolder(std::string_view name);
 
 }  // namespace opalwing::platform

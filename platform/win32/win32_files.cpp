@@ -12,15 +12,8 @@
 namespace opalwing::platform {
 namespace {
 
-constexpr std::intptr_t kNoHandle = -1;  // INVALID_HANDLE_VALUE as a number
-
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 std::intptr_t AsNumber(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
-
-void CloseIfOpen(std::intptr_t& handle) {
-  if (handle != kNoHandle) CloseHandle(AsHandle(handle));
-  handle = kNoHandle;
-}
 
 // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, but a device name
 // (NUL, CON, a pipe) opens like a file; only a file on a disk is taken.
@@ -72,22 +65,10 @@ constexpr DWORD kFinalPathUnits = 1024;
 
 }  // namespace
 
-InputFile::InputFile(InputFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kNoHandle;
+bool OwnedHandle::Close() {
+  const std::intptr_t handle = std::exchange(handle_, kNone);
+  return handle == kNone || CloseHandle(AsHandle(handle)) != FALSE;
 }
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    CloseIfOpen(handle_);
-    handle_ = other.handle_;
-    other.handle_ = kNoHandle;
-  }
-  return *this;
-}
-
-InputFile::~InputFile() { CloseIfOpen(handle_); }
-
-bool InputFile::IsOpen() const { return handle_ != kNoHandle; }
 
 std::optional<InputFile> OpenInputFile(const std::filesystem::path& path) {
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -142,10 +123,10 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& /*source*/) {
   if (CreateWouldFail(path)) return WholeFileWrite::kNotCreated;
   std::wstring temporary;
-  const HANDLE handle = CreateTemporaryBeside(path, temporary);
-  if (handle == INVALID_HANDLE_VALUE) return WholeFileWrite::kNotCreated;
-  bool written = WriteAllBytes(AsNumber(handle), bytes, path);
-  written = CloseHandle(handle) != FALSE && written;
+  OwnedHandle file(AsNumber(CreateTemporaryBeside(path, temporary)));
+  if (!file.IsOpen()) return WholeFileWrite::kNotCreated;
+  bool written = WriteAllBytes(file.Get(), bytes, path);
+  written = file.Close() && written;
   if (written && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     return WholeFileWrite::kWritten;
   }
@@ -153,30 +134,18 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   return WholeFileWrite::kNotWritten;
 }
 
-LogFile::LogFile(LogFile&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = kNoHandle;
-}
-
-LogFile& LogFile::operator=(LogFile&& other) noexcept {
-  if (this != &other) {
-    CloseIfOpen(handle_);
-    handle_ = other.handle_;
-    path_ = std::move(other.path_);
-    other.handle_ = kNoHandle;
-  }
-  return *this;
-}
-
-LogFile::~LogFile() { CloseIfOpen(handle_); }
-
-bool LogFile::IsOpen() const { return handle_ != kNoHandle; }
+// Nothing is held for a log here: each entry is written at once.
+LogFile& LogFile::operator=(LogFile&& other) noexcept = default;
+LogFile::~LogFile() = default;
 
 bool LogFile::Write(std::span<const std::uint8_t> bytes) {
-  return WriteAllBytes(handle_, bytes, path_);
+  return WriteAllBytes(handle_.Get(), bytes, path_);
 }
 
-std::optional<LogFile> CreateLogFile(const std::filesystem::path& path) {
+// The Windows program holds no folder but the working one (HeldFolder's empty form),
+// from which the name is looked up.
+std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name) {
+  const std::filesystem::path path = folder.Path() / name;
   // Shared for reading only: a second program's create of the same log fails. Opened
   // as it is and emptied only once it is known to have no other name.
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,

@@ -19,9 +19,9 @@ namespace {
 // Exec=opalwing %F as it is. There the working folder is the home folder, so the log
 // goes to the state folder instead; it stays in the working folder where it cannot be
 // made.
-std::filesystem::path ChooseLogFolder() {
+opalwing::platform::HeldFolder ChooseLogFolder() {
   if (opalwing::platform::StartedFromTerminal()) return {};
-  return opalwing::platform::MakeStateFolder("opalwing").value_or(std::filesystem::path());
+  return opalwing::platform::MakeStateFolder("opalwing").value_or(opalwing::platform::HeldFolder());
 }
 
 // Qt has taken its own options out of argv; the rest are file names, kept as bytes so

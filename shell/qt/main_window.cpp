@@ -30,7 +30,7 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-MainWindow::MainWindow(FilePicker picker, const std::filesystem::path& log_folder)
+MainWindow::MainWindow(FilePicker picker, const platform::HeldFolder& log_folder)
     : QMainWindow(nullptr, kFrameFlags), picker_(std::move(picker)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("mainWindow"));

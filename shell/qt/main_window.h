@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/platform.h"
 #include "reporting/session.h"
 #include "shell/common/held_pane.h"
 #include "shell/common/file_list_view.h"
@@ -28,7 +29,7 @@ class MainWindow : public QMainWindow, private MainWindowView {
   // Starts the session with the window's pane and its log in log_folder (the working
   // folder when empty); the window deletes itself when closed, which ends the session.
   explicit MainWindow(FilePicker picker = PickSysexFiles,
-                      const std::filesystem::path& log_folder = {});
+                      const platform::HeldFolder& log_folder = {});
 
   // Files named on the command line, added as Open adds chosen ones.
   void AddFiles(std::span<const std::filesystem::path> paths);

@@ -1,19 +1,25 @@
 // A process killed part-way through writing an output leaves the outputs it finished
-// and, for the rest, the earlier run's files as they were: no file cut short, and on
-// Linux no temporary name in the folder, not even while the write is under way.
+// and, for the rest, the earlier run's files as they were: no file cut short. Through
+// the unnamed temporary no other name appears in the folder, not even while the write
+// is under way; through the named one, only its temporary, which a later run removes.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/temporary_name.h"
 #include "tests/faults/fault_support.h"
+#include "tests/support/named_temporaries.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/write_faults.h"
@@ -33,6 +39,8 @@ struct HeldWriteCase {
   const char* name;
   std::size_t held_output;  // index into kBankOutputs
 };
+
+void PrintTo(const HeldWriteCase& c, std::ostream* out) { *out << c.name; }
 
 const HeldWriteCase kHeldWriteCases[] = {
     {"FirstBankSysex", 0},
@@ -66,10 +74,29 @@ pid_t StartHeldConversion(const std::filesystem::path& input, const std::string&
   return child;
 }
 
-class HeldWriteTest : public ::testing::TestWithParam<HeldWriteCase> {};
+// The names in after that are not in before.
+std::vector<std::string> NewNames(const std::vector<std::string>& before,
+                                  const std::vector<std::string>& after) {
+  std::vector<std::string> added;
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                      std::back_inserter(added));
+  return added;
+}
+
+bool IsTemporaryOf(pid_t process, const std::string& name) {
+  const std::string head = platform::kTemporaryPrefix + std::to_string(process) + "-";
+  const std::string tail = platform::kTemporarySuffix;
+  return name.size() > head.size() + tail.size() && name.rfind(head, 0) == 0 &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class HeldWriteTest
+    : public ::testing::TestWithParam<std::tuple<HeldWriteCase, TemporaryKind>> {};
 
 TEST_P(HeldWriteTest, AKillLeavesFinishedOutputsAndTheEarlierOnesWhole) {
-  const std::string& held_name = kBankOutputs[GetParam().held_output];
+  const auto& [held_write, temporary_kind] = GetParam();
+  const ScopedTemporaryKind temporaries(temporary_kind);
+  const std::string& held_name = kBankOutputs[held_write.held_output];
   TempFolder folder;
   const auto input = folder / "Factory.syx";
   WriteFileBytes(input, MakeBankMessage());
@@ -80,7 +107,7 @@ TEST_P(HeldWriteTest, AKillLeavesFinishedOutputsAndTheEarlierOnesWhole) {
   const Bytes earlier(std::begin(kEarlierOutput), std::end(kEarlierOutput) - 1);
   for (const std::string& name : kBankOutputs) WriteFileBytes(folder / name, earlier);
   FolderSnapshot expected = SnapshotFolder(folder.Path());
-  for (std::size_t i = 0; i < GetParam().held_output; ++i) {
+  for (std::size_t i = 0; i < held_write.held_output; ++i) {
     expected[kBankOutputs[i]] = converted.at(kBankOutputs[i]);
   }
   const std::vector<std::string> names_before = folder.FileNames();
@@ -93,14 +120,22 @@ TEST_P(HeldWriteTest, AKillLeavesFinishedOutputsAndTheEarlierOnesWhole) {
   ::waitpid(child, &status, 0);
 
   EXPECT_TRUE(WIFSIGNALED(status));
-#ifdef __linux__
-  EXPECT_EQ(names_while_held, names_before) << "a name appeared while the write was held";
-#endif
+  const std::vector<std::string> appeared = NewNames(names_before, names_while_held);
+  if (temporary_kind == TemporaryKind::kNamed) {
+    // The temporary stays with the bytes that reached it.
+    ASSERT_EQ(appeared.size(), 1u) << "not one temporary while the write was held";
+    EXPECT_TRUE(IsTemporaryOf(child, appeared[0])) << appeared[0];
+    expected[appeared[0]] = converted.at(held_name).substr(0, kBytesBeforeHold);
+  } else {
+    EXPECT_EQ(appeared, std::vector<std::string>()) << "a name appeared while the write was held";
+  }
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldWrites, HeldWriteTest, ::testing::ValuesIn(kHeldWriteCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(HeldWrites, HeldWriteTest,
+                         ::testing::Combine(::testing::ValuesIn(kHeldWriteCases),
+                                            ::testing::ValuesIn(kTemporaryKinds)),
+                         NameWithTemporaryKind());
 
 // Named temporaries that killed runs left behind are removed by the next run in the
 // folder: those of processes that no longer exist and that have not changed for a

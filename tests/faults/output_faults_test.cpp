@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <tuple>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #endif
 
 #include "platform/text_encoding.h"
+#include "tests/support/named_temporaries.h"
 #include "tests/support/write_faults.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/sysex_builders.h"
@@ -44,6 +46,8 @@ struct OutputFaultCase {
   Fault fault;
   const char* message_head;   // then the faulty output's full path and CR LF
 };
+
+void PrintTo(const OutputFaultCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes SingleVoice() { return MakeSingleVoiceMessage("BRASS 1"); }
 Bytes Bank() { return MakeBankMessage(3); }
@@ -99,10 +103,12 @@ std::string WithMessageAfterReport(std::string pane, const std::string& stem,
   return pane;
 }
 
-class OutputFaultTest : public ::testing::TestWithParam<OutputFaultCase> {};
+class OutputFaultTest
+    : public ::testing::TestWithParam<std::tuple<OutputFaultCase, TemporaryKind>> {};
 
 TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
-  const OutputFaultCase& fault = GetParam();
+  const auto& [fault, temporary_kind] = GetParam();
+  const ScopedTemporaryKind temporaries(temporary_kind);
   TempFolder folder;
   const auto input = folder / fault.input_name;
   const auto faulty = folder / fault.faulty_output;
@@ -177,8 +183,10 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFaults, OutputFaultTest, ::testing::ValuesIn(kOutputFaultCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(OutputFaults, OutputFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(kOutputFaultCases),
+                                            ::testing::ValuesIn(kTemporaryKinds)),
+                         NameWithTemporaryKind());
 
 }  // namespace
 }  // namespace opalwing::testing

@@ -1,15 +1,20 @@
 // Whatever stands at an output name, the new file takes the name in the input's folder:
 // a link there is replaced by the output itself, and what it pointed to (the input, a
 // file, a FIFO or a folder elsewhere, or nothing) is never created, emptied or
-// replaced. Every output name the file system allows is written.
+// replaced. An earlier output that is replaced passes on its permission bits. Every
+// output name the file system allows is written. Each way of writing an output (through
+// an unnamed or a named temporary) is tried.
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "tests/faults/fault_support.h"
+#include "tests/support/named_temporaries.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,6 +31,8 @@ struct LinkAtOutputCase {
   // Makes the folder outside and the link at the output name; the link's target.
   std::function<std::filesystem::path(const TempFolder& outside)> target;
 };
+
+void PrintTo(const LinkAtOutputCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes SingleVoice() { return MakeSingleVoiceMessage("BRASS 1"); }
 Bytes Bank() { return MakeBankMessage(); }
@@ -59,10 +66,12 @@ const LinkAtOutputCase kLinkAtOutputCases[] = {
      }},
 };
 
-class LinkAtOutputTest : public ::testing::TestWithParam<LinkAtOutputCase> {};
+class LinkAtOutputTest
+    : public ::testing::TestWithParam<std::tuple<LinkAtOutputCase, TemporaryKind>> {};
 
 TEST_P(LinkAtOutputTest, ReplacesTheLinkAndLeavesWhatItPointsToAlone) {
-  const LinkAtOutputCase& link = GetParam();
+  const auto& [link, temporary_kind] = GetParam();
+  const ScopedTemporaryKind temporaries(temporary_kind);
   TempFolder folder;
   TempFolder outside;
   const auto input = folder / link.input_name;
@@ -87,12 +96,16 @@ TEST_P(LinkAtOutputTest, ReplacesTheLinkAndLeavesWhatItPointsToAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LinksAtOutputNames, LinkAtOutputTest,
-                         ::testing::ValuesIn(kLinkAtOutputCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kLinkAtOutputCases),
+                                            ::testing::ValuesIn(kTemporaryKinds)),
+                         NameWithTemporaryKind());
 
 // The longest file name the file system takes (255 bytes) is written, new and over an
 // earlier output: temporary names do not grow with the output's name.
-TEST(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
+class LongOutputNameTest : public ::testing::TestWithParam<TemporaryKind> {};
+
+TEST_P(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
+  const ScopedTemporaryKind temporaries(GetParam());
   constexpr std::size_t kLongestName = 255;
   const std::string base(kLongestName - std::string("DX9_.syx").size(), 'v');
   TempFolder folder;
@@ -113,6 +126,79 @@ TEST(LongOutputNameTest, TheLongestNameTheFileSystemTakesIsWrittenAndReplaced) {
     EXPECT_EQ(folder.FileNames().size(), 3u) << "a temporary file was left behind";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, LongOutputNameTest, ::testing::ValuesIn(kTemporaryKinds),
+                         [](const auto& test) { return TemporaryKindName(test.param); });
+
+// An earlier output replaced by the new one passes on its permission bits whatever the
+// umask, as a file edited in place keeps them; where there was none, the new output
+// takes the mode of any new file.
+struct KeptModeCase {
+  const char* name;
+  std::optional<mode_t> earlier_mode;  // nothing: no earlier output
+  mode_t mode;                         // the outputs' mode after the run
+};
+
+void PrintTo(const KeptModeCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr mode_t kUmask = 022;
+
+const KeptModeCase kKeptModeCases[] = {
+    {"OwnerOnly", 0600, 0600},
+    {"GroupReads", 0640, 0640},
+    {"GroupWrites", 0660, 0660},
+    {"EveryoneWrites", 0666, 0666},
+    {"NoEarlierOutput", std::nullopt, 0666 & ~kUmask},
+};
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
+mode_t PermissionBits(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+class KeptModeTest
+    : public ::testing::TestWithParam<std::tuple<KeptModeCase, TemporaryKind>> {};
+
+TEST_P(KeptModeTest, AReplacedOutputKeepsItsPermissionBits) {
+  const auto& [kept, temporary_kind] = GetParam();
+  const ScopedTemporaryKind temporaries(temporary_kind);
+  const ScopedUmask umask(kUmask);
+  TempFolder folder;
+  WriteFileBytes(folder / "Brass.syx", SingleVoice());
+  const std::vector<std::string> outputs = {"DX9_Brass.syx", "DX9_Brass.txt"};
+  if (kept.earlier_mode) {
+    for (const std::string& output : outputs) {
+      WriteFileBytes(folder / output, kOutsideFile);
+      ASSERT_EQ(::chmod((folder / output).c_str(), *kept.earlier_mode), 0);
+    }
+  }
+
+  const RecordedRun run = RecordConversions({folder / "Brass.syx"});
+
+  EXPECT_FALSE(run.result.Failed()) << run.pane_text;
+  for (const std::string& output : outputs) {
+    EXPECT_NE(ReadFileBytes(folder / output), kOutsideFile) << output << " was not replaced";
+    EXPECT_EQ(PermissionBits(folder / output), kept.mode)
+        << output << " has mode 0" << std::oct << PermissionBits(folder / output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptModes, KeptModeTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeptModeCases),
+                                            ::testing::ValuesIn(kTemporaryKinds)),
+                         NameWithTemporaryKind());
 
 }  // namespace
 }  // namespace opalwing::testing

@@ -185,7 +185,7 @@ TEST(Win32WholeFile, NothingIsCreatedInAMissingFolder) {
 TEST(Win32LogFile, WritesGoOneAfterAnotherAndFollowAMove) {
   const TestFolder folder;
   {
-    auto file = CreateLogFile(folder / L"Opalwing.log");
+    auto file = CreateLogFile(HeldFolder(), folder / L"Opalwing.log");
     ASSERT_TRUE(file.has_value());
     EXPECT_TRUE(file->Write(Counting(3)));
     LogFile moved(std::move(*file));

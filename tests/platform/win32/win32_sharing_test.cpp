@@ -60,14 +60,14 @@ TEST(Win32Sharing, AClosedInputLetsOthersWriteAgain) {
 TEST(Win32Sharing, TheLogMayBeReadWhileOpenButNotWritten) {
   const TestFolder folder;
   const auto path = folder / L"Opalwing.log";
-  auto log = CreateLogFile(path);
+  auto log = CreateLogFile(HeldFolder(), path);
   ASSERT_TRUE(log.has_value());
   ASSERT_TRUE(log->Write(std::vector<std::uint8_t>{'a', 'b', 'c', '\r', '\n', 0}));
   EXPECT_EQ(ReadBytes(path), (std::vector<std::uint8_t>{'a', 'b', 'c', '\r', '\n', 0}));
   const RawHandle writer(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING);
   EXPECT_FALSE(writer.IsOpen());
   EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-  EXPECT_FALSE(CreateLogFile(path).has_value()) << "a second log over the open one";
+  EXPECT_FALSE(CreateLogFile(HeldFolder(), path).has_value()) << "a second log over the open one";
 }
 
 // An output that another program holds, or that is the open input under a second
