@@ -1,13 +1,16 @@
 // The FM engine's speed, in multiples of real time: a voice of six operators (every
-// operator sounding, feedback and the LFO on), one note and sixteen at once, at 48 kHz.
-// The goal: one note at least 200 times real time natively.
+// operator sounding, feedback and the LFO on), and a TX81Z voice (every operator on a
+// waveform of its own), one note and sixteen at once, at 48 kHz. The goal: one note at
+// least 200 times real time natively.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "synthesis/dx7_patch.h"
+#include "synthesis/four_operator_reading.h"
 #include "synthesis/synthesizer.h"
 #include "tests/support/dx7_voice_builders.h"
+#include "tests/support/sysex_builders.h"
 
 namespace opalwing::synthesis {
 namespace {
@@ -23,10 +26,22 @@ Patch BenchmarkVoice() {
   return patch;
 }
 
+Patch FourOperatorBenchmarkVoice() {
+  Patch patch = ReadFourOperatorBankVoice(testing::MakeFourOpBankRecord("BENCH"));
+  for (std::size_t k = 0; k < 4; ++k) {
+    FourOperatorOperatorPatch& op = patch.four_operator.operators[k];
+    op.waveform = static_cast<Waveform>(2 * k + 1);   // W2, W4, W6, W8: the sharper shapes cost most
+    op.decay1_level = 15;                             // held at full level
+    op.output_level = 90;
+  }
+  return patch;
+}
+
+template <Patch (*MakeVoice)()>
 void RenderNotes(benchmark::State& state) {
   const int notes = static_cast<int>(state.range(0));
   Synthesizer synth = *Synthesizer::Create(kRate);
-  synth.SetPatch(BenchmarkVoice());
+  synth.SetPatch(MakeVoice());
   for (int n = 0; n < notes; ++n) synth.NoteOn(48 + n, 100);
   // The page's worklet asks for 128 samples at a time.
   std::vector<float> block(128);
@@ -40,7 +55,8 @@ void RenderNotes(benchmark::State& state) {
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSecondOfSamples));
 }
-BENCHMARK(RenderNotes)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderNotes<BenchmarkVoice>)->Name("RenderNotes/six-operator")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderNotes<FourOperatorBenchmarkVoice>)->Name("RenderNotes/four-operator")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace opalwing::synthesis
