@@ -303,6 +303,24 @@ TEST(FourOperator, LfoReachesTheChipsPublishedDepths) {
   }
 }
 
+TEST(FourOperator, VelocityAndLevelScalingFollowTheCurvesWeChose) {
+  // No figures of the 4-operator instruments were at hand: velocity follows the DX7's
+  // measured curve (sensitivity 7: velocity 64 10.5 dB under 100, 0 none at all), and
+  // level scaling the DX7's falling exponential curve from C1 (depth 99: 13.5 dB three
+  // octaves up, at C4), as the DX9 data is written.
+  const auto level = [](int sensitivity, int velocity, int scaling, int note) {
+    Patch patch = LoneFourOperatorCarrier();
+    Op1(patch).velocity_sensitivity = sensitivity;
+    Op1(patch).level_scaling = scaling;
+    const std::vector<float> s = testing::RenderNote(patch, note, velocity, 0.3);
+    return testing::Decibels(testing::PeakAmplitude(s, testing::SampleAt(0.1), s.size()) / kFullCarrier);
+  };
+  EXPECT_NEAR(level(7, 64, 0, 60) - level(7, 100, 0, 60), -10.5, 1.0);
+  EXPECT_NEAR(level(0, 30, 0, 60) - level(0, 127, 0, 60), 0.0, 0.01);
+  EXPECT_NEAR(level(0, 100, 99, 72) - level(0, 100, 0, 72), -13.5, 1.5);
+  EXPECT_NEAR(level(0, 100, 99, 36) - level(0, 100, 0, 36), 0.0, 0.01);
+}
+
 // One voice written into both record forms: operator values by number (OP1-OP4).
 struct MadeVoice {
   std::array<int, 4> output_levels{11, 22, 33, 44};
