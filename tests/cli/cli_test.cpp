@@ -172,8 +172,16 @@ TEST_F(CliTest, TheChangesOptionPrintsALinePerChangedVoiceAfterEachFileAndNothin
   testing::WriteFileBytes(folder_ / "Second.syx", BankWithTwoChangedVoices());
   const CliRun plain = Run("Factory.syx Second.syx");
   const std::vector<std::string> plain_log = LogWithoutTimes(folder_ / "Opalwing.log");
-  std::vector<testing::Bytes> plain_files;
-  for (const std::string& name : folder_.FileNames()) plain_files.push_back(testing::ReadFileBytes(folder_ / name));
+  // The written files and the inputs; the log is compared above without its times,
+  // which two runs need not share.
+  const auto files_but_the_log = [this] {
+    std::vector<testing::Bytes> files;
+    for (const std::string& name : folder_.FileNames()) {
+      if (name != "Opalwing.log") files.push_back(testing::ReadFileBytes(folder_ / name));
+    }
+    return files;
+  };
+  const std::vector<testing::Bytes> plain_files = files_but_the_log();
 
   const CliRun run = Run("--changes Factory.syx Second.syx");
   EXPECT_EQ(run.exit_code, 0);
@@ -182,9 +190,7 @@ TEST_F(CliTest, TheChangesOptionPrintsALinePerChangedVoiceAfterEachFileAndNothin
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(run.out, plain.out.substr(0, second) + kTwoChangedVoices + plain.out.substr(second) + kTwoChangedVoices);
   EXPECT_EQ(LogWithoutTimes(folder_ / "Opalwing.log"), plain_log);
-  std::vector<testing::Bytes> files;
-  for (const std::string& name : folder_.FileNames()) files.push_back(testing::ReadFileBytes(folder_ / name));
-  EXPECT_EQ(files, plain_files);
+  EXPECT_EQ(files_but_the_log(), plain_files);
 
   EXPECT_EQ(Run("Factory.syx Second.syx").out, plain.out) << "only when asked";
 }
