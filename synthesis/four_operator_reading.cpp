@@ -3,9 +3,6 @@
 namespace opalwing::synthesis {
 namespace {
 
-// Operator number (1-4) of each storage index.
-constexpr std::array<std::size_t, kFourOpOperators> kOperatorOfStorage{4, 2, 3, 1};
-
 // Saw up, square, triangle, sample and hold.
 constexpr std::array<LfoWave, 4> kLfoWaves{LfoWave::kSawUp, LfoWave::kSquare, LfoWave::kTriangle,
                                           LfoWave::kSampleAndHold};
@@ -44,19 +41,16 @@ FourOperatorOperatorPatch ReadOperator(std::span<const std::uint8_t, Layout::kOp
 }
 
 // The DX21's pitch envelope, rates 1-3 and levels 1-3: the note starts and ends at
-// level 3 and holds at level 2. The instruments without one leave zeros there (a
-// pitch four octaves down on the DX21), so six zeros are taken as none.
+// level 3 and holds at level 2.
 template <typename Layout>
 EnvelopeSettings ReadPitchEnvelope(std::span<const std::uint8_t, Layout::kRecordBytes> record) {
   std::array<std::uint8_t, 3> rates{};
   std::array<std::uint8_t, 3> levels{};
-  bool all_zero = true;
   for (std::size_t i = 0; i < 3; ++i) {
     rates[i] = Layout::kPitchEgRates[i].Read(record);
     levels[i] = Layout::kPitchEgLevels[i].Read(record);
-    all_zero = all_zero && rates[i] == 0 && levels[i] == 0;
   }
-  if (all_zero) return Patch{}.pitch_envelope;
+  if (HoldsNoPitchEnvelope(rates, levels)) return Patch{}.pitch_envelope;
   return EnvelopeSettings{{rates[0], rates[1], 99, rates[2]}, {levels[0], levels[1], levels[1], levels[2]}};
 }
 
@@ -66,8 +60,9 @@ Patch ReadVoice(std::span<const std::uint8_t, Layout::kRecordBytes> record, Addi
   Patch patch;
   patch.family = PatchFamily::kFourOperator;
   patch.operator_count = static_cast<int>(kFourOpOperators);
-  for (std::size_t s = 0; s < kFourOpOperators; ++s) {
-    patch.four_operator.operators[kOperatorOfStorage[s] - 1] =
+  for (std::size_t n = 0; n < kFourOpOperators; ++n) {
+    const std::size_t s = kFourOpStorageOfOperator[n];
+    patch.four_operator.operators[n] =
         ReadOperator<Layout>(OperatorBlock<Layout, const std::uint8_t>(record, s), additions_of(s));
   }
   patch.four_operator.amp_mod_sensitivity = Layout::kAmpModSensitivity.Read(record);

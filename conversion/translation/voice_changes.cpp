@@ -12,8 +12,6 @@
 namespace opalwing {
 namespace {
 
-// Storage index of OP1 ... OP4.
-constexpr std::array<std::size_t, kFourOpOperators> kStorageOfOperator{3, 1, 2, 0};
 constexpr std::uint8_t kNoPitchChange = 50;  // a pitch envelope level
 
 // What a TX81Z operator holds beyond the other instruments'.
@@ -82,7 +80,7 @@ VoiceSides ReadVoiceSides(std::span<const std::uint8_t, In::kRecordBytes> source
   VoiceSides sides;
   const std::uint8_t algorithm = In::kAlgorithm.Read(source);
   for (std::size_t n = 0; n < kFourOpOperators; ++n) {
-    const std::size_t s = kStorageOfOperator[n];
+    const std::size_t s = kFourOpStorageOfOperator[n];
     const auto block = OperatorBlock<In>(source, s);
     OperatorSides& op = sides.operators[n];
     op.number = static_cast<int>(n + 1);
@@ -193,14 +191,12 @@ std::optional<std::string> DescribeEgShift(const OperatorSides& op) {
   return FormatText("EG shift %s was dropped", kShifts[op.tx81z->eg_shift & 3]);
 }
 
-// Levels all 50 move nothing; six zeros are where a DX27 or DX100, which has no pitch
-// envelope, keeps none (the player takes them as none too).
+// Levels all 50 move nothing, and six zeros are no pitch envelope at all.
 std::optional<std::string> DescribePitchEnvelope(const VoiceSides& voice) {
   const auto& levels = voice.pitch_eg_levels;
   const auto& rates = voice.pitch_eg_rates;
-  const auto zero = [](std::uint8_t v) { return v == 0; };
   if (std::all_of(levels.begin(), levels.end(), [](std::uint8_t l) { return l == kNoPitchChange; }) ||
-      (std::all_of(levels.begin(), levels.end(), zero) && std::all_of(rates.begin(), rates.end(), zero))) {
+      HoldsNoPitchEnvelope(rates, levels)) {
     return std::nullopt;
   }
   return FormatText("pitch envelope rates %d %d %d, levels %d %d %d became flat", rates[0],
@@ -249,7 +245,7 @@ VoiceChanges DescribeSingleVoiceChanges(FourOpSingleRecord source,
       [source, additional](std::size_t s) { return ReadSingleVoiceOperator(source, additional, s); });
   if (additional) {
     for (std::size_t n = 0; n < kFourOpOperators; ++n) {
-      const std::size_t s = kStorageOfOperator[n];
+      const std::size_t s = kFourOpStorageOfOperator[n];
       voice.operators[n].tx81z = Tx81zOperator{
           .waveform = additional_block::kWaveforms[s].Read(*additional),
           .fixed_frequency = additional_block::kFixedFrequencies[s].Read(*additional),
@@ -268,7 +264,7 @@ VoiceChanges DescribeBankVoiceChanges(FourOpBankRecord source) {
   VoiceSides voice = ReadVoiceSides<FourOpBankLayout, Dx7BankLayout>(
       source, written, [source](std::size_t s) { return ReadBankVoiceOperator(source, s); });
   for (std::size_t n = 0; n < kFourOpOperators; ++n) {
-    const std::size_t s = kStorageOfOperator[n];
+    const std::size_t s = kFourOpStorageOfOperator[n];
     voice.operators[n].tx81z =
         Tx81zOperator{.waveform = FourOpBankLayout::kWaveforms[s].Read(source),
                       .fixed_frequency = FourOpBankLayout::kFixedFrequencies[s].Read(source),
