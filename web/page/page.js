@@ -2,14 +2,14 @@
 // states, the conversion and its messages all come from the module; this script
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
-import { readFilesAt } from './files_at_paths.js';
+import { readFilesAt } from './module_files_read.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
 import { wireDeviceNumbers, wireSending } from './midi_send.js';
 import { keepSiteForOffline } from './offline.js';
-import { numberedEntry, toldApart } from './told_apart.js';
+import { numberedEntry, toldApart } from './duplicate_names_numbered.js';
 import { showListedVoices, wirePlayer } from './player.js';
 
 const ENTRIES_FOLDER = '/files';
