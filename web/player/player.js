@@ -105,6 +105,7 @@ async function choose(voice, button) {
     showProblem(output.problem);
     return;
   }
+  element('playerProblem').hidden = true;
   if (output.context.state === 'suspended') await output.context.resume();
   chosen?.button.setAttribute('aria-pressed', 'false');
   chosen = { ...voice, button };
