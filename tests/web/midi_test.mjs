@@ -134,7 +134,7 @@ describe('Send', () => {
       scenario: 'one port',
       steps: [['press', BANK], ['press', BANK_2], ['press', BANK], ['unplug', 'a'], ['until', /^Not sent/]],
       sent: [['a', BANK, `Sending 4104 bytes of ${BANK} to UM-ONE, device number 1…`]],
-      status: new RegExp(`${GONE('UM-ONE')} Not sent from the queue for UM-ONE: DX9_Factory_2\\.syx, DX9_Factory_1\\.syx\\.$`),
+      status: new RegExp(`${GONE('UM-ONE')} Not sent from the queue: DX9_Factory_2\\.syx, DX9_Factory_1\\.syx\\.$`),
       questions: [bankQuestion('UM-ONE'), bankQuestion('UM-ONE', BANK_2)], chooser: '(no port)*' },
     { name: 'no port', scenario: 'no port', steps: [['send', BANK]], sent: [],
       status: /^Not sent: there is no MIDI output port\.$/, questions: [], chooser: '(no port)*' },

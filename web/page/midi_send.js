@@ -152,13 +152,11 @@ function sayRefused(refusal, port, more = '') {
   else showStatus(`Not sent: ${refusal.text}${more ? ` ${more}` : ''}`);
 }
 
-// A bank the port refused, and those still waiting for that port (they would meet the
-// same refusal), go from the queue, named; banks for other ports stay.
-function dropQueuedFor(refused) {
-  const { port } = refused;
-  const dropped = [refused, ...waiting.filter((bank) => bank.port === port)].map((bank) => bank.name);
-  waiting.splice(0, waiting.length, ...waiting.filter((bank) => bank.port !== port));
-  return `Not sent from the queue for ${port.name}: ${dropped.join(', ')}.`;
+// A bank the port refused goes from the queue with every bank still waiting, named, so
+// that the refusal stays in view until the user sends again.
+function dropQueue(refused) {
+  const dropped = [refused, ...waiting.splice(0)].map((bank) => bank.name);
+  return `Not sent from the queue: ${dropped.join(', ')}.`;
 }
 
 function sendNextBank() {
@@ -169,9 +167,8 @@ function sendNextBank() {
   if (refusal) {
     const refused = going;
     going = null;
-    sayRefused(refusal, refused.port, dropQueuedFor(refused));
+    sayRefused(refusal, refused.port, dropQueue(refused));
     showProgress();
-    sendNextBank();
     return;
   }
   going.started = performance.now();
