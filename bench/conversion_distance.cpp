@@ -29,9 +29,6 @@ constexpr int kVelocity = 100;
 constexpr double kHoldSeconds = 1.0;
 constexpr double kReleaseSeconds = 0.6;
 constexpr double kRate = 48000;
-// The made-voice test's limits, to count the corpus voices within them.
-constexpr double kTestEnvelopeDecibels = 2.5;
-constexpr double kTestSpectrumDecibels = 4.5;
 
 struct Compared {
   std::string where;   // file and voice number
@@ -123,8 +120,8 @@ int main(int argc, char** argv) {
   for (const Compared& voice : voices) {
     envelopes.push_back(voice.distance.envelope_decibels);
     spectra.push_back(voice.distance.spectrum_decibels);
-    within += voice.distance.envelope_decibels < kTestEnvelopeDecibels &&
-              voice.distance.spectrum_decibels < kTestSpectrumDecibels;
+    within += voice.distance.envelope_decibels < testing::kMadeVoiceMostDistance.envelope_decibels &&
+              voice.distance.spectrum_decibels < testing::kMadeVoiceMostDistance.spectrum_decibels;
   }
   std::sort(voices.begin(), voices.end(), [](const Compared& a, const Compared& b) { return a.Total() > b.Total(); });
 
@@ -141,7 +138,8 @@ int main(int argc, char** argv) {
               "spectrum by %.1f dB (%.1f dB); %zu of them within the made-voice test's limits (%.1f and\n"
               "%.1f dB).\n\n",
               voices.size(), Percentile(envelopes, 0.5), Percentile(envelopes, 0.9), Percentile(spectra, 0.5),
-              Percentile(spectra, 0.9), within, kTestEnvelopeDecibels, kTestSpectrumDecibels);
+              Percentile(spectra, 0.9), within, testing::kMadeVoiceMostDistance.envelope_decibels,
+              testing::kMadeVoiceMostDistance.spectrum_decibels);
   std::printf("Where they part: the conversion maps each envelope rate and level onto the DX7's\n"
               "scales through fixed tables, and the DX7's envelope runs at its own speeds: at middle\n"
               "C a decay of rate 1 to 30 falls 1.2 to 2.1 times slower converted than the chips'\n"

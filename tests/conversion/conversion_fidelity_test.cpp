@@ -86,19 +86,14 @@ TEST(ConversionFidelity, VoicesWithinWhatADx9HoldsSoundAlikeConverted) {
       {"bass, two modulators into one", 2, 4,
        {{{99, 0, 31, 7, 8, 4, 10}, {70, 0, 31, 9, 6, 4, 10}, {70, 8, 31, 14, 4, 4, 10}, {70, 4, 31, 12, 5, 4, 10}}}},
   };
-  // We hold them to 2.5 dB of loudness on average over the note and its release, and
-  // 4.5 dB on average over the third-octave bands within 40 dB of the loudest: what is
-  // left comes from the envelope rates, which the conversion maps onto the DX7's scale
-  // (a decaying modulator changes the tone as it goes). Modulators here stand at
-  // levels the conversion keeps (99 and 70); other levels are moved by its table.
-  constexpr double kMostEnvelopeDecibels = 2.5;
-  constexpr double kMostSpectrumDecibels = 4.5;
+  // Modulators here stand at levels the conversion keeps (99 and 70); other levels are
+  // moved by its table.
   for (const MadeVoice& voice : voices) {
     for (int note : {48, 72}) {
       SCOPED_TRACE(::testing::Message() << voice.name << ", note " << note);
       const opalwing::testing::SoundDistance distance = OriginalAgainstConversion(voice, note);
-      EXPECT_LT(distance.envelope_decibels, kMostEnvelopeDecibels);
-      EXPECT_LT(distance.spectrum_decibels, kMostSpectrumDecibels);
+      EXPECT_LT(distance.envelope_decibels, opalwing::testing::kMadeVoiceMostDistance.envelope_decibels);
+      EXPECT_LT(distance.spectrum_decibels, opalwing::testing::kMadeVoiceMostDistance.spectrum_decibels);
     }
   }
 }

@@ -18,6 +18,14 @@ struct SoundDistance {
   double spectrum_decibels = 0;   // mean difference of the bands' levels
 };
 
+// How close a made voice (one that uses only what a DX9 can hold) sounds to its
+// conversion, as the fidelity test holds it and the corpus report counts against it:
+// 2.5 dB of loudness on average over the note and its release, 4.5 dB on average over
+// the third-octave bands within 40 dB of the loudest. What is left comes from the
+// envelope rates, which the conversion maps onto the DX7's scale (a decaying
+// modulator changes the tone as it goes).
+inline constexpr SoundDistance kMadeVoiceMostDistance{.envelope_decibels = 2.5, .spectrum_decibels = 4.5};
+
 namespace sound_comparison_detail {
 
 constexpr double kFrameSeconds = 0.010;

@@ -19,12 +19,22 @@ export function installFakeMidi(scenario) {
       this.handler = null;
     }
 
-    open() { this.connection = 'open'; return Promise.resolve(this); }
+    // refusal: the name of the error an open or the next send throws, as a port another
+    // program holds, a browser without SysEx permission or a closed port gives it.
+    open() {
+      if (this.openRefusal) return Promise.reject(new DOMException('The port is in use', this.openRefusal));
+      this.connection = 'open';
+      return Promise.resolve(this);
+    }
 
     close() { this.connection = 'closed'; return Promise.resolve(this); }
 
     send(bytes) {
       if (this.state !== 'connected') throw new DOMException('The port is closed', 'InvalidStateError');
+      const refusal = this.sendRefusal;
+      this.sendRefusal = null;
+      if (refusal === 'TypeError') throw new TypeError('Running status is not allowed at index 0 (127).');
+      if (refusal) throw new DOMException(`refused: ${refusal}`, refusal);
       this.connection = 'open';
       window.sentToPorts.push({ port: this.id, bytes: Array.from(bytes),
         status: document.getElementById('statusLine').textContent });
@@ -76,6 +86,19 @@ export function installFakeMidi(scenario) {
       port.state = 'disconnected';
       port.connection = 'closed';
       changed(port);
+    },
+    // The port's open (refusing for good) or its next send (once) throws an error of that name.
+    refuseOpen: (id, name) => { access.inputs.get(id).openRefusal = name; },
+    refuseNextSend: (id, name) => { access.outputs.get(id).sendRefusal = name; },
+    // The port goes while the page's next question is open (answered as the test says).
+    unplugDuringQuestion: (id) => {
+      const ask = window.confirm;
+      window.confirm = (text) => {
+        window.confirm = ask;
+        const answer = ask.call(window, text);
+        window.fakeMidi.unplug(id);
+        return answer;
+      };
     },
     // What the input port delivers, in one event (bytes of one or more messages),
     // heard only when the page has opened the port.

@@ -17,14 +17,40 @@ const work = madeFolder('midi-test');
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const harness = useSiteInBrowser(process.env.OPALWING_SITE);
 
-const freshPage = (scenario) => openPage(harness.chromium.browser, harness.server.url, installFakeMidi, scenario);
+const freshPage = (scenario) => openPage(harness.chromium.browser, harness.server.url, installFakeMidi, scenario,
+  { prepare: (page) => page.evaluateOnNewDocument(countPendingTimeouts) });
+
+// Before the page's scripts: the timeouts the page has set that have neither fired nor
+// been cleared, so that a test waits until the page has nothing left to do (a pause
+// that would end a dump, a cut-off dump's limit) instead of sleeping longer than it.
+function countPendingTimeouts() {
+  const pending = new Set();
+  const setTimeout = window.setTimeout;
+  const clearTimeout = window.clearTimeout;
+  window.setTimeout = (callback, ...rest) => {
+    const id = setTimeout((...args) => {
+      pending.delete(id);
+      callback(...args);
+    }, ...rest);
+    pending.add(id);
+    return id;
+  };
+  window.clearTimeout = (id) => {
+    pending.delete(id);
+    clearTimeout(id);
+  };
+  window.pendingTimeouts = () => pending.size;
+}
 
 describe('Send', () => {
   const BANK = 'DX9_Factory_1.syx';
   const VOICE = 'DX9_Brass.syx';
   const CHOOSE = /^Choose the MIDI output port, then press Send again\.$/;
-  const bankQuestion = (port) => `Send ${BANK} to ${port}?\n\n`
+  const BANK_2 = 'DX9_Factory_2.syx';
+  const bankQuestion = (port, file = BANK) => `Send ${file} to ${port}?\n\n`
     + 'The bank replaces the voices in the synthesizer\'s memory.';
+  const GONE = (port) => `^Not sent: ${port} is no longer connected; nothing was sent\\. `
+    + 'Choose the MIDI output port, then press Send again\\.';
 
   // What the user does, step by step; each Send waits for the page's answer.
   const steps = {
@@ -39,6 +65,12 @@ describe('Send', () => {
     choose: ({ page }, id) => page.select('#midiPort', id),
     plug: ({ page }, id, name) => page.evaluate((i, n) => window.fakeMidi.plug('output', i, n), id, name),
     unplug: ({ page }, id) => page.evaluate((i) => window.fakeMidi.unplug(i), id),
+    // Send pressed without waiting for the page's answer, as banks are queued.
+    press: ({ page }, name) => act.click(page, `aria/Send ${name}[role="button"]`),
+    until: ({ page }, pattern) => page.waitForFunction((source) => new RegExp(source)
+      .test(document.getElementById('statusLine').textContent), { timeout: 10000 }, pattern.source),
+    'refuse next send': ({ page }, id, name) => page.evaluate((i, n) => window.fakeMidi.refuseNextSend(i, n), id, name),
+    'unplug during the question': ({ page }, id) => page.evaluate((i) => window.fakeMidi.unplugDuringQuestion(i), id),
     answer: ({ answerQuestions }, yes) => answerQuestions(yes),
   };
 
@@ -81,6 +113,29 @@ describe('Send', () => {
         ['c', VOICE, `Sending 163 bytes of ${VOICE} to TX81Z USB, device number 1…`]],
       status: /^Sent 163 bytes of DX9_Brass\.syx to TX81Z USB, device number 1\.$/, questions: [],
       chooser: 'UM-ONE TX81Z USB* MOTU' },
+    { name: 'the chosen port unplugged while the bank question is open: nothing goes, to it or another',
+      scenario: 'two ports', steps: [['send', VOICE], ['choose', 'b'], ['unplug during the question', 'b'], ['send', BANK]],
+      sent: [], status: new RegExp(`${GONE('MIDISPORT 2x2')}$`),
+      questions: [bankQuestion('MIDISPORT 2x2')], chooser: '(choose a port)* UM-ONE' },
+    // What a port's send throws is said as what it is; only a port gone is forgotten.
+    { name: 'bytes the browser will not send: said, and the port stays chosen',
+      scenario: 'two ports', steps: [['send', VOICE], ['choose', 'b'], ['refuse next send', 'b', 'TypeError'], ['send', VOICE]],
+      sent: [], status: /^Not sent: DX9_Brass\.syx holds bytes that are no MIDI message the browser sends \(Running status is not allowed at index 0 \(127\)\.\); nothing was sent\.$/,
+      questions: [], chooser: 'UM-ONE MIDISPORT 2x2*' },
+    { name: 'no permission for system exclusive messages: said, the port stays chosen, and the next Send goes',
+      scenario: 'one port', steps: [['refuse next send', 'a', 'InvalidAccessError'], ['send', VOICE], ['send', VOICE]],
+      sent: [['a', VOICE, `Sending 163 bytes of ${VOICE} to UM-ONE, device number 1…`]],
+      status: /^Sent 163 bytes of DX9_Brass\.syx to UM-ONE/, questions: [], chooser: 'UM-ONE*',
+      said: /^Not sent: the browser lets this page send no system exclusive messages, so DX9_Brass\.syx did not go to UM-ONE\. Allow MIDI system exclusive messages for this page in the browser's site settings, then reload the page\.$/ },
+    { name: 'a port closed under the page: it is no longer connected, and forgotten',
+      scenario: 'two ports', steps: [['send', VOICE], ['choose', 'b'], ['refuse next send', 'b', 'InvalidStateError'], ['send', VOICE]],
+      sent: [], status: new RegExp(`${GONE('MIDISPORT 2x2')}$`), questions: [], chooser: '(choose a port)* UM-ONE MIDISPORT 2x2' },
+    { name: 'a queued bank that fails: the banks dropped with it are named',
+      scenario: 'one port',
+      steps: [['press', BANK], ['press', BANK_2], ['press', BANK], ['unplug', 'a'], ['until', /^Not sent/]],
+      sent: [['a', BANK, `Sending 4104 bytes of ${BANK} to UM-ONE, device number 1…`]],
+      status: new RegExp(`${GONE('UM-ONE')} Not sent from the queue: DX9_Factory_2\\.syx, DX9_Factory_1\\.syx\\.$`),
+      questions: [bankQuestion('UM-ONE'), bankQuestion('UM-ONE', BANK_2)], chooser: '(no port)*' },
     { name: 'no port', scenario: 'no port', steps: [['send', BANK]], sent: [],
       status: /^Not sent: there is no MIDI output port\.$/, questions: [], chooser: '(no port)*' },
     { name: 'access refused', scenario: 'refused', steps: [['send', BANK]], sent: [],
@@ -103,7 +158,12 @@ describe('Send', () => {
       await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
       await act.click(page, '#convertButton');
       const before = await pageState(page);
-      for (const [action, ...args] of row.steps) await steps[action](driven, ...args);
+      const said = [];
+      for (const [action, ...args] of row.steps) {
+        await steps[action](driven, ...args);
+        said.push(await page.$eval('#statusLine', (line) => line.textContent));
+      }
+      if (row.said) assert.ok(said.some((text) => row.said.test(text)), said.join('\n'));
 
       const bytes = (name) => Array.from(before.written.find((f) => f.name === name).bytes);
       const sent = await page.evaluate(() => window.sentToPorts);
@@ -161,6 +221,35 @@ describe('device numbers and requests', () => {
     await sendAndWait(page, 'DX9_Brass.syx');
     await page.select('#midiPort', 'b');
     assert.equal(await page.$eval('#deviceNumber', (s) => s.value), '2');
+  });
+
+  // The highest device number, 16, is the n of F0 43 0n as 0F (and 2F in a request),
+  // remembered across a reload like any other.
+  test('device number 16 goes out as 0F, in a Send and a request, and is remembered', async () => {
+    const { page } = await freshPage('one port');
+    await act.openThroughPicker(page, dumps.good);
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 2);
+    await act.click(page, '#convertButton');
+    const voice = (await act.writtenFiles(page)).find((f) => f.name === 'DX9_Brass.syx');
+    await page.select('#deviceNumber', '16');
+    await sendAndWait(page, 'DX9_Brass.syx');
+    assert.match(await page.$eval('#statusLine', (s) => s.textContent), /to UM-ONE, device number 16\.$/);
+    await act.click(page, '#receiveButton');
+    await page.select('#requestKind', 'bank');
+    await act.click(page, '#requestButton');
+    await page.waitForFunction(() => /^Asked UM-ONE, device number 16/.test(document.getElementById('statusLine').textContent));
+    const onDevice16 = Array.from(voice.bytes);
+    onDevice16[2] = 0x0F;
+    assert.deepEqual((await page.evaluate(() => window.sentToPorts)).map((s) => s.bytes),
+      [onDevice16, [0xF0, 0x43, 0x2F, 0x04, 0xF7]]);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    await act.click(page, '#receiveButton');
+    await page.waitForFunction(() => /^Receiving from UM-ONE/.test(document.getElementById('statusLine').textContent));
+    await act.click(page, '#requestButton');
+    await page.waitForFunction(() => /^Asked UM-ONE/.test(document.getElementById('statusLine').textContent));
+    assert.equal(await page.$eval('#deviceNumber', (s) => s.value), '16', 'remembered for the port');
+    assert.deepEqual((await page.evaluate(() => window.sentToPorts)).map((s) => s.bytes), [[0xF0, 0x43, 0x2F, 0x04, 0xF7]]);
   });
 
   test('Send this voice sends the chosen voice of a bank alone, as a single-voice message', async () => {
@@ -259,7 +348,7 @@ describe('device numbers and requests', () => {
     await act.click(page, '#stopSendButton');
     assert.match(await page.$eval('#statusLine', (s) => s.textContent), /^Stopped: DX9_Factory_2\.syx not sent/);
     await page.waitForSelector('#sendProgress[hidden]', { timeout: 10000 });
-    await new Promise((resolve) => { setTimeout(resolve, 300); });
+    await page.waitForFunction(() => window.pendingTimeouts() === 0);  // nothing more to go
     assert.deepEqual((await page.evaluate(() => window.sentToPorts)).map((s) => s.bytes.length), [4104]);
   });
 
@@ -371,7 +460,10 @@ describe('Receive', () => {
       }
       await page.waitForFunction((line) => new RegExp(line)
         .test(document.getElementById('statusLine').textContent), { timeout: 8000 }, row.status.source);
-      await pause(1200);  // longer than the page's pause: anything half-received would show by now
+      // Once the page waits for nothing more, anything half-received would show by now.
+      // (Two frames more for a file being added, whose bytes are read in a task.)
+      await page.waitForFunction(() => window.pendingTimeouts() === 0, { timeout: 8000 });
+      await page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
       assert.match(await statusLine(page), row.status);
       if (row.scenario !== 'no Web MIDI') {
         assert.deepEqual(await page.evaluate(() => window.midiOptions), { sysex: true });

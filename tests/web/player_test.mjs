@@ -31,6 +31,22 @@ function listenToPage(scenario) {
     delete window.AudioWorkletNode;
     return;
   }
+  // An output at a rate the engine refuses (it plays from 8000 samples a second up);
+  // Chromium opens contexts from 3000.
+  if (scenario === 'rate 4000') {
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context { constructor() { super({ sampleRate: 4000 }); } };
+  }
+  // The worklet's file fails to load once, as a dropped connection would have it.
+  if (scenario === 'worklet fails once') {
+    const addModule = AudioWorklet.prototype.addModule;
+    let failed = false;
+    AudioWorklet.prototype.addModule = function once(...rest) {
+      if (failed) return addModule.apply(this, rest);
+      failed = true;
+      return Promise.reject(new DOMException('The user aborted a request.', 'AbortError'));
+    };
+  }
   window.postedToWorklet = [];
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function keep(message, ...rest) {
@@ -350,6 +366,51 @@ describe('no audio output', () => {
     await act.click(page, 'aria/Play BRASS 1[role="button"]');
     await page.waitForSelector('#playerProblem:not([hidden])');
     assert.match(await page.$eval('#playerProblem', (p) => p.textContent), /no audio output/);
+  });
+});
+
+describe('audio that does not start', () => {
+  const problem = (page) => page.$eval('#playerProblem', (p) => (p.hidden ? '' : p.textContent));
+
+  test('a rate the engine refuses is said, never taken for a voice ready to play', async () => {
+    const { page } = await freshPage('rate 4000');
+    await convertMade(page);
+    await act.click(page, 'aria/Play BRASS 1[role="button"]');
+    await page.waitForSelector('#playerProblem:not([hidden])');
+    assert.equal(await problem(page), 'No sound: the voice player cannot play at the audio output\'s rate of '
+      + '4000 samples a second. Choose another rate for the computer\'s sound output, then reload the page.');
+    assert.doesNotMatch(await page.$eval('#playerNote', (n) => n.textContent), /^Play it with the keys/);
+    assert.equal(await page.$eval('#chosenVoice', (n) => n.textContent), 'none chosen', 'no voice is taken as chosen');
+  });
+
+  test('a worklet that did not load is said, and the next Play tries again and sounds', async () => {
+    const { page } = await freshPage('worklet fails once');
+    await convertMade(page);
+    await act.click(page, 'aria/Play BRASS 1[role="button"]');
+    await page.waitForSelector('#playerProblem:not([hidden])');
+    assert.equal(await problem(page), 'No sound: the page\'s audio worklet (player_worklet.js) did not load '
+      + '(AbortError: The user aborted a request.). Press Play to try again; if it still fails, reload the page.');
+    await playVoice(page, 'BRASS 1', 0);
+    assert.equal(await problem(page), '', 'the problem goes once there is sound');
+  });
+});
+
+describe('MIDI input that does not open', () => {
+  test('an input another program holds is said, and choosing it again once free plays from it', async () => {
+    const { page } = await freshPage('one port');
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    await page.evaluate(() => window.fakeMidi.refuseOpen('in-a', 'InvalidAccessError'));
+    await act.click(page, '#playMidiButton');
+    await page.waitForFunction(() => /UM-ONE/.test(document.getElementById('playerNote').textContent));
+    assert.equal(await page.$eval('#playerNote', (n) => n.textContent), 'Not playing from MIDI: UM-ONE did not '
+      + 'open (InvalidAccessError); another program may be using it. Close that program, then choose the input again.');
+    // The other program let go: choosing the input again opens it.
+    await page.evaluate(() => window.fakeMidi.refuseOpen('in-a', null));
+    await page.select('#playMidiInput', 'in-a');
+    await page.waitForFunction(() => /^Playing the chosen voice from UM-ONE\.$/.test(document.getElementById('playerNote').textContent));
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x90, 62, 100]));
+    assert.deepEqual(await page.evaluate(() => window.postedToWorklet.at(-1)), { noteOn: 62, velocity: 100 });
   });
 });
 

@@ -3,28 +3,20 @@
 // chosen number into the bytes it sends (the written files keep theirs); the number is
 // remembered for each output port. Request voices asks a 4-operator instrument for
 // its voices on that number.
+import { rememberSetting, rememberedSetting } from './remembered_settings.js';
+
 const YAMAHA_ID = 0x43;
 const KEY_PREFIX = 'opalwing.deviceNumber.';
 export const DEVICE_NUMBERS = 16;
 
 // The number remembered for a port, 1 when none is.
 export function storedDeviceNumber(portId) {
-  let stored = null;
-  try {
-    stored = window.localStorage.getItem(KEY_PREFIX + portId);
-  } catch {
-    // Storage refused (a private window's setting): nothing is remembered.
-  }
-  const number = Number(stored);
+  const number = Number(rememberedSetting(KEY_PREFIX + portId));
   return Number.isInteger(number) && number >= 1 && number <= DEVICE_NUMBERS ? number : 1;
 }
 
 export function storeDeviceNumber(portId, number) {
-  try {
-    window.localStorage.setItem(KEY_PREFIX + portId, String(number));
-  } catch {
-    // As above: the choice holds for this visit only.
-  }
+  rememberSetting(KEY_PREFIX + portId, String(number));
 }
 
 // A copy of bytes with every Yamaha message's device number set to number (1-16).

@@ -2,8 +2,8 @@
 // and what it holds), "Download all" as one zip file, and the log as it stands.
 import { zipSync } from './fflate.js';
 import { sendToSynthesizer } from './midi_send.js';
-import { describeWrittenSysex } from './written_contents.js';
-import { numberedFile, toldApart } from './told_apart.js';
+import { describeWrittenSysex } from './written_sysex_described.js';
+import { numberedFile, toldApart } from './duplicate_names_numbered.js';
 import { playButton, playPairButtons } from './player.js';
 import { VoiceLists } from './voice_lists.js';
 

@@ -7,8 +7,8 @@ import { DumpGatherer } from './dump_gathering.js';
 import { requestVoices } from './midi_send.js';
 import { PortChooser } from './port_chooser.js';
 import { showStatus } from './status_line.js';
+import { element } from './page_elements.js';
 
-const element = (id) => document.getElementById(id);
 let inputs = null;
 let receiving = false;  // Receive is pressed: listening, or waiting for the user's choice
 let listened = null;  // { port, gatherer }

@@ -7,12 +7,13 @@ import {
 } from './device_numbers.js';
 import { PortChooser } from './port_chooser.js';
 import { showStatus } from './status_line.js';
+import { element } from './page_elements.js';
 
 const FORMAT_OFFSET = 3;
 const BANK_FORMAT = 9;  // a 32-voice bank, which replaces the synthesizer's memory
 
 let outputs = null;
-const deviceSelect = () => document.getElementById('deviceNumber');
+const deviceSelect = () => element('deviceNumber');
 
 // A number chosen before any port was known goes to the first port that is.
 let numberForNextPort = null;
@@ -44,10 +45,10 @@ async function outputPorts() {
     return null;
   }
   if (!outputs) {
-    outputs = new PortChooser(document.getElementById('midiPort'),
+    outputs = new PortChooser(element('midiPort'),
       () => connectedPorts(access.outputs), 'opalwing.midiOutput');
     // After the chooser's own, so that the number shown is the newly chosen port's.
-    document.getElementById('midiPort').addEventListener('change', showDeviceNumber);
+    element('midiPort').addEventListener('change', showDeviceNumber);
     access.addEventListener('statechange', () => outputs.relist());
   }
   outputs.relist();
@@ -55,9 +56,11 @@ async function outputPorts() {
   return access;
 }
 
-function portGone(name) {
-  showStatus(`Not sent: ${name} is no longer connected; nothing was sent. `
-    + 'Choose the MIDI output port, then press Send again.');
+const CHOOSE_AGAIN = 'Choose the MIDI output port, then press Send again.';
+
+// more: a sentence to add (what else was not sent).
+function portGone(name, more = '') {
+  showStatus(`Not sent: ${name} is no longer connected; nothing was sent. ${CHOOSE_AGAIN}${more ? ` ${more}` : ''}`);
   outputs.forget();
   showDeviceNumber();
   outputs.focus();
@@ -104,8 +107,8 @@ const waiting = [];                 // banks to go: { port, bytes, name, where }
 let going = null;                   // the bank on the wire: { ..., timer, ticker }
 
 function showProgress() {
-  const progress = document.getElementById('sendProgress');
-  const stop = document.getElementById('stopSendButton');
+  const progress = element('sendProgress');
+  const stop = element('stopSendButton');
   progress.hidden = going === null;
   stop.hidden = going === null;
   if (!going) return;
@@ -115,28 +118,56 @@ function showProgress() {
   progress.setAttribute('aria-label', `${going.name} going to ${going.where}`);
 }
 
-// Hands bytes to the port; false, after saying so, when the port has gone.
-function handOver(port, bytes) {
-  if (port.state !== 'connected') {
-    portGone(port.name);
-    return false;
+// Why a port refused bytes, told from what its send threw (as Web MIDI defines it), in
+// words after "Not sent: ". gone: the port is no longer there, so the user chooses
+// again; a refusal of the bytes or of the permission keeps the port chosen.
+function sendRefusal(error, port, name) {
+  if (error?.name === 'InvalidStateError') return { gone: true };
+  if (error?.name === 'InvalidAccessError') {
+    return { text: `the browser lets this page send no system exclusive messages, so ${name} did not go to `
+      + `${port.name}. Allow MIDI system exclusive messages for this page in the browser's site settings, `
+      + 'then reload the page.' };
   }
+  if (error instanceof TypeError) {
+    return { text: `${name} holds bytes that are no MIDI message the browser sends (${error.message}); `
+      + 'nothing was sent.' };
+  }
+  return { text: `${port.name} did not take ${name} (${error?.name ?? error}); nothing was sent.` };
+}
+
+// Hands bytes to the port: null when they went, else the refusal ({ gone } or { text }).
+function handOver(port, bytes, name) {
+  if (port.state !== 'connected') return { gone: true };
   try {
     port.send(bytes);
-    return true;
-  } catch {
-    portGone(port.name);
-    return false;
+    return null;
+  } catch (error) {
+    return sendRefusal(error, port, name);
   }
+}
+
+// Says a refusal; more as for portGone.
+function sayRefused(refusal, port, more = '') {
+  if (refusal.gone) portGone(port.name, more);
+  else showStatus(`Not sent: ${refusal.text}${more ? ` ${more}` : ''}`);
+}
+
+// A bank the port refused goes from the queue with every bank still waiting, named, so
+// that the refusal stays in view until the user sends again.
+function dropQueue(refused) {
+  const dropped = [refused, ...waiting.splice(0)].map((bank) => bank.name);
+  return `Not sent from the queue: ${dropped.join(', ')}.`;
 }
 
 function sendNextBank() {
   if (going || waiting.length === 0) return;
   going = waiting.shift();
   showStatus(`Sending ${going.bytes.length} bytes of ${going.name} to ${going.where}…`);
-  if (!handOver(going.port, going.bytes)) {
-    waiting.length = 0;
+  const refusal = handOver(going.port, going.bytes, going.name);
+  if (refusal) {
+    const refused = going;
     going = null;
+    sayRefused(refusal, refused.port, dropQueue(refused));
     showProgress();
     return;
   }
@@ -163,7 +194,7 @@ function stopSending() {
 }
 
 export function wireSending() {
-  document.getElementById('stopSendButton').addEventListener('click', stopSending);
+  element('stopSendButton').addEventListener('click', stopSending);
 }
 
 // file: { name, bytes }; askedPorts: the ids of the ports this file may go to
@@ -186,7 +217,9 @@ export async function sendToSynthesizer(file, askedPorts) {
     return;
   }
   showStatus(`Sending ${file.bytes.length} bytes of ${file.name} to ${where}…`);
-  if (handOver(port, bytes)) showStatus(`Sent ${file.bytes.length} bytes of ${file.name} to ${where}.`);
+  const refusal = handOver(port, bytes, file.name);
+  if (refusal) sayRefused(refusal, port);
+  else showStatus(`Sent ${file.bytes.length} bytes of ${file.name} to ${where}.`);
 }
 
 // kind: 'bank' or 'voice'. The answer comes in through Receive.
@@ -194,10 +227,9 @@ export async function requestVoices(kind) {
   const port = await chosenOutput('requested');
   if (!port) return false;
   const number = storedDeviceNumber(port.id);
-  try {
-    port.send(dumpRequest(kind, number));
-  } catch {
-    portGone(port.name);
+  const refusal = handOver(port, dumpRequest(kind, number), 'the dump request');
+  if (refusal) {
+    sayRefused(refusal, port);
     return false;
   }
   showStatus(`Asked ${port.name}, device number ${number}, for ${kind === 'bank' ? 'its 32-voice bank'

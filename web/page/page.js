@@ -2,15 +2,17 @@
 // states, the conversion and its messages all come from the module; this script
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
-import { readFilesAt } from './files_at_paths.js';
+import { readFilesAt } from './module_files_read.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
 import { wireDeviceNumbers, wireSending } from './midi_send.js';
 import { keepSiteForOffline } from './offline.js';
-import { numberedEntry, toldApart } from './told_apart.js';
+import { numberedEntry, toldApart } from './duplicate_names_numbered.js';
 import { showListedVoices, wirePlayer } from './player.js';
+import { element } from './page_elements.js';
+import { rememberSetting, rememberedSetting } from './remembered_settings.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -18,7 +20,6 @@ const PAGE_FOLDER = '/page';  // the working folder where the log lives
 const opalwing = await createOpalwing();
 const { FS } = opalwing;
 const window_ = opalwing.describeWindow();
-const element = (id) => document.getElementById(id);
 const controlsById = new Map();
 let entriesAdded = 0;
 let shownEntries = [];  // the list as the page shows it: [{ name, selected }]
@@ -192,18 +193,8 @@ function showNamedInputs(listId, names, sentence) {
 // The DX7 cartridge option survives a reload, as the chosen ports do.
 function rememberCartridgeOption() {
   const option = element('cartridgeOption');
-  try {
-    option.checked = window.localStorage.getItem('opalwing.dx7Cartridge') === 'on';
-  } catch {
-    // Storage refused: the option starts off.
-  }
-  option.addEventListener('change', () => {
-    try {
-      window.localStorage.setItem('opalwing.dx7Cartridge', option.checked ? 'on' : 'off');
-    } catch {
-      // As above.
-    }
-  });
+  option.checked = rememberedSetting('opalwing.dx7Cartridge') === 'on';
+  option.addEventListener('change', () => rememberSetting('opalwing.dx7Cartridge', option.checked ? 'on' : 'off'));
 }
 
 function wireFileList() {

@@ -1,3 +1,5 @@
+import { rememberSetting, rememberedSetting } from './remembered_settings.js';
+
 // A chooser of MIDI ports (outputs for Send, inputs for Receive) that follows ports
 // appearing and going while the page is open. Only the user chooses: with more than
 // one port and no choice, nothing is chosen; with exactly one, that one is meant
@@ -55,19 +57,15 @@ export class PortChooser {
 }
 
 function remembered(key) {
+  let port = null;
   try {
-    const port = JSON.parse(window.localStorage.getItem(key) ?? 'null');
-    return typeof port?.id === 'string' && typeof port?.name === 'string' ? { id: port.id, name: port.name } : null;
+    port = JSON.parse(rememberedSetting(key) ?? 'null');
   } catch {
-    return null;  // storage refused, or not ours
+    return null;  // not ours
   }
+  return typeof port?.id === 'string' && typeof port?.name === 'string' ? { id: port.id, name: port.name } : null;
 }
 
 function remember(key, port) {
-  try {
-    if (port) window.localStorage.setItem(key, JSON.stringify(port));
-    else window.localStorage.removeItem(key);
-  } catch {
-    // Storage refused: the choice holds for this visit only.
-  }
+  rememberSetting(key, port ? JSON.stringify(port) : null);
 }

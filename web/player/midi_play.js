@@ -50,7 +50,15 @@ export function wireMidiPlay(play, say) {
     play.allNotesOff();
   }
 
-  function listenToChoice() {
+  // A port another program holds may refuse to open: said, and nothing is listened to.
+  function refusedOpen(port, error) {
+    if (listened !== port) return;  // another choice came meanwhile
+    stopListening();
+    say(`Not playing from MIDI: ${port.name} did not open (${error?.name ?? error}); another program `
+      + 'may be using it. Close that program, then choose the input again.');
+  }
+
+  async function listenToChoice() {
     const target = chooser.target();
     const port = target && connectedPorts(access.inputs).find((p) => p.id === target.id);
     if (port === listened) return;
@@ -61,9 +69,14 @@ export function wireMidiPlay(play, say) {
       return;
     }
     port.addEventListener('midimessage', hear);
-    // A port another program holds may refuse; its messages then simply do not come.
-    port.open?.().catch(() => {});
     listened = port;
+    try {
+      await port.open?.();
+    } catch (error) {
+      refusedOpen(port, error);
+      return;
+    }
+    if (listened !== port) return;
     say(play.ready() ? `Playing the chosen voice from ${port.name}.`
       : `Listening to ${port.name}: choose a voice with its Play button to hear it.`);
   }
@@ -71,7 +84,8 @@ export function wireMidiPlay(play, say) {
   // Receive closes its port when it stops: a port played from stays open.
   function portsChanged(event) {
     if (event.port === listened && listened.state === 'connected' && listened.connection === 'closed') {
-      listened.open?.().catch(() => {});
+      const port = listened;
+      port.open?.().catch((error) => refusedOpen(port, error));
     }
     if (event.port?.type !== 'input') return;
     chooser.relist();

@@ -11,6 +11,7 @@ import { showNoKeysDown, wirePianoKeys } from './piano_keys.js';
 import { wireMidiPlay } from './midi_play.js';
 import { VoiceLists } from './voice_lists.js';
 import { sendToSynthesizer } from './midi_send.js';
+import { element } from './page_elements.js';
 
 // Fetched with the page, so that Play asks the network for nothing.
 const playerBytes = fetch('opalwing-player.wasm').then((response) => {
@@ -28,7 +29,6 @@ const PREVIEW_NOTE = 60;
 const PREVIEW_VELOCITY = 100;
 const PREVIEW_SECONDS = 0.6;
 
-const element = (id) => document.getElementById(id);
 let chosen = null;        // { name, button, bytes, index, pair, side }
 const sounding = new Map();   // note -> velocity, of the keys held now
 let keyShown = () => {};
@@ -105,6 +105,7 @@ async function choose(voice, button) {
     showProblem(output.problem);
     return;
   }
+  element('playerProblem').hidden = true;
   if (output.context.state === 'suspended') await output.context.resume();
   chosen?.button.setAttribute('aria-pressed', 'false');
   chosen = { ...voice, button };
@@ -147,36 +148,34 @@ document.addEventListener('click', (event) => {
   if (voice) choose(voice, button);
 });
 
+// A Play button for voice ({ bytes, index, name, pair, side }): its sign comes from the
+// style sheet (by className), so that an item's text stays the voice's name.
+function madePlayButton(voice, className, label, title) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = className;
+  button.setAttribute('aria-label', label);
+  button.title = title;
+  button.setAttribute('aria-pressed', 'false');
+  playable.set(button, voice);
+  return button;
+}
+
 // A Play button for voice index (from 0) of a DX7-format dump's bytes; name: the
 // voice's name as shown.
 export function playButton(bytes, index, name) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = 'play';
-  // Its sign comes from the style sheet, so that an item's text stays the voice's name.
-  button.setAttribute('aria-label', `Play ${name}`);
-  button.title = 'Play';
-  button.setAttribute('aria-pressed', 'false');
-  playable.set(button, { bytes, index, name, pair: null, side: null });
-  return button;
+  return madePlayButton({ bytes, index, name, pair: null, side: null }, 'play', `Play ${name}`, 'Play');
 }
 
 // Play and Play original for a converted voice: converted and original are
 // { bytes, index } of the DX9 result and of the 4-operator voice it was written from.
 export function playPairButtons(converted, original, name) {
   const pair = { converted: { ...converted }, original: { ...original } };
-  const dx9 = playButton(converted.bytes, converted.index, name);
-  const first = document.createElement('button');
-  first.type = 'button';
-  first.className = 'play original';
-  first.setAttribute('aria-label', `Play ${name}, original`);
-  first.title = 'Play the original';
-  first.setAttribute('aria-pressed', 'false');
-  pair.converted.button = dx9;
-  pair.original.button = first;
-  playable.set(dx9, { ...converted, name, pair, side: 'converted' });
-  playable.set(first, { ...original, name, pair, side: 'original' });
-  return [first, dx9];
+  pair.converted.button = madePlayButton({ ...converted, name, pair, side: 'converted' }, 'play',
+    `Play ${name}`, 'Play');
+  pair.original.button = madePlayButton({ ...original, name, pair, side: 'original' }, 'play original',
+    `Play ${name}, original`, 'Play the original');
+  return [pair.original.button, pair.converted.button];
 }
 
 const listedVoiceLists = new VoiceLists(element('listedVoices'));

@@ -1,6 +1,8 @@
 // The audio worklet that plays voices: the engine's WebAssembly module, whose bytes
 // the page posts, renders each quantum of the output. Messages from the page:
-//   { player: bytes }                 instantiate the engine (answered with { ready })
+//   { player: bytes }                 instantiate the engine and start it at the output's
+//                                     rate (answered with { ready }, or { ready: false }
+//                                     and problem or refusedRate)
 //   { voice: dumpBytes, index }       notes started from now on play that voice
 //   { noteOn: note, velocity }, { noteOff: note }, { allNotesOff: true }
 import { instantiatePlayer } from './player_engine.js';
@@ -14,13 +16,20 @@ class OpalwingPlayer extends AudioWorkletProcessor {
 
   async take(message) {
     if (message.player) {
+      let engine;
       try {
-        this.engine = await instantiatePlayer(message.player);
-        this.engine.start(sampleRate);
-        this.port.postMessage({ ready: true });
+        engine = await instantiatePlayer(message.player);
       } catch (error) {
         this.port.postMessage({ ready: false, problem: String(error) });
+        return;
       }
+      // An engine that refused the rate would render silence: not ready, and why.
+      if (!engine.start(sampleRate)) {
+        this.port.postMessage({ ready: false, refusedRate: sampleRate });
+        return;
+      }
+      this.engine = engine;
+      this.port.postMessage({ ready: true });
       return;
     }
     const { engine } = this;
