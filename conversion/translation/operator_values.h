@@ -1,25 +1,10 @@
-// The values of one operator between reading the 4-op record and writing the DX7 one.
+// The values of one DX7 operator between translating a 4-operator one and writing
+// the DX7 record.
 #pragma once
 
 #include <cstdint>
 
 namespace opalwing {
-
-// As read from either 4-op record form; whole-byte fields may hold any byte.
-struct FourOpOperator {
-  std::uint8_t attack_rate = 0;
-  std::uint8_t decay1_rate = 0;
-  std::uint8_t decay2_rate = 0;
-  std::uint8_t release_rate = 0;
-  std::uint8_t decay1_level = 0;
-  std::uint8_t level_scaling = 0;
-  std::uint8_t rate_scaling = 0;  // 0-3
-  std::uint8_t amp_mod_sensitivity = 0;  // the voice's, already gated by the operator's enable
-  std::uint8_t output_level = 0;
-  std::uint8_t frequency = 0;     // 0-63
-  std::uint8_t detune = 0;        // 0-7
-  std::uint8_t fine = 0;          // 0-15
-};
 
 // Every value a DX7 operator block holds, each already within 7 bits.
 struct Dx7Operator {
@@ -39,8 +24,6 @@ struct Dx7Operator {
   std::uint8_t fine = 0;
   std::uint8_t detune = 0;
 };
-
-Dx7Operator TranslateOperator(const FourOpOperator& source);
 
 // Data bytes of a SysEx message must stay below 80 hex: a higher one would end the
 // message early on the synthesizer. Values copied from the input pass through here.
