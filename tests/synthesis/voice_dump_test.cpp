@@ -185,5 +185,25 @@ TEST(VoiceDump, EachBankVoiceIsReadFromItsOwnRecord) {
   }
 }
 
+// The player takes a combined dump's fixed frequencies, ranges included, from its block.
+TEST(VoiceDump, ACombinedDumpPlaysTheFixedFrequenciesOfItsBlock) {
+  std::array<std::uint8_t, kAdditionalBlockBytes> block{};
+  // OP1 (storage index 3) fixed in range 7, OP3 (storage index 2) fixed in range 2.
+  additional_block::kFixedFrequencies[3].Write(block, 1);
+  additional_block::kFixedRanges[3].Write(block, 7);
+  additional_block::kFixedFrequencies[2].Write(block, 1);
+  additional_block::kFixedRanges[2].Write(block, 2);
+  const Bytes combined = opalwing::testing::MakeCombinedDump(block, "FIXED");
+  const std::optional<Patch> patch = ReadDumpVoice(FindDumpVoices(combined), 0);
+  ASSERT_TRUE(patch.has_value());
+  const auto& ops = patch->four_operator.operators;
+  EXPECT_TRUE(ops[0].fixed_frequency);
+  EXPECT_EQ(ops[0].fixed_range, 7);
+  EXPECT_FALSE(ops[1].fixed_frequency);
+  EXPECT_TRUE(ops[2].fixed_frequency);
+  EXPECT_EQ(ops[2].fixed_range, 2);
+  EXPECT_EQ(ops[3].fixed_range, 0);
+}
+
 }  // namespace
 }  // namespace opalwing::synthesis
