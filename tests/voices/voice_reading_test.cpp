@@ -9,6 +9,7 @@
 #include "sysex/voice_records.h"
 #include "tests/support/sysex_builders.h"
 #include "voices/dx7_reading.h"
+#include "voices/dx7_writing.h"
 #include "voices/four_operator_reading.h"
 
 namespace opalwing::voices {
@@ -167,6 +168,32 @@ TEST(Dx7Reading, StrayBytesAreReadThroughTheBitsTheInstrumentReads) {
   EXPECT_EQ(voice.algorithm.Stored(), 40);
   EXPECT_EQ(voice.lfo_wave, 5);
   EXPECT_EQ(voice.pitch_mod_sensitivity, 7);
+}
+
+// Every byte of the single record is some field's, so any record comes back whole,
+// stray bytes included; in the bank record only the bits no field covers are lost.
+TEST(Dx7Writing, AVoiceReadFromARecordWritesThatRecordBack) {
+  std::array<std::uint8_t, kDx7SingleDataBytes> single{};
+  for (std::size_t i = 0; i < single.size(); ++i) single[i] = static_cast<std::uint8_t>((i * 37 + 11) & 0x7F);
+  std::array<std::uint8_t, kDx7SingleDataBytes> single_again{};
+  WriteDx7SingleVoice(ReadDx7SingleVoice(single), single_again);
+  EXPECT_EQ(single_again, single);
+
+  std::array<std::uint8_t, kDx7BankVoiceBytes> bank{};
+  for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<std::uint8_t>((i * 53 + 5) & 0x7F);
+  std::array<std::uint8_t, kDx7BankVoiceBytes> bank_again{};
+  WriteDx7BankVoice(ReadDx7BankVoice(bank), bank_again);
+  // Bits no field covers: byte 11 (curves) bits 4-7, 12 bit 7, 13 bits 5-7 of each
+  // operator block; byte 111 bits 4-7 and 116 bit 7.
+  for (std::size_t block = 0; block < kDx7Operators; ++block) {
+    const std::size_t at = block * Dx7BankLayout::kOperatorStride;
+    bank[at + 11] &= 0x0F;
+    bank[at + 12] &= 0x7F;
+    bank[at + 13] &= 0x1F;
+  }
+  bank[111] &= 0x0F;
+  bank[116] &= 0x7F;
+  EXPECT_EQ(bank_again, bank);
 }
 
 }  // namespace
