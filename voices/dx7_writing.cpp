@@ -2,64 +2,86 @@
 
 #include <algorithm>
 
+#include "voices/dx7_reading.h"
+
 namespace opalwing::voices {
 namespace {
 
-template <typename Series, typename Bytes>
+// The byte a parameter writes: as the record it came from held it, or as its
+// instrument takes it.
+template <Written kWritten, int kLowest, int kHighest>
+std::uint8_t ByteOf(const Parameter<kLowest, kHighest>& parameter) {
+  return kWritten == Written::kAsStored ? parameter.Stored() : static_cast<std::uint8_t>(static_cast<int>(parameter));
+}
+
+template <Written kWritten, typename Series, typename Bytes>
 void WriteEnvelope(const Dx7Envelope& envelope, const Series& rates, const Series& levels, Bytes bytes) {
   for (std::size_t i = 0; i < 4; ++i) {
-    rates[i].Write(bytes, envelope.rates[i].Stored());
-    levels[i].Write(bytes, envelope.levels[i].Stored());
+    rates[i].Write(bytes, ByteOf<kWritten>(envelope.rates[i]));
+    levels[i].Write(bytes, ByteOf<kWritten>(envelope.levels[i]));
   }
 }
 
-template <typename Layout>
+template <typename Layout, Written kWritten>
 void WriteOperator(const Dx7Operator& op, std::span<std::uint8_t, Layout::kOperatorStride> block) {
-  WriteEnvelope(op.envelope, Layout::kEgRates, Layout::kEgLevels, block);
-  Layout::kBreakPoint.Write(block, op.break_point.Stored());
-  Layout::kLeftDepth.Write(block, op.left_depth.Stored());
-  Layout::kRightDepth.Write(block, op.right_depth.Stored());
-  Layout::kLeftCurve.Write(block, op.left_curve.Stored());
-  Layout::kRightCurve.Write(block, op.right_curve.Stored());
-  Layout::kRateScaling.Write(block, op.rate_scaling.Stored());
-  Layout::kAmpModSensitivity.Write(block, op.amp_mod_sensitivity.Stored());
-  Layout::kVelocitySensitivity.Write(block, op.velocity_sensitivity.Stored());
-  Layout::kOutputLevel.Write(block, op.output_level.Stored());
-  Layout::kOscillatorMode.Write(block, op.oscillator_mode.Stored());
-  Layout::kCoarse.Write(block, op.coarse.Stored());
-  Layout::kFine.Write(block, op.fine.Stored());
-  Layout::kDetune.Write(block, op.detune.Stored());
+  WriteEnvelope<kWritten>(op.envelope, Layout::kEgRates, Layout::kEgLevels, block);
+  Layout::kBreakPoint.Write(block, ByteOf<kWritten>(op.break_point));
+  Layout::kLeftDepth.Write(block, ByteOf<kWritten>(op.left_depth));
+  Layout::kRightDepth.Write(block, ByteOf<kWritten>(op.right_depth));
+  Layout::kLeftCurve.Write(block, ByteOf<kWritten>(op.left_curve));
+  Layout::kRightCurve.Write(block, ByteOf<kWritten>(op.right_curve));
+  Layout::kRateScaling.Write(block, ByteOf<kWritten>(op.rate_scaling));
+  Layout::kAmpModSensitivity.Write(block, ByteOf<kWritten>(op.amp_mod_sensitivity));
+  Layout::kVelocitySensitivity.Write(block, ByteOf<kWritten>(op.velocity_sensitivity));
+  Layout::kOutputLevel.Write(block, ByteOf<kWritten>(op.output_level));
+  Layout::kOscillatorMode.Write(block, ByteOf<kWritten>(op.oscillator_mode));
+  Layout::kCoarse.Write(block, ByteOf<kWritten>(op.coarse));
+  Layout::kFine.Write(block, ByteOf<kWritten>(op.fine));
+  Layout::kDetune.Write(block, ByteOf<kWritten>(op.detune));
 }
 
-template <typename Layout>
+template <typename Layout, Written kWritten>
 void WriteVoice(const Dx7Voice& voice, std::span<std::uint8_t, Layout::kRecordBytes> record) {
   for (std::size_t block = 0; block < kDx7Operators; ++block) {
     // Block 0 holds OP6.
-    WriteOperator<Layout>(voice.operators[kDx7Operators - 1 - block], OperatorBlock<Layout, std::uint8_t>(record, block));
+    WriteOperator<Layout, kWritten>(voice.operators[kDx7Operators - 1 - block], OperatorBlock<Layout, std::uint8_t>(record, block));
   }
-  WriteEnvelope(voice.pitch_envelope, Layout::kPitchEgRates, Layout::kPitchEgLevels, record);
-  Layout::kAlgorithm.Write(record, voice.algorithm.Stored());
-  Layout::kFeedback.Write(record, voice.feedback.Stored());
-  Layout::kKeySync.Write(record, voice.key_sync.Stored());
-  Layout::kLfoSpeed.Write(record, voice.lfo_speed.Stored());
-  Layout::kLfoDelay.Write(record, voice.lfo_delay.Stored());
-  Layout::kPitchModDepth.Write(record, voice.pitch_mod_depth.Stored());
-  Layout::kAmpModDepth.Write(record, voice.amp_mod_depth.Stored());
-  Layout::kLfoSync.Write(record, voice.lfo_sync.Stored());
-  Layout::kLfoWave.Write(record, voice.lfo_wave.Stored());
-  Layout::kPitchModSensitivity.Write(record, voice.pitch_mod_sensitivity.Stored());
-  Layout::kTranspose.Write(record, voice.transpose.Stored());
-  std::copy(voice.name.begin(), voice.name.end(), record.begin() + Layout::kNameOffset);
+  WriteEnvelope<kWritten>(voice.pitch_envelope, Layout::kPitchEgRates, Layout::kPitchEgLevels, record);
+  Layout::kAlgorithm.Write(record, ByteOf<kWritten>(voice.algorithm));
+  Layout::kFeedback.Write(record, ByteOf<kWritten>(voice.feedback));
+  Layout::kKeySync.Write(record, ByteOf<kWritten>(voice.key_sync));
+  Layout::kLfoSpeed.Write(record, ByteOf<kWritten>(voice.lfo_speed));
+  Layout::kLfoDelay.Write(record, ByteOf<kWritten>(voice.lfo_delay));
+  Layout::kPitchModDepth.Write(record, ByteOf<kWritten>(voice.pitch_mod_depth));
+  Layout::kAmpModDepth.Write(record, ByteOf<kWritten>(voice.amp_mod_depth));
+  Layout::kLfoSync.Write(record, ByteOf<kWritten>(voice.lfo_sync));
+  Layout::kLfoWave.Write(record, ByteOf<kWritten>(voice.lfo_wave));
+  Layout::kPitchModSensitivity.Write(record, ByteOf<kWritten>(voice.pitch_mod_sensitivity));
+  Layout::kTranspose.Write(record, ByteOf<kWritten>(voice.transpose));
+  // A name byte is data like any other: in range, it is kept to seven bits.
+  std::transform(voice.name.begin(), voice.name.end(), record.begin() + Layout::kNameOffset, [](std::uint8_t b) {
+    return kWritten == Written::kAsStored ? b : static_cast<std::uint8_t>(b & 0x7F);
+  });
 }
 
 }  // namespace
 
-void WriteDx7SingleVoice(const Dx7Voice& voice, std::span<std::uint8_t, kDx7SingleDataBytes> record) {
-  WriteVoice<Dx7SingleLayout>(voice, record);
+void WriteDx7SingleVoice(const Dx7Voice& voice, std::span<std::uint8_t, kDx7SingleDataBytes> record,
+                         Written written) {
+  if (written == Written::kAsStored) {
+    WriteVoice<Dx7SingleLayout, Written::kAsStored>(voice, record);
+  } else {
+    WriteVoice<Dx7SingleLayout, Written::kInRange>(voice, record);
+  }
 }
 
 void WriteDx7BankVoice(const Dx7Voice& voice, std::span<std::uint8_t, kDx7BankVoiceBytes> record) {
-  WriteVoice<Dx7BankLayout>(voice, record);
+  WriteVoice<Dx7BankLayout, Written::kAsStored>(voice, record);
+}
+
+void UnpackDx7BankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> bank,
+                        std::span<std::uint8_t, kDx7SingleDataBytes> single) {
+  WriteDx7SingleVoice(ReadDx7BankVoice(bank), single, Written::kInRange);
 }
 
 }  // namespace opalwing::voices

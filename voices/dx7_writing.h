@@ -12,7 +12,19 @@
 
 namespace opalwing::voices {
 
-void WriteDx7SingleVoice(const Dx7Voice& voice, std::span<std::uint8_t, kDx7SingleDataBytes> record);
+enum class Written {
+  kAsStored,   // each byte as the record the voice came from held it
+  kInRange,    // each value as the instrument takes it, every byte valid DX7 data
+};
+
+void WriteDx7SingleVoice(const Dx7Voice& voice, std::span<std::uint8_t, kDx7SingleDataBytes> record,
+                         Written written = Written::kAsStored);
 void WriteDx7BankVoice(const Dx7Voice& voice, std::span<std::uint8_t, kDx7BankVoiceBytes> record);
+
+// The 155-byte single record of a voice of a packed 32-voice bank, so that one voice of
+// a bank can go to an instrument's edit buffer: each value as the instrument takes
+// it, so that the message is valid DX7 data whatever a bank in the wild holds.
+void UnpackDx7BankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> bank,
+                        std::span<std::uint8_t, kDx7SingleDataBytes> single);
 
 }  // namespace opalwing::voices
