@@ -44,6 +44,8 @@ class BoundedEnum {
 // some values whatever they are and the change lists quote what the dump said.
 template <int kLowest, int kHighest>
 class Parameter {
+  static_assert(0 <= kLowest && kLowest <= kHighest && kHighest <= 255);
+
  public:
   static constexpr int kMin = kLowest;
   static constexpr int kMax = kHighest;
@@ -52,12 +54,12 @@ class Parameter {
   // From a record (the field's bits, taken as the nearest value in range), or set by
   // hand; a value set by hand is stored as its low eight bits.
   constexpr Parameter(int value)  // NOLINT: implicit, as Bounded
-      : stored_(static_cast<std::uint8_t>(value)), value_(value) {}
+      : stored_(static_cast<std::uint8_t>(value)), value_(Limit(value)) {}
   // From a record whose instrument reads only the low bits of the field (kHighest
   // is all ones), as it does for some whole bytes.
   static constexpr Parameter ReadLowBits(std::uint8_t stored) {
     static_assert(kLowest == 0 && (kHighest & (kHighest + 1)) == 0);
-    return Parameter(stored, stored & kHighest);
+    return Parameter(stored, static_cast<std::uint8_t>(stored & kHighest));
   }
 
   constexpr operator int() const { return value_; }  // NOLINT
@@ -69,10 +71,13 @@ class Parameter {
   constexpr std::uint8_t Stored() const { return stored_; }
 
  private:
-  constexpr Parameter(std::uint8_t stored, int taken) : stored_(stored), value_(taken) {}
+  constexpr Parameter(std::uint8_t stored, std::uint8_t taken) : stored_(stored), value_(taken) {}
+  static constexpr std::uint8_t Limit(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, kLowest, kHighest));
+  }
 
   std::uint8_t stored_ = static_cast<std::uint8_t>(kLowest);
-  Bounded<kLowest, kHighest> value_;
+  std::uint8_t value_ = static_cast<std::uint8_t>(kLowest);   // kLowest to kHighest
 };
 
 }  // namespace opalwing::voices

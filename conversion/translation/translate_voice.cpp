@@ -27,9 +27,10 @@ int Copied(const voices::Parameter<kLowest, kHighest>& parameter) {
   return SevenBits(parameter.Stored());
 }
 
-voices::Dx7Operator TranslateOperator(const voices::FourOperatorVoice& voice,
-                                      const voices::FourOperatorOperator& source) {
-  voices::Dx7Operator op;
+// op is a default operator (every value 0) on entry; what the DX9 voice leaves at 0
+// (left depth and curve, velocity sensitivity, ratio mode) stays so.
+void TranslateOperator(const voices::FourOperatorVoice& voice, const voices::FourOperatorOperator& source,
+                       voices::Dx7Operator& op) {
   auto& rates = op.envelope.rates;
   auto& levels = op.envelope.levels;
   rates[0] = LookUp(kAttackRateTable, source.attack_rate);
@@ -55,7 +56,6 @@ voices::Dx7Operator TranslateOperator(const voices::FourOperatorVoice& voice,
   op.coarse = frequency.coarse;
   op.fine = frequency.fine;
   op.detune = kDetuneTable[source.detune.Stored() & 7];
-  return op;
 }
 
 // "DX9." and the number right-aligned in two places, blank-filled and cut to the
@@ -80,8 +80,8 @@ voices::Dx7Voice TranslateToDx7Voice(const voices::FourOperatorVoice& voice, uns
   // the algorithm's row gives, by storage index.
   const auto& order = kOperatorOrderTable[IndexOf(voice.algorithm)];
   for (std::size_t block = 0; block < kFourOpOperators; ++block) {
-    out.operators[kDx7Operators - 1 - block] =
-        TranslateOperator(voice, voice.operators[voices::OperatorOfStorage(order[block])]);
+    TranslateOperator(voice, voice.operators[voices::OperatorOfStorage(order[block])],
+                      out.operators[kDx7Operators - 1 - block]);
   }
   for (std::size_t n = 0; n < 4; ++n) {
     out.pitch_envelope.rates[n] = kPitchEgRate;
