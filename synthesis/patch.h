@@ -15,6 +15,7 @@
 #include "synthesis/envelope.h"
 #include "synthesis/four_operator_patch.h"
 #include "synthesis/keyboard_scaling.h"
+#include "voices/four_operator_voice.h"
 #include "voices/waves.h"
 
 namespace opalwing::synthesis {

@@ -40,7 +40,7 @@ class BoundedEnum {
 
 // A parameter as its record holds it and as its instrument takes it. What the
 // instrument takes is limited where the voice is read, and is what reading it gives;
-// the byte the record held stays beside it, because the described translation copies
+// the byte the record held stays beside it, because the DX9 translation copies
 // some values whatever they are and the change lists quote what the dump said.
 template <int kLowest, int kHighest>
 class Parameter {
