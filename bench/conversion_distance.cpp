@@ -15,7 +15,8 @@
 
 #include "conversion/translation/translate_voice.h"
 #include "conversion/translation/voice_changes.h"
-#include "synthesis/dx7_patch.h"
+#include "synthesis/voice_patch.h"
+#include "voices/dx7_reading.h"
 #include "synthesis/voice_dump.h"
 #include "tests/support/sound_comparison.h"
 #include "tests/synthesis/signal_measures.h"
@@ -62,7 +63,7 @@ Compared CompareVoice(const synthesis::VoiceDump& dump, std::size_t index, const
     const auto record = dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>();
     std::array<std::uint8_t, kDx7BankVoiceBytes> dx7{};
     TranslateBankVoice(record, static_cast<std::uint32_t>(index), dx7);
-    converted = synthesis::ReadDx7Patch<Dx7BankLayout>(dx7);
+    converted = synthesis::MakeDx7Patch(voices::ReadDx7BankVoice(dx7));
     compared.changes = Joined(DescribeBankVoiceChanges(record));
   } else {
     const auto record = dump.data.first<kFourOpSingleDataBytes>();
@@ -70,7 +71,7 @@ Compared CompareVoice(const synthesis::VoiceDump& dump, std::size_t index, const
     if (dump.additional.size() == kAdditionalBlockBytes) additional = dump.additional.first<kAdditionalBlockBytes>();
     std::array<std::uint8_t, kDx7SingleDataBytes> dx7{};
     TranslateSingleVoice(record, additional, dx7);
-    converted = synthesis::ReadDx7Patch<Dx7SingleLayout>(dx7);
+    converted = synthesis::MakeDx7Patch(voices::ReadDx7SingleVoice(dx7));
     compared.changes = Joined(DescribeSingleVoiceChanges(record, additional));
   }
   compared.distance = testing::CompareSounds(Render(*synthesis::ReadDumpVoice(dump, index)), Render(converted), kRate);

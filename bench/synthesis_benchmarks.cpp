@@ -6,8 +6,9 @@
 
 #include <vector>
 
-#include "synthesis/dx7_patch.h"
-#include "synthesis/four_operator_reading.h"
+#include "synthesis/voice_patch.h"
+#include "voices/dx7_reading.h"
+#include "voices/four_operator_reading.h"
 #include "synthesis/synthesizer.h"
 #include "tests/support/dx7_voice_builders.h"
 #include "tests/support/sysex_builders.h"
@@ -20,16 +21,16 @@ constexpr std::size_t kSecondOfSamples = 48000;
 
 Patch BenchmarkVoice() {
   const auto record = testing::MakeDx7SingleRecord("BENCH");
-  Patch patch = ReadDx7Patch<Dx7SingleLayout>(record);
+  Patch patch = MakeDx7Patch(voices::ReadDx7SingleVoice(record));
   // Held notes that never fall silent, so that every second costs the same.
   for (OperatorPatch& op : patch.operators) op.envelope.levels = {99, 95, 90, 0};
   return patch;
 }
 
 Patch FourOperatorBenchmarkVoice() {
-  Patch patch = ReadFourOperatorBankVoice(testing::MakeFourOpBankRecord("BENCH"));
+  Patch patch = MakeFourOperatorPatch(voices::ReadFourOperatorBankVoice(testing::MakeFourOpBankRecord("BENCH")));
   for (std::size_t k = 0; k < 4; ++k) {
-    FourOperatorOperatorPatch& op = patch.four_operator.operators[k];
+    voices::FourOperatorOperator& op = patch.four_operator.operators[k];
     op.waveform = static_cast<Waveform>(2 * k + 1);   // W2, W4, W6, W8: the sharper shapes cost most
     op.decay1_level = 15;                             // held at full level
     op.output_level = 90;

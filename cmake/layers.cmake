@@ -5,6 +5,7 @@
 set(OPALWING_LAYERS
   "version"
   "sysex"
+  "voices"
   "platform"
   "reporting"
   "synthesis"
@@ -106,7 +107,7 @@ endfunction()
 # names a file of the same or a lower layer.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
-    "${SOURCE_DIR}/sysex/*" "${SOURCE_DIR}/platform/*" "${SOURCE_DIR}/reporting/*"
+    "${SOURCE_DIR}/sysex/*" "${SOURCE_DIR}/voices/*" "${SOURCE_DIR}/platform/*" "${SOURCE_DIR}/reporting/*"
     "${SOURCE_DIR}/synthesis/*" "${SOURCE_DIR}/conversion/*" "${SOURCE_DIR}/shell/*" "${SOURCE_DIR}/cli/*" "${SOURCE_DIR}/web/*"
     "${SOURCE_DIR}/tests/*")
   list(FILTER sources INCLUDE REGEX "\\.(h|cpp|rc)$")

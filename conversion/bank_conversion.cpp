@@ -53,27 +53,51 @@ void ReportBankVoice(std::size_t number, std::string_view name) {
   OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())));
 }
 
+// Input voice voice_index of the bank message.
+FourOpBankRecord InputRecord(std::span<const std::uint8_t, kBankMessageBytes> message, std::size_t voice_index) {
+  return message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
+}
+
+enum class VoiceNaming { kNumbered, kOwnNames };
+
+// Translates count input voices from first on into slots 0 to count - 1 of the DX7
+// bank message in output, each reported, and gives their patch list lines: under
+// their DX9 numbers, or keeping their own names. The caller fills the slots after
+// them; FinishBank frames the message.
+std::string TranslateIntoBank(std::span<const std::uint8_t, kBankMessageBytes> message, std::size_t first,
+                              std::size_t count, VoiceNaming naming, OutputBuffer output) {
+  std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
+  std::string patch_list;
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    const FourOpBankRecord voice = InputRecord(message, first + slot);
+    const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
+    const std::string_view shown_name = ReadVoiceName(name);
+    AppendPatchListLine(patch_list, slot + 1, shown_name);
+    ReportBankVoice(slot + 1, shown_name);
+    const Dx7BankRecord record =
+        output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot).first<kDx7BankVoiceBytes>();
+    TranslateBankVoice(voice, static_cast<std::uint32_t>(slot), record);
+    if (naming == VoiceNaming::kOwnNames) {
+      KeepVoiceName(name, record.subspan<Dx7BankLayout::kNameOffset, kVoiceNameBytes>());
+    }
+  }
+  return patch_list;
+}
+
+void FinishBank(OutputBuffer output) {
+  const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
+  output[kSysexHeaderBytes + kBankDataBytes] = SysexChecksum(data);
+  output[kBankMessageBytes - 1] = kSysexEnd;
+}
+
 // Builds bank bank_number in output and gives its patch list lines.
 std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
                             int bank_number, OutputBuffer output) {
-  std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
-  std::string patch_list;
-  for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
-    const FourOpBankRecord voice =
-        message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * InputVoice(bank_number, slot))
-            .first<kFourOpBankVoiceBytes>();
-    const std::string_view name =
-        ReadVoiceName(voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>());
-    AppendPatchListLine(patch_list, slot + 1, name);
-    ReportBankVoice(slot + 1, name);
-    TranslateBankVoice(voice, static_cast<std::uint32_t>(slot),
-                       output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot)
-                           .first<kDx7BankVoiceBytes>());
-  }
+  std::string patch_list =
+      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, VoiceNaming::kNumbered, output);
   const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
   std::fill(data.begin() + kVoicesPerOutputBank * kDx7BankVoiceBytes, data.end(), kFillerByte);
-  output[kSysexHeaderBytes + kBankDataBytes] = SysexChecksum(data);
-  output[kBankMessageBytes - 1] = kSysexEnd;
+  FinishBank(output);
   return patch_list;
 }
 
@@ -93,23 +117,8 @@ ConversionEnding ConvertOutputBank(const platform::InputFile& input,
 
 // Every voice of the input, in order, under its own name: one 32-voice DX7 bank.
 std::string BuildCartridge(std::span<const std::uint8_t, kBankMessageBytes> message, OutputBuffer output) {
-  std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
-  std::string patch_list;
-  for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
-    const FourOpBankRecord voice =
-        message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
-    const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
-    const std::string_view shown_name = ReadVoiceName(name);
-    AppendPatchListLine(patch_list, voice_index + 1, shown_name);
-    ReportBankVoice(voice_index + 1, shown_name);
-    const Dx7BankRecord record =
-        output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * voice_index).first<kDx7BankVoiceBytes>();
-    TranslateBankVoice(voice, static_cast<std::uint32_t>(voice_index), record);
-    KeepVoiceName(name, record.subspan<Dx7BankLayout::kNameOffset, kVoiceNameBytes>());
-  }
-  const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
-  output[kSysexHeaderBytes + kBankDataBytes] = SysexChecksum(data);
-  output[kBankMessageBytes - 1] = kSysexEnd;
+  std::string patch_list = TranslateIntoBank(message, 0, kBankVoices, VoiceNaming::kOwnNames, output);
+  FinishBank(output);
   return patch_list;
 }
 
@@ -134,8 +143,7 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
                               const TranslatedVoices& translated, VoiceChangeLists& lists) {
   for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
     if (!translated[voice_index]) continue;
-    const FourOpBankRecord voice =
-        message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
+    const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
     lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), DescribeBankVoiceChanges(voice)});
   }

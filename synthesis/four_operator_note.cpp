@@ -22,10 +22,6 @@ constexpr std::int32_t kAttackUnitsAStep = 64;
 // The attack ends a chip step (0.09375 dB, 4 units) short of where it aims.
 constexpr std::int32_t kAttackOvershootUnits = 4;
 
-// Level scaling: we chose the DX7's falling exponential curve from C1 upwards, the
-// curve the DX9 data is written with, as no measurement of the instruments' was at hand.
-constexpr int kLevelScalingBreakPoint = 15;
-
 int ChipRate(int rate, int times, int plus, int key_scaling) {
   if (rate == 0) return 0;
   return std::min(kTopChipRate, rate * times + plus + key_scaling);
@@ -35,7 +31,7 @@ std::int32_t UnitsBelowFull(double decibels) {
   return static_cast<std::int32_t>(RoundToInteger(decibels * kUnitsPerDecibel));
 }
 
-EnvelopePlan PlanEnvelope(const FourOperatorOperatorPatch& op, int note) {
+EnvelopePlan PlanEnvelope(const voices::FourOperatorOperator& op, int note) {
   const int key_scaling = FourOperatorKeyCode(note) >> (3 - op.rate_scaling);
   const int attack = ChipRate(op.attack_rate, 2, 0, key_scaling);
   EnvelopePlan plan;
@@ -76,11 +72,12 @@ double FixedFrequencyHz(int frequency, int fine, int range) {
 
 OperatorNote PlanFourOperatorOperator(const FourOperatorPatch& patch, std::size_t k, int note, int velocity,
                                       double note_log2_hz) {
-  const FourOperatorOperatorPatch& op = patch.operators.at(k);
+  const voices::FourOperatorOperator& op = patch.operators.at(k);
   OperatorNote plan;
   plan.envelope = PlanEnvelope(op, note);
-  const KeyboardScaling scaling{.break_point = kLevelScalingBreakPoint, .right_depth = op.level_scaling,
-                                .right_curve = ScalingCurve::kMinusExponential};
+  const KeyboardScaling scaling{.break_point = voices::kFourOperatorScalingBreakPoint,
+                                .right_depth = op.level_scaling,
+                                .right_curve = static_cast<ScalingCurve>(voices::kFourOperatorScalingCurve)};
   const std::int32_t scaled =
       std::min(ScaleLevel(op.output_level) * kUnitsPerStep + KeyboardLevelUnits(scaling, note), kFullLoudness);
   plan.fixed_units = scaled - kFullLoudness + VelocityUnits(op.velocity_sensitivity, velocity);

@@ -15,6 +15,8 @@
 #include "synthesis/envelope.h"
 #include "synthesis/four_operator_patch.h"
 #include "synthesis/keyboard_scaling.h"
+#include "voices/four_operator_voice.h"
+#include "voices/waves.h"
 
 namespace opalwing::synthesis {
 
@@ -31,14 +33,7 @@ struct OperatorPatch {
   Bounded<0, 14> detune = 7;       // 7 = none
 };
 
-enum class LfoWave : std::uint8_t {
-  kTriangle = 0,
-  kSawDown = 1,
-  kSawUp = 2,
-  kSquare = 3,
-  kSine = 4,
-  kSampleAndHold = 5,
-};
+using voices::LfoWave;
 
 struct LfoPatch {
   Bounded<0, 99> speed = 35;
@@ -46,7 +41,7 @@ struct LfoPatch {
   Bounded<0, 99> pitch_depth = 0;
   Bounded<0, 99> amp_depth = 0;
   bool sync = true;                // restart at each key on
-  BoundedEnum<LfoWave, LfoWave::kSampleAndHold> wave = LfoWave::kTriangle;
+  voices::BoundedLfoWave wave = LfoWave::kTriangle;
   Bounded<0, 7> pitch_sensitivity = 0;
   // The 4-operator chips reach other depths for the same sensitivity.
   bool four_operator_sensitivity = false;
@@ -66,7 +61,9 @@ struct Patch {
   Bounded<0, 7> feedback = 0;
   bool key_sync = true;            // oscillators restart at each key on
   LfoPatch lfo{};
-  EnvelopeSettings pitch_envelope{{99, 99, 99, 99}, {50, 50, 50, 50}};
+  EnvelopeSettings pitch_envelope{{99, 99, 99, 99},
+                                  {voices::kPitchLevelNoChange, voices::kPitchLevelNoChange,
+                                   voices::kPitchLevelNoChange, voices::kPitchLevelNoChange}};
   Bounded<0, 48> transpose = 24;   // 24 = as played
 };
 

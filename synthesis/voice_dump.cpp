@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "synthesis/dx7_patch.h"
-#include "synthesis/four_operator_reading.h"
+#include "synthesis/voice_patch.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/sysex_envelope.h"
 #include "sysex/sysex_frame.h"
+#include "voices/dx7_reading.h"
+#include "voices/four_operator_reading.h"
 
 namespace opalwing::synthesis {
 namespace {
@@ -142,16 +143,19 @@ const char* DescribeDumpNote(DumpNote note) {
 std::optional<Patch> ReadDumpVoice(const VoiceDump& dump, std::size_t index) {
   if (index >= dump.VoiceCount()) return std::nullopt;
   switch (dump.kind) {
-    case DumpKind::kDx7Single: return ReadDx7Patch<Dx7SingleLayout>(dump.data.first<kDx7SingleDataBytes>());
+    case DumpKind::kDx7Single: return MakeDx7Patch(voices::ReadDx7SingleVoice(dump.data.first<kDx7SingleDataBytes>()));
     case DumpKind::kDx7Bank:
-      return ReadDx7Patch<Dx7BankLayout>(dump.data.subspan(index * kDx7BankVoiceBytes).first<kDx7BankVoiceBytes>());
+      return MakeDx7Patch(
+          voices::ReadDx7BankVoice(dump.data.subspan(index * kDx7BankVoiceBytes).first<kDx7BankVoiceBytes>()));
     case DumpKind::kFourOpSingle: {
-      std::optional<FourOperatorAdditionalBlock> additional;
+      std::optional<voices::AdditionalBlock> additional;
       if (dump.additional.size() == kAdditionalBlockBytes) additional = dump.additional.first<kAdditionalBlockBytes>();
-      return ReadFourOperatorSingleVoice(dump.data.first<kFourOpSingleDataBytes>(), additional);
+      return MakeFourOperatorPatch(
+          voices::ReadFourOperatorSingleVoice(dump.data.first<kFourOpSingleDataBytes>(), additional));
     }
     case DumpKind::kFourOpBank:
-      return ReadFourOperatorBankVoice(dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>());
+      return MakeFourOperatorPatch(voices::ReadFourOperatorBankVoice(
+          dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>()));
   }
   return std::nullopt;
 }

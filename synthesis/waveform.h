@@ -11,11 +11,12 @@
 
 #include "synthesis/bounded.h"
 #include "synthesis/sine_table.h"
+#include "voices/waves.h"
 
 namespace opalwing::synthesis {
 
-enum class Waveform : std::uint8_t { kW1, kW2, kW3, kW4, kW5, kW6, kW7, kW8 };
-using BoundedWaveform = BoundedEnum<Waveform, Waveform::kW8>;
+using voices::BoundedWaveform;
+using voices::Waveform;
 
 namespace waveform_detail {
 // sin * |sin| in Q24, the same sign as the sine.

@@ -27,14 +27,6 @@ inline constexpr std::size_t kAdditionalBlockBytes = 23;
 // The storage index (block) of OP1, OP2, OP3 and OP4 in a 4-op record.
 inline constexpr std::array<std::size_t, kFourOpOperators> kFourOpStorageOfOperator{3, 1, 2, 0};
 
-// The DX21 keeps its pitch envelope's rates and levels where the DX27 and DX100, which
-// have none, leave six zeros: those are taken as no pitch envelope.
-constexpr bool HoldsNoPitchEnvelope(const std::array<std::uint8_t, 3>& rates,
-                                    const std::array<std::uint8_t, 3>& levels) {
-  const auto zero = [](std::uint8_t v) { return v == 0; };
-  return std::all_of(rates.begin(), rates.end(), zero) && std::all_of(levels.begin(), levels.end(), zero);
-}
-
 // 4-op single voice record (format 3), 93 bytes. Each record form is a type, so that
 // one reader, writer or listing serves both forms of a kind.
 struct FourOpSingleLayout {

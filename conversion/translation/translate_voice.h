@@ -1,18 +1,20 @@
-// One 4-operator voice becomes one DX9 voice in DX7 record form: bytes in, bytes out.
+// One 4-operator voice becomes one DX9 voice in DX7 record form: bytes in, bytes out,
+// by way of the typed voice the record holds.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
-#include "conversion/translation/operator_values.h"
 #include "sysex/voice_records.h"
+#include "voices/four_operator_reading.h"
+#include "voices/four_operator_voice.h"
 
 namespace opalwing {
 
-using FourOpSingleRecord = std::span<const std::uint8_t, kFourOpSingleDataBytes>;
-using FourOpBankRecord = std::span<const std::uint8_t, kFourOpBankVoiceBytes>;
-using AdditionalBlock = std::span<const std::uint8_t, kAdditionalBlockBytes>;
+using FourOpSingleRecord = voices::FourOperatorSingleRecord;
+using FourOpBankRecord = voices::FourOperatorBankRecord;
+using AdditionalBlock = voices::AdditionalBlock;
 using Dx7SingleRecord = std::span<std::uint8_t, kDx7SingleDataBytes>;
 using Dx7BankRecord = std::span<std::uint8_t, kDx7BankVoiceBytes>;
 
@@ -24,10 +26,9 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
 // Writes every byte of target; the voice is named after slot + 1.
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target);
 
-// The operator of storage index s (0-3: OP4, OP2, OP3, OP1) as the translation reads
-// it, fine frequency included.
-FourOpOperator ReadSingleVoiceOperator(FourOpSingleRecord source,
-                                       std::optional<AdditionalBlock> additional, std::size_t s);
-FourOpOperator ReadBankVoiceOperator(FourOpBankRecord source, std::size_t s);
+// The same for a voice already read, into either record form; the voice is named
+// after name_number.
+void TranslateVoice(const voices::FourOperatorVoice& voice, unsigned name_number, Dx7SingleRecord target);
+void TranslateVoice(const voices::FourOperatorVoice& voice, unsigned name_number, Dx7BankRecord target);
 
 }  // namespace opalwing

@@ -36,8 +36,6 @@ inline constexpr std::array<std::uint8_t, 4> kRateScalingTable{1, 2, 5, 7};
 inline constexpr std::array<std::uint8_t, 8> kDetuneTable{4, 5, 6, 7, 8, 9, 10, 0};
 // Algorithms 1-8 become DX7 algorithms 1, 14, 8, 7, 5, 22, 31, 32.
 inline constexpr std::array<std::uint8_t, 8> kAlgorithmTable{0, 13, 7, 6, 4, 21, 30, 31};
-// Saw up, square, triangle, sample and hold, in DX7 numbering.
-inline constexpr std::array<std::uint8_t, 4> kLfoWaveTable{2, 3, 0, 5};
 
 // Row = 4-op algorithm value; entry i = storage index of the 4-op operator that goes
 // into DX7 operator block i (OP6, OP5, OP4, OP3). Algorithm 3 stacks its operators
@@ -56,8 +54,9 @@ inline constexpr std::array<std::array<std::uint8_t, 4>, 8> kOperatorOrderTable{
 // A whole-byte value past the end of its table takes the last entry (99 in every
 // table this is used for), so no input byte ever reads outside a table.
 template <std::size_t N>
-constexpr std::uint8_t LookUp(const std::array<std::uint8_t, N>& table, std::uint8_t index) {
-  return index < N ? table[index] : table[N - 1];
+constexpr std::uint8_t LookUp(const std::array<std::uint8_t, N>& table, int index) {
+  const auto at = static_cast<std::size_t>(index);
+  return at < N ? table[at] : table[N - 1];
 }
 
 }  // namespace opalwing

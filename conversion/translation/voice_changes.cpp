@@ -8,95 +8,38 @@
 #include "conversion/translation/convert_frequency.h"
 #include "conversion/translation/translation_tables.h"
 #include "reporting/message_format.h"
+#include "voices/dx7_reading.h"
 
 namespace opalwing {
 namespace {
 
-constexpr std::uint8_t kNoPitchChange = 50;  // a pitch envelope level
-
-// What a TX81Z operator holds beyond the other instruments'.
-struct Tx81zOperator {
-  std::uint8_t waveform = 0;         // 0-7: W1-W8, W1 the sine
-  std::uint8_t fixed_frequency = 0;  // 1: fixed
-  std::uint8_t eg_shift = 0;         // 0: none
-};
-
 // One operator as read and as the conversion wrote it.
 struct OperatorSides {
   int number = 0;  // OP1-OP4
-  FourOpOperator read;
-  std::uint8_t velocity_sensitivity = 0;
-  std::uint8_t eg_bias_sensitivity = 0;
-  std::optional<Tx81zOperator> tx81z;  // a single voice without its additional block has none
-  Dx7Operator written;
+  voices::FourOperatorOperator read;
+  bool tx81z = false;  // a single voice without its additional block has no TX81Z values
+  voices::Dx7Operator written;
 };
 
 struct VoiceSides {
   std::array<OperatorSides, kFourOpOperators> operators;  // OP1-OP4
-  std::uint8_t lfo_sync = 0;
-  std::uint8_t written_lfo_sync = 0;
-  std::array<std::uint8_t, 3> pitch_eg_rates{};
-  std::array<std::uint8_t, 3> pitch_eg_levels{};
-  std::array<std::uint8_t, 4> written_pitch_eg_levels{};
-  std::optional<std::uint8_t> reverb_rate;
+  voices::FourOperatorVoice read;
+  voices::Dx7Voice written;
 };
 
-// The mirror of the translation's WriteOperator.
-template <typename Out>
-Dx7Operator ReadWrittenOperator(std::span<const std::uint8_t, Out::kRecordBytes> record,
-                                std::size_t slot) {
-  const auto block = OperatorBlock<Out>(record, slot);
-  Dx7Operator op;
-  for (std::size_t n = 0; n < 4; ++n) {
-    op.eg_rate[n] = Out::kEgRates[n].Read(block);
-    op.eg_level[n] = Out::kEgLevels[n].Read(block);
-  }
-  op.break_point = Out::kBreakPoint.Read(block);
-  op.left_depth = Out::kLeftDepth.Read(block);
-  op.right_depth = Out::kRightDepth.Read(block);
-  op.left_curve = Out::kLeftCurve.Read(block);
-  op.right_curve = Out::kRightCurve.Read(block);
-  op.rate_scaling = Out::kRateScaling.Read(block);
-  op.amp_mod_sensitivity = Out::kAmpModSensitivity.Read(block);
-  op.velocity_sensitivity = Out::kVelocitySensitivity.Read(block);
-  op.output_level = Out::kOutputLevel.Read(block);
-  op.oscillator_mode = Out::kOscillatorMode.Read(block);
-  op.coarse = Out::kCoarse.Read(block);
-  op.fine = Out::kFine.Read(block);
-  op.detune = Out::kDetune.Read(block);
-  return op;
-}
-
 // The DX7 operator block that the translation gave storage index s.
-std::size_t SlotOf(std::uint8_t algorithm, std::size_t s) {
-  const auto& order = kOperatorOrderTable[algorithm];
+std::size_t SlotOf(int algorithm, std::size_t s) {
+  const auto& order = kOperatorOrderTable[static_cast<std::size_t>(algorithm)];
   return static_cast<std::size_t>(std::find(order.begin(), order.end(), s) - order.begin());
 }
 
-// What both record forms hold alike; read_of(s) is the translation's own reader.
-template <typename In, typename Out, typename ReadOf>
-VoiceSides ReadVoiceSides(std::span<const std::uint8_t, In::kRecordBytes> source,
-                          std::span<const std::uint8_t, Out::kRecordBytes> written, ReadOf read_of) {
-  VoiceSides sides;
-  const std::uint8_t algorithm = In::kAlgorithm.Read(source);
+VoiceSides SidesOf(const voices::FourOperatorVoice& read, const voices::Dx7Voice& written) {
+  VoiceSides sides{.operators = {}, .read = read, .written = written};
   for (std::size_t n = 0; n < kFourOpOperators; ++n) {
-    const std::size_t s = kFourOpStorageOfOperator[n];
-    const auto block = OperatorBlock<In>(source, s);
-    OperatorSides& op = sides.operators[n];
-    op.number = static_cast<int>(n + 1);
-    op.read = read_of(s);
-    op.velocity_sensitivity = In::kVelocitySensitivity.Read(block);
-    op.eg_bias_sensitivity = In::kEgBiasSensitivity.Read(block);
-    op.written = ReadWrittenOperator<Out>(written, SlotOf(algorithm, s));
-  }
-  sides.lfo_sync = In::kLfoSync.Read(source);
-  sides.written_lfo_sync = Out::kLfoSync.Read(written);
-  for (std::size_t n = 0; n < 3; ++n) {
-    sides.pitch_eg_rates[n] = In::kPitchEgRates[n].Read(source);
-    sides.pitch_eg_levels[n] = In::kPitchEgLevels[n].Read(source);
-  }
-  for (std::size_t n = 0; n < 4; ++n) {
-    sides.written_pitch_eg_levels[n] = Out::kPitchEgLevels[n].Read(written);
+    const std::size_t slot = SlotOf(read.algorithm, kFourOpStorageOfOperator[n]);
+    sides.operators[n] = OperatorSides{.number = static_cast<int>(n + 1), .read = read.operators[n],
+                                       .tx81z = read.tx81z_additions,
+                                       .written = written.operators[kDx7Operators - 1 - slot]};
   }
   return sides;
 }
@@ -132,13 +75,14 @@ using OperatorDescriber = std::optional<std::string> (*)(const OperatorSides&);
 using VoiceDescriber = std::optional<std::string> (*)(const VoiceSides&);
 
 std::optional<std::string> DescribeFrequency(const OperatorSides& op) {
-  const Dx7Frequency written{op.written.coarse, op.written.fine};
+  const Dx7Frequency written{op.written.coarse.Stored(), op.written.fine.Stored()};
   const double dx7_ratio = Dx7FrequencyRatio(written);
-  if (op.tx81z && op.tx81z->fixed_frequency != 0) {
+  if (op.tx81z && op.read.fixed_frequency) {
     return FormatText("fixed frequency became ratio %s (coarse %d, fine %d)",
                       ShownRatio(dx7_ratio).c_str(), written.coarse, written.fine);
   }
-  const double ratio = Tx81zFrequencyRatio(op.read.frequency, op.read.fine);
+  const double ratio = Tx81zFrequencyRatio(static_cast<std::uint8_t>(static_cast<int>(op.read.frequency)),
+                                           static_cast<std::uint8_t>(static_cast<int>(op.read.fine)));
   const double cents = 1200.0 * std::log2(dx7_ratio / ratio);
   if (std::abs(cents) <= 1.0) return std::nullopt;
   return FormatText("ratio %.2f became %s (coarse %d, fine %d), %s", ratio,
@@ -147,70 +91,77 @@ std::optional<std::string> DescribeFrequency(const OperatorSides& op) {
 }
 
 std::optional<std::string> DescribeWaveform(const OperatorSides& op) {
-  if (!op.tx81z || op.tx81z->waveform == 0) return std::nullopt;
-  return FormatText("waveform W%d became a sine", op.tx81z->waveform + 1);
+  const int waveform = static_cast<int>(static_cast<voices::Waveform>(op.read.waveform));
+  if (!op.tx81z || waveform == 0) return std::nullopt;
+  return FormatText("waveform W%d became a sine", waveform + 1);
 }
 
 std::optional<std::string> DescribeEnvelope(const OperatorSides& op) {
-  const FourOpOperator& in = op.read;
-  if (AtAnEndOf(kAttackRateTable, in.attack_rate) && AtAnEndOf(kDecayRateTable, in.decay1_rate) &&
-      AtAnEndOf(kDecayLevelTable, in.decay1_level) && AtAnEndOf(kDecayRateTable, in.decay2_rate) &&
-      AtAnEndOf(kReleaseRateTable, in.release_rate)) {
+  const voices::FourOperatorOperator& in = op.read;
+  if (AtAnEndOf(kAttackRateTable, in.attack_rate.Stored()) && AtAnEndOf(kDecayRateTable, in.decay1_rate.Stored()) &&
+      AtAnEndOf(kDecayLevelTable, in.decay1_level.Stored()) && AtAnEndOf(kDecayRateTable, in.decay2_rate.Stored()) &&
+      AtAnEndOf(kReleaseRateTable, in.release_rate.Stored())) {
     return std::nullopt;
   }
-  const Dx7Operator& out = op.written;
+  const voices::Dx7Envelope& out = op.written.envelope;
   return FormatText(
       "envelope AR %d, D1R %d, D1L %d, D2R %d, RR %d became rates %d %d %d %d, levels %d %d %d %d",
-      in.attack_rate, in.decay1_rate, in.decay1_level, in.decay2_rate, in.release_rate,
-      out.eg_rate[0], out.eg_rate[1], out.eg_rate[2], out.eg_rate[3], out.eg_level[0],
-      out.eg_level[1], out.eg_level[2], out.eg_level[3]);
+      in.attack_rate.Stored(), in.decay1_rate.Stored(), in.decay1_level.Stored(), in.decay2_rate.Stored(),
+      in.release_rate.Stored(), out.rates[0].Stored(), out.rates[1].Stored(), out.rates[2].Stored(),
+      out.rates[3].Stored(), out.levels[0].Stored(), out.levels[1].Stored(), out.levels[2].Stored(),
+      out.levels[3].Stored());
 }
 
 std::optional<std::string> DescribeLevelScaling(const OperatorSides& op) {
-  if (op.read.level_scaling == 0) return std::nullopt;
+  if (op.read.level_scaling.Stored() == 0) return std::nullopt;
   static constexpr std::array<const char*, 4> kCurveNames{"-LIN", "-EXP", "+EXP", "+LIN"};
   return FormatText("level scaling %d became the %s right curve, depth %d, above %s",
-                    op.read.level_scaling, kCurveNames[op.written.right_curve & 3],
-                    op.written.right_depth, NoteOfBreakPoint(op.written.break_point).c_str());
+                    op.read.level_scaling.Stored(), kCurveNames[op.written.right_curve.Stored() & 3],
+                    op.written.right_depth.Stored(), NoteOfBreakPoint(op.written.break_point.Stored()).c_str());
 }
 
 std::optional<std::string> DescribeVelocitySensitivity(const OperatorSides& op) {
-  if (op.velocity_sensitivity == op.written.velocity_sensitivity) return std::nullopt;
-  return FormatText("velocity sensitivity %d became %d", op.velocity_sensitivity,
-                    op.written.velocity_sensitivity);
+  const std::uint8_t read = op.read.velocity_sensitivity.Stored();
+  const std::uint8_t written = op.written.velocity_sensitivity.Stored();
+  if (read == written) return std::nullopt;
+  return FormatText("velocity sensitivity %d became %d", read, written);
 }
 
 std::optional<std::string> DescribeEgBiasSensitivity(const OperatorSides& op) {
-  if (op.eg_bias_sensitivity == 0) return std::nullopt;
-  return FormatText("EG bias sensitivity %d was dropped", op.eg_bias_sensitivity);
+  if (op.read.eg_bias_sensitivity.Stored() == 0) return std::nullopt;
+  return FormatText("EG bias sensitivity %d was dropped", op.read.eg_bias_sensitivity.Stored());
 }
 
 std::optional<std::string> DescribeEgShift(const OperatorSides& op) {
-  if (!op.tx81z || op.tx81z->eg_shift == 0) return std::nullopt;
+  if (!op.tx81z || op.read.eg_shift == 0) return std::nullopt;
   static constexpr std::array<const char*, 4> kShifts{"96 dB", "48 dB", "24 dB", "12 dB"};
-  return FormatText("EG shift %s was dropped", kShifts[op.tx81z->eg_shift & 3]);
+  return FormatText("EG shift %s was dropped", kShifts[static_cast<std::size_t>(static_cast<int>(op.read.eg_shift))]);
 }
 
 // Levels all 50 move nothing, and six zeros are no pitch envelope at all.
 std::optional<std::string> DescribePitchEnvelope(const VoiceSides& voice) {
-  const auto& levels = voice.pitch_eg_levels;
-  const auto& rates = voice.pitch_eg_rates;
-  if (std::all_of(levels.begin(), levels.end(), [](std::uint8_t l) { return l == kNoPitchChange; }) ||
-      HoldsNoPitchEnvelope(rates, levels)) {
+  const voices::FourOperatorPitchEnvelope& envelope = voice.read.pitch_envelope;
+  const auto& levels = envelope.levels;
+  const auto& rates = envelope.rates;
+  if (std::all_of(levels.begin(), levels.end(),
+                  [](const auto& l) { return l.Stored() == voices::kPitchLevelNoChange; }) ||
+      !envelope.Held()) {
     return std::nullopt;
   }
-  return FormatText("pitch envelope rates %d %d %d, levels %d %d %d became flat", rates[0],
-                    rates[1], rates[2], levels[0], levels[1], levels[2]);
+  return FormatText("pitch envelope rates %d %d %d, levels %d %d %d became flat", rates[0].Stored(),
+                    rates[1].Stored(), rates[2].Stored(), levels[0].Stored(), levels[1].Stored(),
+                    levels[2].Stored());
 }
 
 std::optional<std::string> DescribeLfoSync(const VoiceSides& voice) {
-  if (voice.lfo_sync == voice.written_lfo_sync) return std::nullopt;
-  return FormatText("LFO sync became %s", voice.written_lfo_sync != 0 ? "on" : "off");
+  const std::uint8_t written = voice.written.lfo_sync.Stored();
+  if ((voice.read.lfo_sync ? 1 : 0) == written) return std::nullopt;
+  return FormatText("LFO sync became %s", written != 0 ? "on" : "off");
 }
 
 std::optional<std::string> DescribeReverbRate(const VoiceSides& voice) {
-  if (!voice.reverb_rate || *voice.reverb_rate == 0) return std::nullopt;
-  return FormatText("reverb rate %d was dropped", *voice.reverb_rate);
+  if (!voice.read.tx81z_additions || voice.read.reverb_rate == 0) return std::nullopt;
+  return FormatText("reverb rate %d was dropped", static_cast<int>(voice.read.reverb_rate));
 }
 
 constexpr std::array<VoiceDescriber, 3> kVoiceDescribers{DescribePitchEnvelope, DescribeLfoSync,
@@ -238,40 +189,19 @@ VoiceChanges DescribeVoiceSides(const VoiceSides& voice) {
 
 VoiceChanges DescribeSingleVoiceChanges(FourOpSingleRecord source,
                                         std::optional<AdditionalBlock> additional) {
+  const voices::FourOperatorVoice voice = voices::ReadFourOperatorSingleVoice(source, additional);
   std::array<std::uint8_t, kDx7SingleDataBytes> written;
-  TranslateSingleVoice(source, additional, written);
-  VoiceSides voice = ReadVoiceSides<FourOpSingleLayout, Dx7SingleLayout>(
-      source, written,
-      [source, additional](std::size_t s) { return ReadSingleVoiceOperator(source, additional, s); });
-  if (additional) {
-    for (std::size_t n = 0; n < kFourOpOperators; ++n) {
-      const std::size_t s = kFourOpStorageOfOperator[n];
-      voice.operators[n].tx81z = Tx81zOperator{
-          .waveform = additional_block::kWaveforms[s].Read(*additional),
-          .fixed_frequency = additional_block::kFixedFrequencies[s].Read(*additional),
-          .eg_shift = additional_block::kEgShifts[s].Read(*additional)};
-    }
-    voice.reverb_rate = additional_block::kReverbRate.Read(*additional);
-  }
-  return DescribeVoiceSides(voice);
+  TranslateVoice(voice, 1, written);
+  return DescribeVoiceSides(SidesOf(voice, voices::ReadDx7SingleVoice(written)));
 }
 
 // A bank record is read for the TX81Z's fields whichever instrument sent it, as the
 // translation reads its fine frequencies.
 VoiceChanges DescribeBankVoiceChanges(FourOpBankRecord source) {
+  const voices::FourOperatorVoice voice = voices::ReadFourOperatorBankVoice(source);
   std::array<std::uint8_t, kDx7BankVoiceBytes> written;
-  TranslateBankVoice(source, 0, written);
-  VoiceSides voice = ReadVoiceSides<FourOpBankLayout, Dx7BankLayout>(
-      source, written, [source](std::size_t s) { return ReadBankVoiceOperator(source, s); });
-  for (std::size_t n = 0; n < kFourOpOperators; ++n) {
-    const std::size_t s = kFourOpStorageOfOperator[n];
-    voice.operators[n].tx81z =
-        Tx81zOperator{.waveform = FourOpBankLayout::kWaveforms[s].Read(source),
-                      .fixed_frequency = FourOpBankLayout::kFixedFrequencies[s].Read(source),
-                      .eg_shift = FourOpBankLayout::kEgShifts[s].Read(source)};
-  }
-  voice.reverb_rate = FourOpBankLayout::kReverbRate.Read(source);
-  return DescribeVoiceSides(voice);
+  TranslateVoice(voice, 1, written);
+  return DescribeVoiceSides(SidesOf(voice, voices::ReadDx7BankVoice(written)));
 }
 
 std::string FormatVoiceChange(const VoiceChange& change) {

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "conversion/translation/translate_voice.h"
-#include "synthesis/dx7_patch.h"
-#include "synthesis/four_operator_reading.h"
+#include "synthesis/voice_patch.h"
+#include "voices/dx7_reading.h"
+#include "voices/four_operator_reading.h"
 #include "tests/support/sound_comparison.h"
 #include "tests/synthesis/signal_measures.h"
 
@@ -71,8 +72,9 @@ opalwing::testing::SoundDistance OriginalAgainstConversion(const MadeVoice& voic
   std::array<std::uint8_t, kDx7SingleDataBytes> converted{};
   TranslateSingleVoice(original, std::nullopt, converted);
   const auto render = [note](const Patch& patch) { return testing::RenderNote(patch, note, 100, 1.0, 0.6); };
-  return opalwing::testing::CompareSounds(render(ReadFourOperatorSingleVoice(original, std::nullopt)),
-                                render(ReadDx7Patch<Dx7SingleLayout>(converted)), 48000);
+  return opalwing::testing::CompareSounds(
+      render(MakeFourOperatorPatch(voices::ReadFourOperatorSingleVoice(original, std::nullopt))),
+      render(MakeDx7Patch(voices::ReadDx7SingleVoice(converted))), 48000);
 }
 
 TEST(ConversionFidelity, VoicesWithinWhatADx9HoldsSoundAlikeConverted) {

@@ -12,7 +12,8 @@
 #include <functional>
 #include <numbers>
 
-#include "synthesis/four_operator_reading.h"
+#include "synthesis/voice_patch.h"
+#include "voices/four_operator_reading.h"
 #include "tests/synthesis/signal_measures.h"
 
 namespace opalwing::synthesis {
@@ -27,7 +28,7 @@ Patch LoneFourOperatorCarrier() {
   return patch;
 }
 
-FourOperatorOperatorPatch& Op1(Patch& patch) { return patch.four_operator.operators[0]; }
+voices::FourOperatorOperator& Op1(Patch& patch) { return patch.four_operator.operators[0]; }
 
 double HeldLevelDecibels(const Patch& patch, double at_seconds, int note = 69) {
   const std::vector<float> s = testing::RenderNote(patch, note, 127, at_seconds + 0.05);
@@ -365,7 +366,8 @@ TEST(FourOperator, OneVoiceInEitherRecordFormIsTheSamePatch) {
     additional_block::kWaveforms[s].Write(additional, static_cast<std::uint8_t>(voice.waveforms[op]));
     additional_block::kEgShifts[s].Write(additional, static_cast<std::uint8_t>(voice.eg_shifts[op]));
   }
-  for (const Patch& patch : {ReadFourOperatorBankVoice(bank), ReadFourOperatorSingleVoice(single, additional)}) {
+  for (const Patch& patch : {MakeFourOperatorPatch(voices::ReadFourOperatorBankVoice(bank)),
+                             MakeFourOperatorPatch(voices::ReadFourOperatorSingleVoice(single, additional))}) {
     EXPECT_EQ(patch.family, PatchFamily::kFourOperator);
     EXPECT_EQ(patch.operator_count, 4);
     EXPECT_EQ(patch.feedback, 6);
@@ -374,7 +376,7 @@ TEST(FourOperator, OneVoiceInEitherRecordFormIsTheSamePatch) {
     EXPECT_EQ(patch.algorithm.carriers, kFourOperatorAlgorithmTable[4].carriers);
     for (std::size_t op = 0; op < 4; ++op) {
       SCOPED_TRACE(::testing::Message() << "OP" << op + 1);
-      const FourOperatorOperatorPatch& read = patch.four_operator.operators[op];
+      const voices::FourOperatorOperator& read = patch.four_operator.operators[op];
       EXPECT_EQ(read.output_level, voice.output_levels[op]);
       EXPECT_EQ(read.attack_rate, voice.attack_rates[op]);
       EXPECT_EQ(read.frequency, voice.frequencies[op]);
@@ -385,8 +387,8 @@ TEST(FourOperator, OneVoiceInEitherRecordFormIsTheSamePatch) {
     }
   }
   // Without its additional block a single voice is a DX21's: sine waves, no fine ratios.
-  const Patch plain = ReadFourOperatorSingleVoice(single, std::nullopt);
-  for (const FourOperatorOperatorPatch& op : plain.four_operator.operators) {
+  const Patch plain = MakeFourOperatorPatch(voices::ReadFourOperatorSingleVoice(single, std::nullopt));
+  for (const voices::FourOperatorOperator& op : plain.four_operator.operators) {
     EXPECT_EQ(op.fine, 0);
     EXPECT_EQ(static_cast<Waveform>(op.waveform), Waveform::kW1);
   }
@@ -395,13 +397,13 @@ TEST(FourOperator, OneVoiceInEitherRecordFormIsTheSamePatch) {
 TEST(FourOperator, ADx21PitchEnvelopeIsPlayedAndSixZerosAreNone) {
   using L = FourOpBankLayout;
   std::array<std::uint8_t, kFourOpBankVoiceBytes> record{};
-  const Patch without = ReadFourOperatorBankVoice(record);
+  const Patch without = MakeFourOperatorPatch(voices::ReadFourOperatorBankVoice(record));
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(without.pitch_envelope.levels[i], 50) << i;
   for (std::size_t i = 0; i < 3; ++i) {
     L::kPitchEgRates[i].Write(record, static_cast<std::uint8_t>(60 + i));
     L::kPitchEgLevels[i].Write(record, static_cast<std::uint8_t>(70 + i));
   }
-  const EnvelopeSettings pitch = ReadFourOperatorBankVoice(record).pitch_envelope;
+  const EnvelopeSettings pitch = MakeFourOperatorPatch(voices::ReadFourOperatorBankVoice(record)).pitch_envelope;
   // From level 3 through levels 1 and 2, holding at 2; released back to level 3.
   EXPECT_EQ(pitch.levels, (std::array<Bounded<0, 99>, 4>{70, 71, 71, 72}));
   EXPECT_EQ(pitch.rates, (std::array<Bounded<0, 99>, 4>{60, 61, 99, 62}));
@@ -410,8 +412,8 @@ TEST(FourOperator, ADx21PitchEnvelopeIsPlayedAndSixZerosAreNone) {
 TEST(FourOperator, ValuesBeyondTheirRangeAreTakenInRange) {
   std::array<std::uint8_t, kFourOpSingleDataBytes> single{};
   single.fill(0x7F);
-  const Patch patch = ReadFourOperatorSingleVoice(single, std::nullopt);
-  for (const FourOperatorOperatorPatch& op : patch.four_operator.operators) {
+  const Patch patch = MakeFourOperatorPatch(voices::ReadFourOperatorSingleVoice(single, std::nullopt));
+  for (const voices::FourOperatorOperator& op : patch.four_operator.operators) {
     EXPECT_EQ(op.attack_rate, 31);
     EXPECT_EQ(op.decay1_level, 15);
     EXPECT_EQ(op.release_rate, 15);

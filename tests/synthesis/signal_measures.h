@@ -41,7 +41,7 @@ inline Patch SilentFourOperatorPatch() {
   patch.family = PatchFamily::kFourOperator;
   patch.operator_count = 4;
   patch.algorithm = kFourOperatorAlgorithmTable[7];
-  for (FourOperatorOperatorPatch& op : patch.four_operator.operators) {
+  for (voices::FourOperatorOperator& op : patch.four_operator.operators) {
     op.attack_rate = 31;
     op.decay1_level = 15;
     op.decay2_rate = 0;

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "synthesis/voice_dump.h"
-#include "synthesis/dx7_patch.h"
+#include "synthesis/voice_patch.h"
+#include "voices/dx7_reading.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/dx7_voice_builders.h"
 
@@ -44,8 +45,8 @@ bool SamePatch(const Patch& a, const Patch& b) {
 
 TEST(VoiceDump, SingleAndBankRecordsOfOneVoiceGiveTheSamePatch) {
   const auto single = opalwing::testing::MakeDx7SingleRecord("BRASS 1");
-  const Patch from_single = ReadDx7Patch<Dx7SingleLayout>(single);
-  const Patch from_bank = ReadDx7Patch<Dx7BankLayout>(opalwing::testing::PackDx7BankRecord(single));
+  const Patch from_single = MakeDx7Patch(voices::ReadDx7SingleVoice(single));
+  const Patch from_bank = MakeDx7Patch(voices::ReadDx7BankVoice(opalwing::testing::PackDx7BankRecord(single)));
   EXPECT_TRUE(SamePatch(from_single, from_bank));
   // Block 0 is OP6: the builder gives operator n an output level of 90 + n.
   EXPECT_EQ(from_single.operators[0].output_level, 91);
@@ -56,7 +57,7 @@ TEST(VoiceDump, SingleAndBankRecordsOfOneVoiceGiveTheSamePatch) {
 TEST(VoiceDump, ValuesBeyondTheirRangeAreTakenInRange) {
   auto single = opalwing::testing::MakeDx7SingleRecord("WILD");
   single.fill(0x7F);
-  const Patch patch = ReadDx7Patch<Dx7SingleLayout>(single);
+  const Patch patch = MakeDx7Patch(voices::ReadDx7SingleVoice(single));
   EXPECT_EQ(patch.operators[0].output_level, 99);
   EXPECT_EQ(patch.operators[0].envelope.rates[0], 99);
   EXPECT_EQ(patch.operators[0].detune, 14);
@@ -182,6 +183,26 @@ TEST(VoiceDump, EachBankVoiceIsReadFromItsOwnRecord) {
     // The bank builder gives voice v a transpose of 24 + v % 13 - 6.
     EXPECT_EQ(ReadDumpVoice(dump, v)->transpose, static_cast<int>(24 + v % 13 - 6)) << v;
   }
+}
+
+// The player takes a combined dump's fixed frequencies, ranges included, from its block.
+TEST(VoiceDump, ACombinedDumpPlaysTheFixedFrequenciesOfItsBlock) {
+  std::array<std::uint8_t, kAdditionalBlockBytes> block{};
+  // OP1 (storage index 3) fixed in range 7, OP3 (storage index 2) fixed in range 2.
+  additional_block::kFixedFrequencies[3].Write(block, 1);
+  additional_block::kFixedRanges[3].Write(block, 7);
+  additional_block::kFixedFrequencies[2].Write(block, 1);
+  additional_block::kFixedRanges[2].Write(block, 2);
+  const Bytes combined = opalwing::testing::MakeCombinedDump(block, "FIXED");
+  const std::optional<Patch> patch = ReadDumpVoice(FindDumpVoices(combined), 0);
+  ASSERT_TRUE(patch.has_value());
+  const auto& ops = patch->four_operator.operators;
+  EXPECT_TRUE(ops[0].fixed_frequency);
+  EXPECT_EQ(ops[0].fixed_range, 7);
+  EXPECT_FALSE(ops[1].fixed_frequency);
+  EXPECT_TRUE(ops[2].fixed_frequency);
+  EXPECT_EQ(ops[2].fixed_range, 2);
+  EXPECT_EQ(ops[3].fixed_range, 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "synthesis/voice_dump.h"
 #include "synthesis/synthesizer.h"
 #include "sysex/dx7_single_voice.h"
+#include "voices/dx7_writing.h"
 #include "sysex/sysex_envelope.h"
 
 namespace {
@@ -80,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* opalwing_single_voice_message(std::size
   if (index >= dump.VoiceCount() || dump.FourOperator()) return nullptr;
   const auto record = std::span(single_voice_message).subspan<opalwing::kSysexHeaderBytes, opalwing::kDx7SingleDataBytes>();
   if (dump.Bank()) {
-    opalwing::UnpackDx7BankVoice(
+    opalwing::voices::UnpackDx7BankVoice(
         dump.data.subspan(index * opalwing::kDx7BankVoiceBytes).first<opalwing::kDx7BankVoiceBytes>(), record);
   } else {
     for (std::size_t i = 0; i < record.size(); ++i) record[i] = dump.data[i] & 0x7F;
