@@ -48,6 +48,7 @@ const char* DescribeProblem(synthesis::DumpProblem problem) {
     case kBadChannel: return "has an invalid MIDI channel";
     case kUnknownFormat: return "is not a voice dump";
     case kTooShort: return "is too short to hold a whole voice";
+    case kBadCombinedDump: return "is not a whole TX81Z voice dump";
     case kNone: break;
   }
   return "";

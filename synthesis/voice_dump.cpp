@@ -4,6 +4,7 @@
 
 #include "synthesis/dx7_patch.h"
 #include "synthesis/four_operator_reading.h"
+#include "sysex/combined_dump.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/sysex_envelope.h"
 #include "sysex/sysex_frame.h"
@@ -84,15 +85,17 @@ VoiceDump VoicesOf(std::span<const std::uint8_t> rest, const FormatShape& shape,
                    .notes = notes, .additional = {}};
 }
 
-// A TX81Z single voice: the additional block's message, then the voice's own.
+// A TX81Z single voice: the additional block's message, then the voice's own, judged
+// as the conversion judges them.
 VoiceDump VoicesOfCombinedDump(std::span<const std::uint8_t> file) {
   constexpr std::size_t kAdditionalDataBytes = kTx81zHeaderText.size() + kAdditionalBlockBytes;
-  const std::span<const std::uint8_t> first = FirstMessage(file);
-  const bool whole = first.size() == kTx81zInnerMessageOffset && file.size() > kTx81zInnerMessageOffset + kFormatOffset &&
-                     file[kTx81zInnerMessageOffset + kFormatOffset] == static_cast<std::uint8_t>(SysexFormat::kFourOpSingleVoice);
-  if (!whole) return Refuse(DumpProblem::kTooShort);
+  switch (JudgeCombinedDump(file).verdict) {
+    case CombinedDumpVerdict::kSound: break;
+    case CombinedDumpVerdict::kTooShort: return Refuse(DumpProblem::kTooShort);
+    default: return Refuse(DumpProblem::kBadCombinedDump);
+  }
   VoiceDump dump = VoicesOf(file.subspan(kTx81zInnerMessageOffset), *ShapeOf(SysexFormat::kFourOpSingleVoice),
-                            NotesOn(first, kAdditionalDataBytes));
+                            NotesOn(file.first(kTx81zInnerMessageOffset), kAdditionalDataBytes));
   dump.additional = file.subspan(kTx81zAdditionalBlockOffset, kAdditionalBlockBytes);
   return dump;
 }

@@ -23,6 +23,7 @@ enum class DumpProblem {
   kBadChannel,
   kUnknownFormat,
   kTooShort,        // not one whole voice
+  kBadCombinedDump, // a format 126 message without its header text or its format 3 voice after it
 };
 
 // What was wrong with a dump that is played all the same; a bit each.

@@ -332,8 +332,14 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
   testing::WriteFileBytes(folder_ / "One.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("ONE")));
   testing::WriteFileBytes(folder_ / "Bank.syx", testing::MakeDx7BankMessage());
   testing::WriteFileBytes(folder_ / "Text.syx", Bytes{'h', 'i'});
+  // A TX81Z additional block's message, then a voice message of nothing but its frame.
+  Bytes short_tail = testing::MakeCombinedDump(std::array<std::uint8_t, kAdditionalBlockBytes>{}, "TAIL");
+  short_tail.resize(kTx81zInnerMessageOffset);
+  short_tail.insert(short_tail.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  testing::WriteFileBytes(folder_ / "Tail.syx", short_tail);
   std::filesystem::create_directory(folder_ / "Folder.wav");
   for (const FailureCase& c : {
+           FailureCase{"Tail.syx -o X.wav", 1, "opalwing-render: 'Tail.syx' is too short to hold a whole voice"},
            FailureCase{"Missing.syx -o X.wav", 1, "opalwing-render: cannot open 'Missing.syx'"},
            FailureCase{"Text.syx -o X.wav", 1, "opalwing-render: 'Text.syx' is not a SysEx file"},
            FailureCase{"Bank.syx --voice 33 -o X.wav", 1,
@@ -360,7 +366,7 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder_.FileNames(),
-              (std::vector<std::string>{"Bank.syx", "Folder.wav", "One.syx", "Text.syx"}));
+              (std::vector<std::string>{"Bank.syx", "Folder.wav", "One.syx", "Tail.syx", "Text.syx"}));
   }
 }
 
