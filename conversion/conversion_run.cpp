@@ -1,7 +1,5 @@
 #include "conversion/conversion_run.h"
 
-#include "sysex/sysex_checksum.h"
-
 #include <array>
 #include <memory>
 #include <new>
@@ -16,8 +14,42 @@
 #include "reporting/message_sink.h"
 #include "reporting/voice_listing.h"
 
+// Under AddressSanitizer the input buffer's bytes behind the count read are poisoned
+// while the handlers run, so that a fuzzer sees a read past the file as it would past a
+// buffer of the file's own length. GCC says so with a macro, clang with a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define OPALWING_POISON_UNREAD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OPALWING_POISON_UNREAD 1
+#endif
+#endif
+#ifdef OPALWING_POISON_UNREAD
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace opalwing {
 namespace {
+
+// Marks buffer[count...] unreadable for as long as it lives (under AddressSanitizer).
+class UnreadBytes {
+ public:
+  UnreadBytes(std::span<std::uint8_t> buffer, std::size_t count) : rest_(buffer.subspan(count)) {
+#ifdef OPALWING_POISON_UNREAD
+    ASAN_POISON_MEMORY_REGION(rest_.data(), rest_.size());
+#endif
+  }
+  ~UnreadBytes() {
+#ifdef OPALWING_POISON_UNREAD
+    ASAN_UNPOISON_MEMORY_REGION(rest_.data(), rest_.size());
+#endif
+  }
+  UnreadBytes(const UnreadBytes&) = delete;
+  UnreadBytes& operator=(const UnreadBytes&) = delete;
+
+ private:
+  std::span<std::uint8_t> rest_;
+};
 
 // Taken afresh for every run and given back when it ends; neither is cleared, so
 // nothing behind the count read may be taken as file data.
@@ -103,6 +135,7 @@ ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuff
     return ConversionEnding::kNotRead;
   }
   const auto data = std::span<const std::uint8_t>(buffers.Input().first(read.count));
+  const UnreadBytes unread(buffers.Input(), read.count);
   result.checksums_match = EveryChecksumMatches(data);
   if (!CheckSysexEnvelope(data)) return ConversionEnding::kNotYamahaSysex;
   for (const DispatchRow& row : kDispatchTable) {

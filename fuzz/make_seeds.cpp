@@ -54,6 +54,13 @@ Bytes PastTheReadLimit(const Bytes& bank) {
   return file;
 }
 
+// The additional block's message, then a format 3 message of nothing but its frame.
+Bytes ShortTail(Bytes combined) {
+  combined.resize(41);
+  combined.insert(combined.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  return combined;
+}
+
 struct Seed {
   const char* name;
   Bytes bytes;
@@ -80,6 +87,7 @@ std::vector<Seed> MakeSeeds() {
       {"combined-ch15", Combined(15)},
       {"combined-short", Cut(Combined(0), 120)},
       {"combined-wrong-text", wrong_header},
+      {"combined-short-tail", ShortTail(Combined(0))},
       {"dx7-single-ch0", Dx7Single(0)},
       {"dx7-single-short", Cut(Dx7Single(0), 90)},
       {"dx7-bank-ch15", Dx7Bank(15)},

@@ -379,18 +379,20 @@ TEST_F(RenderTest, HelpAndVersion) {
   EXPECT_EQ(version.out, "opalwing-render " OPALWING_PROJECT_VERSION "\n");
 }
 
-// Under the sanitizers (an unoptimised build, many times slower) every tenth dump, so
-// that the test stays within its time. GCC says so with a macro, clang with a feature.
+// Under the sanitizers (an unoptimised build, many times slower) the corpus render
+// took a minute without reaching the dump reader's edges; that time goes to the
+// player fuzzer, which reads every input at its true length. GCC says so with a
+// macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kCorpusDumpStride = 10;
+constexpr bool kUnderAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kCorpusDumpStride = 10;
+constexpr bool kUnderAddressSanitizer = true;
 #else
-constexpr int kCorpusDumpStride = 1;
+constexpr bool kUnderAddressSanitizer = false;
 #endif
 #else
-constexpr int kCorpusDumpStride = 1;
+constexpr bool kUnderAddressSanitizer = false;
 #endif
 
 // Every voice of every voice dump of the corpus (DX7 and 4-operator): finite samples
@@ -398,10 +400,10 @@ constexpr int kCorpusDumpStride = 1;
 // release that ends within the five seconds the renderer gives it.
 TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
   if (!testing::CorpusAvailable()) GTEST_SKIP() << "no corpus beside the project";
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the Linux build renders the corpus; the sanitizers fuzz the player";
   std::ifstream manifest(testing::CorpusFile("MANIFEST.tsv"));
   std::string line;
   std::getline(manifest, line);
-  int seen = 0;
   int dumps = 0;
   int ended = 0;
   int voices = 0;
@@ -412,7 +414,6 @@ TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
     const std::set<std::string> kVoiceDumps{"dx7-bank", "dx7-single", "4op-bank", "4op-single", "tx81z-combined"};
     if (cells.size() < 7 || !kVoiceDumps.contains(cells[6])) continue;
-    if (seen++ % kCorpusDumpStride != 0) continue;
     SCOPED_TRACE(cells[0]);
     testing::WriteFileBytes(folder_ / "In.syx", testing::ReadFileBytes(testing::CorpusFile(cells[0])));
     const RenderRun run = Run("In.syx --all --float --seconds 0.1 -o V.wav");
@@ -446,7 +447,7 @@ TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
     }
     for (const std::string& name : folder_.FileNames()) std::filesystem::remove(folder_ / name);
   }
-  EXPECT_GT(dumps, 100 / kCorpusDumpStride);
+  EXPECT_GT(dumps, 100);
   // Most voices end their release within five seconds.
   EXPECT_GT(ended, voices * 3 / 4);
 }
