@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "sysex/dump_shape.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/sysex_envelope.h"
 #include "conversion/sysex_envelope_check.h"
@@ -110,22 +111,23 @@ ConversionEnding ConvertFourOpBank(const platform::InputFile& input,
 struct DispatchRow {
   SysexFormat format;
   const char* message;
-  // A shorter read is turned away before the handler, which takes its record at fixed
-  // offsets. 0: the handler checks the size itself.
-  std::size_t minimum_bytes;
   Handler handler;
 };
 
 constexpr std::array<DispatchRow, 5> kDispatchTable{{
-    {SysexFormat::kDx7SingleVoice, "Original DX single voice dump (DX7/DX9)\r\n",
-     kDx7SingleMessageBytes, ListSingle},
-    {SysexFormat::kFourOpSingleVoice, "Single voice data dump\r\n", kFourOpSingleMessageBytes,
-     ConvertSingle},
-    {SysexFormat::kFourOpBank, "Bulk voice data dump\r\n", kBankMessageBytes, ConvertFourOpBank},
-    {SysexFormat::kDx7Bank, "Origingal DX bulk voice dump (DX7/9)\r\nDisplaying settings\r\n",
-     kBankMessageBytes, ListBank},
-    {SysexFormat::kTx81zAdditional, "2GEN Single voice (DX11/TX81Z)\r\n", 0, ConvertCombinedDump},
+    {SysexFormat::kDx7SingleVoice, "Original DX single voice dump (DX7/DX9)\r\n", ListSingle},
+    {SysexFormat::kFourOpSingleVoice, "Single voice data dump\r\n", ConvertSingle},
+    {SysexFormat::kFourOpBank, "Bulk voice data dump\r\n", ConvertFourOpBank},
+    {SysexFormat::kDx7Bank, "Origingal DX bulk voice dump (DX7/9)\r\nDisplaying settings\r\n", ListBank},
+    {SysexFormat::kTx81zAdditional, "2GEN Single voice (DX11/TX81Z)\r\n", ConvertCombinedDump},
 }};
+
+// A shorter read is turned away before the handler, which takes its record at fixed
+// offsets; the combined dump's handler judges its pair of messages itself.
+std::size_t MinimumBytes(SysexFormat format) {
+  const std::optional<DumpShape> shape = ShapeOfFormat(static_cast<std::uint8_t>(format));
+  return shape ? shape->MessageBytes() : 0;
+}
 
 ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuffers& buffers,
                                  const ConversionOptions& options, ConversionResult& result) {
@@ -141,7 +143,7 @@ ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuff
   for (const DispatchRow& row : kDispatchTable) {
     if (data[kFormatOffset] != static_cast<std::uint8_t>(row.format)) continue;
     OutputMessage(row.message);
-    if (data.size() < row.minimum_bytes) {
+    if (data.size() < MinimumBytes(row.format)) {
       OutputMessage(FormatBoundedMessage("**** File size (%d) is too small for this voice dump\r\n",
                                          static_cast<int>(data.size())));
       return ConversionEnding::kTooShort;

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "synthesis/patch.h"
+#include "sysex/dump_shape.h"
 #include "sysex/voice_records.h"
 
 namespace opalwing::synthesis {
@@ -37,12 +38,9 @@ enum class DumpNote : std::uint8_t {
 };
 inline constexpr std::uint8_t kAllDumpNotes = (1 << 6) - 1;
 
-enum class DumpKind : std::uint8_t {
-  kDx7Single,
-  kDx7Bank,
-  kFourOpSingle,     // with the TX81Z's additional block when additional is not empty
-  kFourOpBank,
-};
+// A 4-operator single voice comes with the TX81Z's additional block when additional
+// is not empty.
+using opalwing::DumpKind;
 
 struct VoiceDump {
   DumpProblem problem = DumpProblem::kNone;
