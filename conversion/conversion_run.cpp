@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "sysex/dump_scan.h"
 #include "sysex/dump_shape.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/sysex_envelope.h"
@@ -53,20 +54,22 @@ class UnreadBytes {
 };
 
 // Taken afresh for every run and given back when it ends; neither is cleared, so
-// nothing behind the count read may be taken as file data.
+// nothing behind the count read may be taken as file data. The input buffer holds the
+// single read's 32768 bytes, or with every dump asked for, one byte more than a scan
+// takes, so that a longer file shows itself.
 struct WorkBuffers {
   std::unique_ptr<std::uint8_t[]> input;
+  std::size_t input_bytes = 0;
   std::unique_ptr<std::uint8_t[]> output;
 
-  std::span<std::uint8_t, kInputBufferBytes> Input() const {
-    return std::span<std::uint8_t, kInputBufferBytes>(input.get(), kInputBufferBytes);
-  }
+  std::span<std::uint8_t> Input() const { return std::span<std::uint8_t>(input.get(), input_bytes); }
   OutputBuffer Output() const { return OutputBuffer(output.get(), kOutputBufferBytes); }
 };
 
-std::optional<WorkBuffers> AllocateWorkBuffers() {
+std::optional<WorkBuffers> AllocateWorkBuffers(const ConversionOptions& options) {
   WorkBuffers buffers;
-  buffers.input.reset(new (std::nothrow) std::uint8_t[kInputBufferBytes]);
+  buffers.input_bytes = options.every_dump ? kMostScannedBytes + 1 : kInputBufferBytes;
+  buffers.input.reset(new (std::nothrow) std::uint8_t[buffers.input_bytes]);
   if (!buffers.input) {
     OutputMessage("*** Unable to allocate input buffer\r\n");
     return std::nullopt;
@@ -129,16 +132,10 @@ std::size_t MinimumBytes(SysexFormat format) {
   return shape ? shape->MessageBytes() : 0;
 }
 
-ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuffers& buffers,
-                                 const ConversionOptions& options, ConversionResult& result) {
-  const platform::ReadResult read = platform::ReadInputFile(file, buffers.Input());
-  if (!read.ok) {
-    OutputMessage(FormatBoundedMessage("Failed to read file - error %d\n", read.error_code));
-    return ConversionEnding::kNotRead;
-  }
-  const auto data = std::span<const std::uint8_t>(buffers.Input().first(read.count));
-  const UnreadBytes unread(buffers.Input(), read.count);
-  result.checksums_match = EveryChecksumMatches(data);
+}  // namespace
+
+ConversionEnding DispatchDump(const platform::InputFile& file, std::span<const std::uint8_t> data,
+                              const RunOutputs& outputs) {
   if (!CheckSysexEnvelope(data)) return ConversionEnding::kNotYamahaSysex;
   for (const DispatchRow& row : kDispatchTable) {
     if (data[kFormatOffset] != static_cast<std::uint8_t>(row.format)) continue;
@@ -148,10 +145,27 @@ ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuff
                                          static_cast<int>(data.size())));
       return ConversionEnding::kTooShort;
     }
-    return row.handler(file, data, RunOutputs{buffers.Output(), result.written_files, options, result.voice_changes});
+    return row.handler(file, data, outputs);
   }
   OutputMessage("Invalid Voice Dump format\r\n");
   return ConversionEnding::kUnknownFormat;
+}
+
+namespace {
+
+ConversionEnding ReadAndDispatch(const platform::InputFile& file, const WorkBuffers& buffers,
+                                 const ConversionOptions& options, ConversionResult& result) {
+  const platform::ReadResult read = platform::ReadInputFile(file, buffers.Input());
+  if (!read.ok) {
+    OutputMessage(FormatBoundedMessage("Failed to read file - error %d\n", read.error_code));
+    return ConversionEnding::kNotRead;
+  }
+  const auto data = std::span<const std::uint8_t>(buffers.Input().first(read.count));
+  const UnreadBytes unread(buffers.Input(), read.count);
+  const RunOutputs outputs{buffers.Output(), result.written_files, options, result.voice_changes};
+  if (options.every_dump) return ConvertEveryDump(file, data, outputs, result);
+  result.checksums_match = EveryChecksumMatches(data);
+  return DispatchDump(file, data, outputs);
 }
 
 }  // namespace
@@ -163,7 +177,7 @@ ConversionResult ConvertFile(const std::filesystem::path& path,
   const std::string shown = platform::PathToUtf8(shown_name);
   OutputMessage("\r\n*************************\r\nConversion - Start \r\n");
   OutputMessage(FormatBoundedMessage("Opening File '%s'\r\n", shown.c_str()));
-  const std::optional<WorkBuffers> buffers = AllocateWorkBuffers();
+  const std::optional<WorkBuffers> buffers = AllocateWorkBuffers(options);
   if (!buffers) return ConversionResult{.ending = ConversionEnding::kNoMemory, .written_files = {}};
   const std::optional<platform::InputFile> file = platform::OpenInputFile(path);
   if (!file) {
