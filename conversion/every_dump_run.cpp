@@ -15,19 +15,6 @@
 namespace opalwing {
 namespace {
 
-const char* DescribeMidiFileProblem(MidiFileProblem problem) {
-  switch (problem) {
-    case MidiFileProblem::kNotMidiFile: return "its header chunk is not whole";
-    case MidiFileProblem::kTrackPastEnd: return "its length runs past the end of the file";
-    case MidiFileProblem::kRunningStatusFirst: return "running status with no status before it";
-    case MidiFileProblem::kEventPastTrack: return "an event runs past the end of its track";
-    case MidiFileProblem::kUndefinedStatus: return "a status byte that a MIDI file does not hold";
-    case MidiFileProblem::kOutputFull: return "more SysEx than the file's size";
-    case MidiFileProblem::kNone: break;
-  }
-  return "";
-}
-
 // The bytes to scan: the file's own, or a MIDI file's SysEx in sysex (which must hold
 // as many bytes as the file). Says what it read.
 std::span<const std::uint8_t> BytesToScan(std::span<const std::uint8_t> data, std::span<std::uint8_t> sysex) {

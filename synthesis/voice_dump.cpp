@@ -91,6 +91,11 @@ VoiceDump FindDumpVoices(std::span<const std::uint8_t> file) {
   return VoicesOf(file, *shape, 0);
 }
 
+VoiceDump FindDumpVoices(const FoundDump& dump) {
+  if (dump.bytes.back() != kSysexEnd) return Refuse(DumpProblem::kCutShort);
+  return FindDumpVoices(dump.bytes);
+}
+
 namespace {
 
 std::size_t NameOffset(DumpKind kind) {

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "synthesis/patch.h"
+#include "sysex/dump_scan.h"
 #include "sysex/dump_shape.h"
 #include "sysex/voice_records.h"
 
@@ -25,6 +26,7 @@ enum class DumpProblem {
   kUnknownFormat,
   kTooShort,        // not one whole voice
   kBadCombinedDump, // a format 126 message without its header text or its format 3 voice after it
+  kCutShort,        // a dump the scan found ends before its F7: another message began, or the file ended
 };
 
 // What was wrong with a dump that is played all the same; a bit each.
@@ -56,6 +58,8 @@ struct VoiceDump {
 };
 
 VoiceDump FindDumpVoices(std::span<const std::uint8_t> file);
+// A dump the scan found in a file of several, judged as a file of it alone would be.
+VoiceDump FindDumpVoices(const FoundDump& dump);
 
 // What a note says, as a sentence about "the dump" that a player shows beside it.
 const char* DescribeDumpNote(DumpNote note);

@@ -106,6 +106,19 @@ class TrackReader {
 
 }  // namespace
 
+const char* DescribeMidiFileProblem(MidiFileProblem problem) {
+  switch (problem) {
+    case MidiFileProblem::kNotMidiFile: return "its header chunk is not whole";
+    case MidiFileProblem::kTrackPastEnd: return "its length runs past the end of the file";
+    case MidiFileProblem::kRunningStatusFirst: return "running status with no status before it";
+    case MidiFileProblem::kEventPastTrack: return "an event runs past the end of its track";
+    case MidiFileProblem::kUndefinedStatus: return "a status byte that a MIDI file does not hold";
+    case MidiFileProblem::kOutputFull: return "more SysEx than the file's size";
+    case MidiFileProblem::kNone: break;
+  }
+  return "";
+}
+
 bool IsStandardMidiFile(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= kHeaderChunk.size() && std::equal(kHeaderChunk.begin(), kHeaderChunk.end(), bytes.begin());
 }

@@ -28,6 +28,9 @@ struct MidiFileReading {
   std::size_t sysex_bytes = 0;     // written to the buffer from its start
 };
 
+// What went wrong, as words after "MIDI file track N: ".
+const char* DescribeMidiFileProblem(MidiFileProblem problem);
+
 // Whether bytes begin as a Standard MIDI File does ("MThd").
 bool IsStandardMidiFile(std::span<const std::uint8_t> bytes);
 
