@@ -24,6 +24,9 @@ std::uint8_t* opalwing_dump_area();
 std::size_t opalwing_dump_area_bytes();
 std::size_t opalwing_voice_count(std::size_t length);
 const std::uint8_t* opalwing_voice_name(std::size_t length, std::size_t index);
+std::size_t opalwing_find_dumps(std::size_t length);
+const std::uint32_t* opalwing_dump_table();
+int opalwing_read_midi_file(std::size_t length);
 std::uint8_t opalwing_dump_notes(std::size_t length);
 const char* opalwing_dump_note_text(std::uint8_t note);
 bool opalwing_start(double sample_rate);
@@ -98,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t rendered = 0;
   for (int call = 0; call < kMostCalls && in.remaining_bytes() > 0; ++call) {
     const std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, 40);
-    switch (in.ConsumeIntegralInRange(0, 9)) {
+    switch (in.ConsumeIntegralInRange(0, 10)) {
       case 0:
         if (opalwing_voice_count(length) > 32) Fail("more than 32 voices");
         break;
@@ -137,6 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (opalwing_dump_note_text(in.ConsumeIntegral<std::uint8_t>()) == nullptr) Fail("no note text");
         opalwing_dump_notes(length);
         break;
+      case 9: {
+        const std::size_t dumps = opalwing_find_dumps(length);
+        if (dumps > 1024) Fail("more than 1024 dumps");
+        for (std::size_t d = 0; d < dumps; ++d) {
+          if (std::size_t{opalwing_dump_table()[2 * d]} + opalwing_dump_table()[2 * d + 1] > std::min(length, area)) {
+            Fail("a dump past the bytes");
+          }
+        }
+        if (opalwing_read_midi_file(length) > static_cast<int>(std::min(length, area))) Fail("more SysEx than the file");
+        break;
+      }
       default:
         opalwing_silent();
         break;
