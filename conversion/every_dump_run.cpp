@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "conversion/voice_conversions.h"
 #include "reporting/message_format.h"
@@ -50,22 +51,34 @@ ConversionEnding ConvertOneDump(const platform::InputFile& input, const FoundDum
   return DispatchDump(input, dump.bytes, dump_outputs);
 }
 
-void AppendPosition(std::string& list, std::size_t position) {
-  if (!list.empty()) list += ", ";
-  list += std::to_string(position);
+using Positions = std::vector<std::size_t>;   // rising
+
+// "1-3, 5": runs of positions in a row written as their ends, so that a file of a
+// thousand dumps still sums up in a line.
+std::string Runs(const Positions& positions) {
+  std::string text;
+  for (std::size_t i = 0; i < positions.size();) {
+    std::size_t last = i;
+    while (last + 1 < positions.size() && positions[last + 1] == positions[last] + 1) ++last;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(positions[i]);
+    if (last > i) text += (last == i + 1 ? ", " : "-") + std::to_string(positions[last]);
+    i = last + 1;
+  }
+  return text;
 }
 
 struct DumpOutcomes {
-  std::string converted;
-  std::string listed;
-  std::string failed;
+  Positions converted;
+  Positions listed;
+  Positions failed;
 };
 
 void SaySummary(std::size_t dumps, const DumpOutcomes& outcomes) {
   std::string summary = "File held " + std::to_string(dumps) + (dumps == 1 ? " voice dump" : " voice dumps");
-  if (!outcomes.converted.empty()) summary += "; converted: " + outcomes.converted;
-  if (!outcomes.listed.empty()) summary += "; listed: " + outcomes.listed;
-  if (!outcomes.failed.empty()) summary += "; not converted: " + outcomes.failed;
+  if (!outcomes.converted.empty()) summary += "; converted: " + Runs(outcomes.converted);
+  if (!outcomes.listed.empty()) summary += "; listed: " + Runs(outcomes.listed);
+  if (!outcomes.failed.empty()) summary += "; not converted: " + Runs(outcomes.failed);
   OutputMessage(FormatBoundedMessage("\r\n%s\r\n", summary.c_str()));
 }
 
@@ -94,11 +107,11 @@ ConversionEnding ConvertEveryDump(const platform::InputFile& input, std::span<co
     ++result.dumps_found;
     if (dump_ending == ConversionEnding::kConverted) {
       result.dumps_converted.push_back(position);
-      AppendPosition(outcomes.converted, position);
+      outcomes.converted.push_back(position);
     } else if (dump_ending == ConversionEnding::kListed) {
-      AppendPosition(outcomes.listed, position);
+      outcomes.listed.push_back(position);
     } else {
-      AppendPosition(outcomes.failed, position);
+      outcomes.failed.push_back(position);
     }
     // The first failure tells how the run ended; else a conversion, else a listing.
     const bool failed_before = ending != ConversionEnding::kListed && ending != ConversionEnding::kConverted;

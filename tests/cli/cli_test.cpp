@@ -263,6 +263,13 @@ struct EveryDumpCase {
   int exit_code;
 };
 
+// count voice messages of nothing but their frame, one after another.
+testing::Bytes Tiny(int count) {
+  testing::Bytes file;
+  for (int i = 0; i < count; ++i) file.insert(file.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  return file;
+}
+
 std::vector<EveryDumpCase> MadeFiles() {
   using testing::Bytes;
   using testing::Joined;
@@ -283,7 +290,7 @@ std::vector<EveryDumpCase> MadeFiles() {
        {"DX9_Library_d1_1.syx", "DX9_Library_d1_1.txt", "DX9_Library_d1_2.syx", "DX9_Library_d1_2.txt",
         "DX9_Library_d2_1.syx", "DX9_Library_d2_1.txt", "DX9_Library_d2_2.syx", "DX9_Library_d2_2.txt",
         "DX9_Library_d3.syx", "DX9_Library_d3.txt"},
-       "\r\nFile held 3 voice dumps; converted: 1, 2, 3\r\n", 0},
+       "\r\nFile held 3 voice dumps; converted: 1-3\r\n", 0},
       {"Seven.syx", Joined({foreign, dx7}), {}, "\r\nFile held 1 voice dump; listed: 1\r\n", 0},
       {"Junk.syx", Joined({Bytes{0x00, 0x12, 0xFE}, single, Bytes{0x7F, 0xF7, 0x43}, combined, Bytes{0xF0}}),
        {"DX9_Junk_d1.syx", "DX9_Junk_d1.txt", "DX9_Junk_d2.syx", "DX9_Junk_d2.txt"},
@@ -298,6 +305,13 @@ std::vector<EveryDumpCase> MadeFiles() {
       {"Cut.mid", testing::MakeMidiFile(1, {testing::MidiSysexEvents(cut_alpha, 5000), testing::MidiSysexEvents(single, 5000)}),
        {"DX9_Cut_d2.syx", "DX9_Cut_d2.txt"}, "\r\nFile held 2 voice dumps; converted: 2; not converted: 1\r\n", 1},
       {"None.syx", Joined({foreign, performance}), {}, "**** No Yamaha voice dump found in the file\r\n", 1},
+      {"Tiny.syx", Tiny(3000), {},
+       "**** The file holds more than 1024 voice dumps; only the first 1024 are read\r\n"
+       "\r\nFile held 1024 voice dumps; not converted: 1-1024\r\n", 1},
+      {"Some.syx", Joined({single, single, Tiny(1), single, single, single, Tiny(1)}),
+       {"DX9_Some_d1.syx", "DX9_Some_d1.txt", "DX9_Some_d2.syx", "DX9_Some_d2.txt", "DX9_Some_d4.syx",
+        "DX9_Some_d4.txt", "DX9_Some_d5.syx", "DX9_Some_d5.txt", "DX9_Some_d6.syx", "DX9_Some_d6.txt"},
+       "\r\nFile held 7 voice dumps; converted: 1, 2, 4-6; not converted: 3, 7\r\n", 1},
   };
 }
 
