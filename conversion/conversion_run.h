@@ -40,6 +40,7 @@ struct VoiceChangeList {
   std::size_t number = 0;  // the voice's place in the input, from 1
   std::string name;        // UTF-8, as the run reports it
   VoiceChanges changes;
+  std::size_t dump = 0;    // with every dump converted, its dump's position, from 1; else 0
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 

@@ -103,7 +103,10 @@ ConversionEnding ConvertEveryDump(const platform::InputFile& input, std::span<co
   DumpOutcomes outcomes;
   ConversionEnding ending = ConversionEnding::kListed;
   const bool more = ForEachDump(bytes, [&](const FoundDump& dump, std::size_t position) {
+    const std::size_t lists_before = outputs.voice_changes.size();
     const ConversionEnding dump_ending = ConvertOneDump(input, dump, position, outputs);
+    // A voice's place is counted within its dump, which the list names.
+    for (std::size_t i = lists_before; i < outputs.voice_changes.size(); ++i) outputs.voice_changes[i].dump = position;
     ++result.dumps_found;
     if (dump_ending == ConversionEnding::kConverted) {
       result.dumps_converted.push_back(position);

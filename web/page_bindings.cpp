@@ -119,7 +119,10 @@ val ConvertSelected(bool dx7_cartridge, bool every_dump) {
     }
     for (const VoiceChangeList& voice : results[i].voice_changes) {
       if (i >= selected.size() || voice.changes.empty()) continue;
-      changes += selected[i].string() + '\0' + std::to_string(voice.number) + '\0';
+      // With every dump converted, a voice's place is counted within its dump, which
+      // the key names as the page names the dump's bytes.
+      const std::string dump = voice.dump > 0 ? "#d" + std::to_string(voice.dump) : std::string();
+      changes += selected[i].string() + dump + '\0' + std::to_string(voice.number) + '\0';
       for (const VoiceChange& change : voice.changes) changes += FormatVoiceChange(change) + '\n';
       changes += '\0';
     }

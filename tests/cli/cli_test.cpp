@@ -346,6 +346,10 @@ TEST_F(CliTest, EachDumpsOutputsHoldItsOwnVoices) {
   EXPECT_EQ(first.find("Beta"), std::string::npos) << first;
   EXPECT_NE(second.find("Beta 01"), std::string::npos) << second;
   EXPECT_EQ(second.find("Alpha"), std::string::npos) << second;
+  // What each DX9 voice does not keep is said of its dump's voice.
+  const CliRun changes = Run("--every-dump --changes Two.syx");
+  EXPECT_NE(changes.out.find("Changes to dump 1, voice 32 'Alpha32   ': "), std::string::npos);
+  EXPECT_NE(changes.out.find("Changes to dump 2, voice 1 'Beta 01   ': "), std::string::npos);
   // Without the option the first message decides, as always.
   const CliRun plain = Run("Two.syx");
   EXPECT_NE(plain.out.find("Bulk voice data dump"), std::string::npos);

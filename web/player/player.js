@@ -242,7 +242,8 @@ export async function showListedVoices(inputs, how = 'listed') {
 
 // The bytes each written file came from, for its Play original: with every dump of a
 // file converted, the dump its name gives (DX9_Name_d2_1.syx: dump 2), not the whole
-// file. files: [{ name }] as written; sources: [{ path, bytes }] the inputs.
+// file, its path ended by "#dN". files: [{ name }] as written; sources: [{ path, bytes }]
+// the inputs.
 export async function dumpSources(files, sources) {
   const engine = await reader;
   if (!engine) return sources;
@@ -253,7 +254,8 @@ export async function dumpSources(files, sources) {
     if (!position || !source) return source;
     if (!dumpsOf.has(source.path)) dumpsOf.set(source.path, engine.dumps(source.bytes));
     const dump = dumpsOf.get(source.path)[Number(position) - 1];
-    return dump ? { ...source, bytes: dump } : source;
+    // The path names the dump too, as the conversion's change lists do.
+    return dump ? { path: `${source.path}#d${position}`, bytes: dump } : source;
   });
 }
 
