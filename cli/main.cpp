@@ -27,7 +27,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--] FILE...\n"
+    "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--every-dump]\n"
+    "                    [--] FILE...\n"
     "Converts Yamaha 4-operator voice dumps (DX100, DX21, DX27, DX11, TX81Z) into DX9\n"
     "voice files beside each FILE, and lists DX7/DX9 dumps, exactly as the window's\n"
     "Convert does. Messages go to standard output and to Opalwing.log in the working\n"
@@ -36,6 +37,10 @@ constexpr char kUsage[] =
     "voices under their own names, and keeps a single voice's own name.\n"
     "--changes prints, after each file's messages, one line per converted voice with\n"
     "what its DX9 voice does not keep or only approximates; on standard output only.\n"
+    "--every-dump converts (or lists) every Yamaha voice dump in each FILE, whatever\n"
+    "stands around it, and the SysEx of Standard MIDI Files; dump N's outputs are named\n"
+    "DX9_name_dN.syx (a single voice) or DX9_name_dN_1.syx and _2 (a bank). Up to 1024\n"
+    "dumps in the first 4 MiB of a file are read.\n"
     "After --, every argument is a FILE, even one that starts with a dash.\n"
     "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
 
@@ -54,7 +59,7 @@ std::string ArgumentText(const Char* argument) {
   return opalwing::platform::PathToUtf8(std::filesystem::path(argument));
 }
 
-enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kChanges, kUnknownOption, kFile };
+enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kChanges, kEveryDump, kUnknownOption, kFile };
 
 // Calls visit(kind, argument) for each argument in order, until it answers false.
 // After the first "--" every argument is a file, and a lone "-" always is one.
@@ -75,6 +80,8 @@ void ForEachArgument(int argc, Char** argv, Visit visit) {
       kind = ArgumentKind::kDx7Cartridge;
     } else if (!options_done && IsArgument(argument, "--changes")) {
       kind = ArgumentKind::kChanges;
+    } else if (!options_done && IsArgument(argument, "--every-dump")) {
+      kind = ArgumentKind::kEveryDump;
     } else if (!options_done && argument[0] == Char{'-'} && argument[1] != Char{}) {
       kind = ArgumentKind::kUnknownOption;
     }
@@ -134,6 +141,9 @@ int RunCli(int argc, Char** argv) {
         break;
       case ArgumentKind::kChanges:
         options.describe_changes = true;
+        break;
+      case ArgumentKind::kEveryDump:
+        options.every_dump = true;
         break;
       case ArgumentKind::kFile:
         ++file_count;

@@ -1,5 +1,6 @@
 // opalwing-render: a voice of a DX7/DX9 or 4-operator dump played and written to a WAV file, so that
 // it can be heard before it is sent to the instrument.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "platform/text_encoding.h"
 #include "synthesis/voice_dump.h"
 #include "synthesis/synthesizer.h"
+#include "sysex/dump_scan.h"
+#include "sysex/midi_file.h"
 #include "sysex/voice_name.h"
 
 namespace {
@@ -48,17 +51,32 @@ const char* DescribeProblem(synthesis::DumpProblem problem) {
     case kBadChannel: return "has an invalid MIDI channel";
     case kUnknownFormat: return "is not a voice dump";
     case kTooShort: return "is too short to hold a whole voice";
+    case kBadCombinedDump: return "is not a whole TX81Z voice dump";
+    case kCutShort: return "is cut short before its F7";
     case kNone: break;
   }
   return "";
 }
 
+// The dumps of a file, in order; at most kMostDumpsAFile.
+using FileDumps = std::vector<synthesis::VoiceDump>;
+
+// "dump 2, " where the file holds several dumps; nothing where it holds one.
+std::string DumpTag(const FileDumps& dumps, std::size_t position) {
+  return dumps.size() > 1 ? "dump " + std::to_string(position) + ", " : std::string();
+}
+
+// The file, and the dump where it holds several: "'In.syx' dump 2".
+std::string DumpName(const std::filesystem::path& input, const FileDumps& dumps, std::size_t position) {
+  return Quoted(input) + (dumps.size() > 1 ? " dump " + std::to_string(position) : std::string());
+}
+
 // What was wrong with a dump that is played all the same, on standard error.
-void ReportDumpNotes(const std::filesystem::path& input, const synthesis::VoiceDump& dump) {
+void ReportDumpNotes(const std::filesystem::path& input, const synthesis::VoiceDump& dump, const std::string& tag) {
   for (std::uint8_t bit = 1; bit != 0 && bit <= synthesis::kAllDumpNotes; bit = static_cast<std::uint8_t>(bit << 1)) {
     const auto note = static_cast<synthesis::DumpNote>(bit);
     if (dump.Has(note)) {
-      opalwing::WriteText(stderr, "opalwing-render: " + Quoted(input) + ": " + synthesis::DescribeDumpNote(note) + "\n");
+      opalwing::WriteText(stderr, "opalwing-render: " + Quoted(input) + ": " + tag + synthesis::DescribeDumpNote(note) + "\n");
     }
   }
 }
@@ -89,18 +107,22 @@ std::vector<float> RenderVoice(const synthesis::Patch& patch, const RenderOption
   return samples;
 }
 
-// OUT.wav becomes OUT_07.wav for voice 7.
-std::filesystem::path NumberedOutput(const std::filesystem::path& output, int voice) {
-  char number[16];
-  std::snprintf(number, sizeof number, "_%02d", voice);
+// OUT.wav becomes OUT_07.wav for voice 7 of the first dump, OUT_d2_07.wav of the second.
+std::filesystem::path NumberedOutput(const std::filesystem::path& output, std::size_t dump, int voice) {
+  char number[48];
+  if (dump > 1) {
+    std::snprintf(number, sizeof number, "_d%zu_%02d", dump, voice);
+  } else {
+    std::snprintf(number, sizeof number, "_%02d", voice);
+  }
   std::filesystem::path numbered = output;
   numbered.replace_filename(output.stem().native() +
                             std::filesystem::path(number).native() + output.extension().native());
   return numbered;
 }
 
-bool WriteVoice(const synthesis::VoiceDump& dump, int voice, const std::filesystem::path& output,
-                const RenderOptions& options, const platform::InputFile& input) {
+bool WriteVoice(const synthesis::VoiceDump& dump, const std::string& tag, int voice,
+                const std::filesystem::path& output, const RenderOptions& options, const platform::InputFile& input) {
   const auto index = static_cast<std::size_t>(voice - 1);
   const std::vector<float> samples = RenderVoice(*synthesis::ReadDumpVoice(dump, index), options);
   const std::vector<std::uint8_t> wav =
@@ -112,38 +134,105 @@ bool WriteVoice(const synthesis::VoiceDump& dump, int voice, const std::filesyst
   const std::string name = platform::Latin1ToUtf8(opalwing::ReadVoiceName(synthesis::DumpVoiceName(dump, index)));
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f s\n", static_cast<double>(samples.size()) / options.rate);
-  opalwing::WriteText(stdout, platform::PathToUtf8(output) + ": voice " + std::to_string(voice) + " '" + name + "', " +
-                                  seconds);
+  opalwing::WriteText(stdout, platform::PathToUtf8(output) + ": " + tag + "voice " + std::to_string(voice) + " '" +
+                                  name + "', " + seconds);
   return true;
+}
+
+// Every dump the scan finds in bytes, a MIDI file's SysEx read first; what was wrong
+// with the file beside its dumps goes to standard error.
+FileDumps FindFileDumps(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& sysex,
+                        const std::filesystem::path& input) {
+  const std::string where = "opalwing-render: " + Quoted(input) + ": ";
+  if (bytes.size() > opalwing::kMostScannedBytes) {
+    opalwing::WriteText(stderr, where + "only the first " + std::to_string(opalwing::kMostScannedBytes) + " bytes are read\n");
+    bytes = bytes.first(opalwing::kMostScannedBytes);
+  }
+  if (opalwing::IsStandardMidiFile(bytes)) {
+    sysex.resize(bytes.size());
+    const opalwing::MidiFileReading reading = opalwing::ReadMidiFileSysex(bytes, sysex);
+    if (reading.problem != opalwing::MidiFileProblem::kNone) {
+      opalwing::WriteText(stderr, where + "MIDI file track " + std::to_string(reading.problem_track) + ": " +
+                                      opalwing::DescribeMidiFileProblem(reading.problem) + "; it is read no further\n");
+    }
+    sysex.resize(reading.sysex_bytes);
+    bytes = sysex;
+  }
+  FileDumps dumps;
+  const bool more = opalwing::ForEachDump(bytes, [&](const opalwing::FoundDump& dump, std::size_t) {
+    dumps.push_back(synthesis::FindDumpVoices(dump));
+  });
+  if (more) {
+    opalwing::WriteText(stderr, where + "only the first " + std::to_string(opalwing::kMostDumpsAFile) + " dumps are read\n");
+  }
+  // With none found, the file is judged as one dump, to say what it is not.
+  if (dumps.empty()) dumps.push_back(synthesis::FindDumpVoices(bytes));
+  return dumps;
+}
+
+// Every voice of the dump at position, each to its numbered file; a dump that cannot
+// be played is said.
+bool WriteEveryVoice(const FileDumps& dumps, std::size_t position, const RenderOptions& options,
+                     const platform::InputFile& input) {
+  const synthesis::VoiceDump& dump = dumps[position - 1];
+  if (dump.problem != synthesis::DumpProblem::kNone) {
+    Fail(DumpName(options.input, dumps, position) + " " + DescribeProblem(dump.problem));
+    return false;
+  }
+  const std::string tag = DumpTag(dumps, position);
+  bool all_written = true;
+  for (int voice = 1; voice <= static_cast<int>(dump.VoiceCount()); ++voice) {
+    all_written = WriteVoice(dump, tag, voice, NumberedOutput(options.output, position, voice), options, input) &&
+                  all_written;
+  }
+  return all_written;
 }
 
 int Render(const RenderOptions& options) {
   const std::optional<platform::InputFile> input = platform::OpenInputFile(options.input);
   if (!input) return Fail("cannot open " + Quoted(options.input));
-  auto buffer = std::make_unique<std::uint8_t[]>(opalwing::kInputBufferBytes);
-  const platform::ReadResult read =
-      platform::ReadInputFile(*input, std::span<std::uint8_t>(buffer.get(), opalwing::kInputBufferBytes));
+  const std::size_t buffer_bytes = opalwing::kMostScannedBytes + 1;   // one more shows a longer file
+  auto buffer = std::make_unique<std::uint8_t[]>(buffer_bytes);
+  const platform::ReadResult read = platform::ReadInputFile(*input, std::span<std::uint8_t>(buffer.get(), buffer_bytes));
   if (!read.ok) return Fail("cannot read " + Quoted(options.input) + ": " + std::strerror(read.error_code));
-  const synthesis::VoiceDump dump =
-      synthesis::FindDumpVoices(std::span<const std::uint8_t>(buffer.get(), read.count));
-  if (dump.problem != synthesis::DumpProblem::kNone) {
-    return Fail(Quoted(options.input) + " " + DescribeProblem(dump.problem));
+  // The bytes read, in a buffer of exactly their length, so that no reader can take
+  // what lies behind them.
+  const std::vector<std::uint8_t> bytes(buffer.get(), buffer.get() + read.count);
+  buffer.reset();
+  std::vector<std::uint8_t> sysex;
+  const FileDumps dumps = FindFileDumps(bytes, sysex, options.input);
+  if (options.dump > static_cast<int>(dumps.size())) {
+    return Fail(Quoted(options.input) + " holds " + std::to_string(dumps.size()) +
+                (dumps.size() == 1 ? " dump" : " dumps") + "; there is no dump " + std::to_string(options.dump));
   }
-  ReportDumpNotes(options.input, dump);
-  const int voices = static_cast<int>(dump.VoiceCount());
+  // What is wrong with each dump played, beside it.
+  for (std::size_t d = 0; d < dumps.size(); ++d) {
+    const bool played = options.all ? options.dump == 0 || options.dump == static_cast<int>(d + 1)
+                                    : d + 1 == static_cast<std::size_t>(std::max(options.dump, 1));
+    if (played && dumps[d].problem == synthesis::DumpProblem::kNone) {
+      ReportDumpNotes(options.input, dumps[d], DumpTag(dumps, d + 1));
+    }
+  }
   if (options.all) {
     // Every voice that can be written is, as a conversion batch goes on past a failure.
     bool all_written = true;
-    for (int voice = 1; voice <= voices; ++voice) {
-      all_written = WriteVoice(dump, voice, NumberedOutput(options.output, voice), options, *input) && all_written;
+    for (std::size_t position = 1; position <= dumps.size(); ++position) {
+      if (options.dump != 0 && position != static_cast<std::size_t>(options.dump)) continue;
+      all_written = WriteEveryVoice(dumps, position, options, *input) && all_written;
     }
     return all_written ? kExitWritten : kExitFailure;
   }
+  const std::size_t position = options.dump == 0 ? 1 : static_cast<std::size_t>(options.dump);
+  const synthesis::VoiceDump& dump = dumps[position - 1];
+  if (dump.problem != synthesis::DumpProblem::kNone) {
+    return Fail(DumpName(options.input, dumps, position) + " " + DescribeProblem(dump.problem));
+  }
+  const int voices = static_cast<int>(dump.VoiceCount());
   if (options.voice < 1 || options.voice > voices) {
-    return Fail(Quoted(options.input) + " holds " + std::to_string(voices) +
+    return Fail(DumpName(options.input, dumps, position) + " holds " + std::to_string(voices) +
                 (voices == 1 ? " voice" : " voices") + "; there is no voice " + std::to_string(options.voice));
   }
-  return WriteVoice(dump, options.voice, options.output, options, *input) ? kExitWritten : kExitFailure;
+  return WriteVoice(dump, DumpTag(dumps, position), options.voice, options.output, options, *input) ? kExitWritten : kExitFailure;
 }
 
 template <typename Char>

@@ -9,13 +9,15 @@
 namespace opalwing {
 
 const char kRenderUsage[] =
-    "Usage: opalwing-render FILE [--voice N | --all] [--note N] [--velocity N]\n"
+    "Usage: opalwing-render FILE [--dump D] [--voice N | --all] [--note N] [--velocity N]\n"
     "                       [--seconds S] [--rate 44100|48000] [--float] -o OUT.wav\n"
     "Renders one voice of a single voice or bank dump to a mono WAV file: DX7/DX9\n"
     "voices, and 4-operator voices (DX21, DX27, DX100, DX11, TX81Z) as those play them.\n"
-    "The note is held for S seconds (2), then released and rendered until it is silent, at\n"
-    "most 5 seconds more. --all writes every voice of the dump, voice N to OUT_NN.wav.\n"
-    "Defaults: voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
+    "Every voice dump in FILE is found, whatever stands around it (a MIDI file's SysEx\n"
+    "included); --dump D picks the Dth. The note is held for S seconds (2), then released\n"
+    "and rendered until it is silent, at most 5 seconds more. --all writes every voice of\n"
+    "every dump (or of dump D): voice N of dump 1 to OUT_NN.wav, of dump D to OUT_dD_NN.wav.\n"
+    "Defaults: dump 1, voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
     "--float writes 32-bit float samples.\n"
     "Exit status: 0 every file written, 1 a file failed, 2 usage error.\n";
 
@@ -42,6 +44,8 @@ constexpr NumberOption kNumberOptions[] = {
     // Whether the dump has that voice is known only once it is read.
     {"--voice", "a voice number",
      [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.voice); }},
+    {"--dump", "a dump number from 1",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.dump) && o.dump >= 1; }},
     {"--note", "0-127",
      [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.note) && InRange(o.note, 0, 127); }},
     {"--velocity", "1-127",

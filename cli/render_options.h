@@ -14,6 +14,8 @@ struct RenderOptions {
   std::filesystem::path input;
   std::filesystem::path output;
   int voice = 1;            // 1 = the first voice of the dump
+  int dump = 0;             // the dump's position in the file, from 1; 0: not given (the first,
+                            // or with all, every dump)
   bool all = false;         // every voice, each to a file of its own
   int note = 60;            // middle C
   int velocity = 100;

@@ -103,8 +103,9 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
 
 ConversionEnding ConvertOutputBank(const platform::InputFile& input,
                                    std::span<const std::uint8_t, kBankMessageBytes> message,
-                                   int bank_number, OutputBuffer output, WrittenFiles& written) {
-  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number);
+                                   int bank_number, OutputBuffer output, WrittenFiles& written,
+                                   std::size_t dump_position) {
+  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number, kDx9Prefix, dump_position);
   if (!names) return ConversionEnding::kOutputNotNamed;
   OutputMessage("\r\n");
   const std::string patch_list = BuildOutputBank(message, bank_number, output);
@@ -125,7 +126,7 @@ std::string BuildCartridge(std::span<const std::uint8_t, kBankMessageBytes> mess
 ConversionEnding ConvertCartridge(const platform::InputFile& input,
                                   std::span<const std::uint8_t, kBankMessageBytes> message,
                                   const RunOutputs& outputs) {
-  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0, kDx7CartridgePrefix);
+  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0, kDx7CartridgePrefix, outputs.dump_position);
   if (!names) return ConversionEnding::kOutputNotNamed;
   OutputMessage("\r\n");
   const std::string patch_list = BuildCartridge(message, outputs.buffer);
@@ -160,7 +161,7 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
   // Bank 2 is made whatever happened to bank 1; the first failure tells how the run ended.
   for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
     const ConversionEnding bank =
-        ConvertOutputBank(input, message, bank_number, outputs.buffer, outputs.written);
+        ConvertOutputBank(input, message, bank_number, outputs.buffer, outputs.written, outputs.dump_position);
     if (ending == ConversionEnding::kConverted) ending = bank;
     if (bank == ConversionEnding::kOutputNotNamed) continue;
     for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {

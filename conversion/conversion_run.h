@@ -29,6 +29,7 @@ enum class ConversionEnding {
   kBadCombinedDump,      // a format 126 dump without its text or its inner voice
   kOutputNotNamed,       // no final path, or an output path past its bound
   kOutputNotWritten,     // an output file not created or not written whole
+  kNoVoiceDump,          // every dump asked for, and the file holds none
 };
 
 // Full paths, as the output naming rule made them.
@@ -39,6 +40,7 @@ struct VoiceChangeList {
   std::size_t number = 0;  // the voice's place in the input, from 1
   std::string name;        // UTF-8, as the run reports it
   VoiceChanges changes;
+  std::size_t dump = 0;    // with every dump converted, its dump's position, from 1; else 0
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 
@@ -53,6 +55,10 @@ struct ConversionResult {
   // Asked for by ConversionOptions::describe_changes: every voice translated, in input
   // order, each once (a bank's voices 13-20 go into both DX9 banks). Empty otherwise.
   VoiceChangeLists voice_changes = {};
+  // With every dump asked for: how many voice dumps the file held, and the positions
+  // (from 1) of those converted.
+  std::size_t dumps_found = 0;
+  std::vector<std::size_t> dumps_converted = {};
 
   bool Failed() const {
     return ending != ConversionEnding::kConverted && ending != ConversionEnding::kListed;
@@ -69,6 +75,10 @@ struct ConversionOptions {
   // The result lists what each translated voice's DX9 voice does not keep. The run
   // writes and says the same with it as without it.
   bool describe_changes = false;
+  // Every Yamaha voice dump in the file is found, whatever stands around it, and each
+  // is converted or listed as a file of it alone would be, its outputs named after its
+  // position (DX9_Base_d2_1.syx); a Standard MIDI File's SysEx is read likewise.
+  bool every_dump = false;
 };
 
 // Runs one conversion of the file at path; every line goes to OutputMessage, which

@@ -12,8 +12,10 @@ NativeString Native(const char* ascii) {
   return NativeString(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
-NativeString OutputName(const NativeString& base_name, int bank_number, const char* prefix) {
+NativeString OutputName(const NativeString& base_name, int bank_number, const char* prefix,
+                        std::size_t dump_position) {
   NativeString name = Native(prefix) + base_name;
+  if (dump_position > 0) name += Native("_d") + Native(std::to_string(dump_position).c_str());
   if (bank_number > 0) name += Native("_") + Native(std::to_string(bank_number).c_str());
   return name;
 }
@@ -39,7 +41,8 @@ FinalPathParts SplitFinalPath(const NativeString& final_path) {
 }
 
 std::optional<OutputNames> ApplyOutputNamingRule(const platform::InputFile& input,
-                                                 int bank_number, const char* prefix) {
+                                                 int bank_number, const char* prefix,
+                                                 std::size_t dump_position) {
   const std::optional<std::filesystem::path> final_path = platform::GetFinalPath(input);
   if (!final_path) {
     OutputMessage("**** Unable to get the full path of the input file, no files written\r\n");
@@ -50,7 +53,7 @@ std::optional<OutputNames> ApplyOutputNamingRule(const platform::InputFile& inpu
     return std::nullopt;
   }
   const FinalPathParts parts = SplitFinalPath(final_path->native());
-  const NativeString output_name = OutputName(parts.base_name, bank_number, prefix);
+  const NativeString output_name = OutputName(parts.base_name, bank_number, prefix, dump_position);
   OutputNames names{
       .sysex_path = parts.folder + output_name + Native(".syx"),
       .patch_path = parts.folder + output_name + Native(".txt"),

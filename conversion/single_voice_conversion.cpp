@@ -37,7 +37,7 @@ ConversionEnding ConvertSingleVoice(
   const std::string voice_name(
       ReadVoiceName(message.subspan<kSysexHeaderBytes + FourOpSingleLayout::kNameOffset,
                                     kVoiceNameBytes>()));
-  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0);
+  const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0, kDx9Prefix, outputs.dump_position);
   if (!names) return ConversionEnding::kOutputNotNamed;
   const std::string patch_text = BoundPatchText(
       PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));

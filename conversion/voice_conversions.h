@@ -22,7 +22,20 @@ struct RunOutputs {
   WrittenFiles& written;
   const ConversionOptions& options;
   VoiceChangeLists& voice_changes;
+  // The dump's position in its file when every dump is converted (the outputs are named
+  // after it); 0 in the run as it always is.
+  std::size_t dump_position = 0;
 };
+
+// One dump's envelope check, its format's message and its handler, as the run does
+// for the first message of a file.
+ConversionEnding DispatchDump(const platform::InputFile& input, std::span<const std::uint8_t> data,
+                              const RunOutputs& outputs);
+
+// Every voice dump found in data (a Standard MIDI File's SysEx included), each
+// dispatched with its outputs named after its position, then a summary of the file.
+ConversionEnding ConvertEveryDump(const platform::InputFile& input, std::span<const std::uint8_t> data,
+                                  const RunOutputs& outputs, ConversionResult& result);
 
 // A format 3 message; additional is the block of a TX81Z combined dump, if any.
 ConversionEnding ConvertSingleVoice(

@@ -89,12 +89,31 @@ std::set<std::string> AllowedNames(const std::string& input_name) {
   return names;
 }
 
+// With every dump asked for: DX9_Base_dN, DX9_Base_dN_1 or _2, .syx or .txt, for a
+// dump N of 1 to 1024.
+bool IsDumpOutputName(const std::string& name, const std::string& input_name) {
+  const std::string stem = "DX9_" + input_name.substr(0, input_name.find('.')) + "_d";
+  if (name.rfind(stem, 0) != 0 || name.size() < stem.size() + 5) return false;
+  const std::string extension = name.substr(name.size() - 4);
+  if (extension != ".syx" && extension != ".txt") return false;
+  std::string rest = name.substr(stem.size(), name.size() - 4 - stem.size());
+  if (rest.ends_with("_1") || rest.ends_with("_2")) rest.resize(rest.size() - 2);
+  if (rest.empty() || rest.size() > 4 || rest[0] == '0') return false;
+  for (const char c : rest) {
+    if (c < '0' || c > '9') return false;
+  }
+  return std::stoi(rest) <= 1024;
+}
+
 // Checks what the run left, then clears the input folder for the next one.
-void CheckAndClear(const std::string& input_name, std::span<const std::uint8_t> input) {
-  const std::set<std::string> allowed = AllowedNames(input_name);
+void CheckAndClear(const std::string& input_name, std::span<const std::uint8_t> input, bool every_dump) {
+  std::set<std::string> allowed = AllowedNames(input_name);
+  if (every_dump) allowed = {input_name};
   for (const auto& entry : fs::directory_iterator(input_folder)) {
     const std::string name = entry.path().filename().string();
-    if (!allowed.contains(name)) Fail("a file not named by the naming rule", entry.path());
+    if (!allowed.contains(name) && !(every_dump && IsDumpOutputName(name, input_name))) {
+      Fail("a file not named by the naming rule", entry.path());
+    }
     if (!entry.is_regular_file()) Fail("not a regular file", entry.path());
     if (entry.path().extension() == ".syx" && name != input_name) CheckSysexFile(entry.path());
   }
@@ -141,8 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // lists' reading of stray bytes is fuzzed with the translation's.
   opalwing::ConversionOptions options;
   options.describe_changes = true;
+  // Every other length, every dump of the input is converted (and a MIDI file read).
+  options.every_dump = size / kInputNames.size() % 2 == 1;
   opalwing::ConvertFile(input_folder / input_name, input_folder / input_name, options);
   opalwing::CloseLog();
-  CheckAndClear(input_name, input);
+  CheckAndClear(input_name, input, options.every_dump);
   return 0;
 }

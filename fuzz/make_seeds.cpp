@@ -54,6 +54,16 @@ Bytes PastTheReadLimit(const Bytes& bank) {
   return file;
 }
 
+// The additional block's message, then a format 3 message of nothing but its frame.
+Bytes ShortTail(Bytes combined) {
+  combined.resize(41);
+  combined.insert(combined.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  return combined;
+}
+
+// Delta time 0, then the message as an F0 event and F7 continuations of piece bytes.
+Bytes SysexEvents(const Bytes& message, std::size_t piece) { return builders::MidiSysexEvents(message, piece); }
+
 struct Seed {
   const char* name;
   Bytes bytes;
@@ -80,6 +90,7 @@ std::vector<Seed> MakeSeeds() {
       {"combined-ch15", Combined(15)},
       {"combined-short", Cut(Combined(0), 120)},
       {"combined-wrong-text", wrong_header},
+      {"combined-short-tail", ShortTail(Combined(0))},
       {"dx7-single-ch0", Dx7Single(0)},
       {"dx7-single-short", Cut(Dx7Single(0), 90)},
       {"dx7-bank-ch15", Dx7Bank(15)},
@@ -93,6 +104,17 @@ std::vector<Seed> MakeSeeds() {
       {"not-sysex", text},
       {"lone-f0", Bytes{0xF0}},
       {"envelope-only", Bytes{0xF0, 0x43, 0x00, 0x04, 0xF7}},
+      {"multi-alldata", Joined({bank, builders::MakeTx81zPerformanceMessage(), Bytes{0xF0, 0x43, 0x00, 0x7E, 0x00, 0x02,
+                                                                                   'L', 'M', 0x00, 0xF7}})},
+      {"multi-foreign-then-dx7-bank", Joined({builders::MakeForeignMessage(600), Dx7Bank(0)})},
+      {"multi-junk-between", Joined({Bytes{0x12, 0xFE}, single, Bytes{0x7F, 0xF7}, Combined(2), Bytes{0xF0}})},
+      {"multi-cut-bank-then-single", Joined({Bytes(bank.begin(), bank.begin() + 1500), single})},
+      {"midi-format0-split", builders::MakeMidiFile(0, {Joined({Bytes{0x00, 0x90, 0x3C, 0x64, 0x10, 0x3C, 0x00},
+                                                                SysexEvents(bank, 300), SysexEvents(single, 40)})})},
+      {"midi-format1-two-tracks", builders::MakeMidiFile(1, {Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},
+                                                            SysexEvents(Dx7Single(1), 1000), SysexEvents(Combined(0), 50)})},
+      {"midi-cut-track", builders::MakeMidiFile(0, {SysexEvents(bank, 4200)}, 3000)},
+      {"midi-running-status-first", builders::MakeMidiFile(1, {Bytes{0x00, 0x3C, 0x64}, SysexEvents(single, 500)})},
   };
 }
 

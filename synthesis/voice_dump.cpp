@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "synthesis/voice_patch.h"
+#include "sysex/combined_dump.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/sysex_envelope.h"
 #include "sysex/sysex_frame.h"
@@ -12,28 +13,7 @@
 namespace opalwing::synthesis {
 namespace {
 
-constexpr std::size_t kCountOffset = 4;
-
 VoiceDump Refuse(DumpProblem problem) { return VoiceDump{.problem = problem, .data = {}, .additional = {}}; }
-
-struct FormatShape {
-  DumpKind kind;
-  std::size_t data_bytes;     // what the format's message holds
-  std::size_t record_bytes;   // one voice
-  std::size_t most_voices;
-};
-
-std::optional<FormatShape> ShapeOf(SysexFormat format) {
-  switch (format) {
-    case SysexFormat::kDx7SingleVoice: return FormatShape{DumpKind::kDx7Single, kDx7SingleDataBytes, kDx7SingleDataBytes, 1};
-    case SysexFormat::kDx7Bank: return FormatShape{DumpKind::kDx7Bank, kBankDataBytes, kDx7BankVoiceBytes, kBankVoices};
-    case SysexFormat::kFourOpSingleVoice:
-      return FormatShape{DumpKind::kFourOpSingle, kFourOpSingleDataBytes, kFourOpSingleDataBytes, 1};
-    case SysexFormat::kFourOpBank:
-      return FormatShape{DumpKind::kFourOpBank, kBankDataBytes, kFourOpBankVoiceBytes, kBankVoices};
-    default: return std::nullopt;
-  }
-}
 
 DumpProblem ProblemOf(FrameVerdict verdict) {
   switch (verdict) {
@@ -57,8 +37,7 @@ std::span<const std::uint8_t> FirstMessage(std::span<const std::uint8_t> file) {
 // The notes on a message whose format holds data_bytes of data.
 std::uint8_t NotesOn(std::span<const std::uint8_t> message, std::size_t data_bytes) {
   std::uint8_t notes = 0;
-  const std::size_t count = std::size_t{message[kCountOffset]} << 7 | message[kCountOffset + 1];
-  if (count != data_bytes) notes |= Note(DumpNote::kByteCount);
+  if (ReadByteCount(message) != data_bytes) notes |= Note(DumpNote::kByteCount);
   const std::span<const std::uint8_t> body = message.subspan(kSysexHeaderBytes, message.size() - kSysexHeaderBytes - 1);
   if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b > 0x7F; })) {
     notes |= Note(DumpNote::kHighDataBits);
@@ -71,7 +50,7 @@ std::uint8_t NotesOn(std::span<const std::uint8_t> message, std::size_t data_byt
 
 // The voices of one message of a known format; notes_before: what was noted on the
 // messages in front of it.
-VoiceDump VoicesOf(std::span<const std::uint8_t> rest, const FormatShape& shape, std::uint8_t notes_before) {
+VoiceDump VoicesOf(std::span<const std::uint8_t> rest, const DumpShape& shape, std::uint8_t notes_before) {
   const std::span<const std::uint8_t> message = FirstMessage(rest);
   std::uint8_t notes = notes_before | NotesOn(message, shape.data_bytes);
   if (message.size() < rest.size()) notes |= Note(DumpNote::kMoreMessages);
@@ -85,15 +64,17 @@ VoiceDump VoicesOf(std::span<const std::uint8_t> rest, const FormatShape& shape,
                    .notes = notes, .additional = {}};
 }
 
-// A TX81Z single voice: the additional block's message, then the voice's own.
+// A TX81Z single voice: the additional block's message, then the voice's own, judged
+// as the conversion judges them.
 VoiceDump VoicesOfCombinedDump(std::span<const std::uint8_t> file) {
   constexpr std::size_t kAdditionalDataBytes = kTx81zHeaderText.size() + kAdditionalBlockBytes;
-  const std::span<const std::uint8_t> first = FirstMessage(file);
-  const bool whole = first.size() == kTx81zInnerMessageOffset && file.size() > kTx81zInnerMessageOffset + kFormatOffset &&
-                     file[kTx81zInnerMessageOffset + kFormatOffset] == static_cast<std::uint8_t>(SysexFormat::kFourOpSingleVoice);
-  if (!whole) return Refuse(DumpProblem::kTooShort);
-  VoiceDump dump = VoicesOf(file.subspan(kTx81zInnerMessageOffset), *ShapeOf(SysexFormat::kFourOpSingleVoice),
-                            NotesOn(first, kAdditionalDataBytes));
+  switch (JudgeCombinedDump(file).verdict) {
+    case CombinedDumpVerdict::kSound: break;
+    case CombinedDumpVerdict::kTooShort: return Refuse(DumpProblem::kTooShort);
+    default: return Refuse(DumpProblem::kBadCombinedDump);
+  }
+  VoiceDump dump = VoicesOf(file.subspan(kTx81zInnerMessageOffset), *ShapeOfFormat(static_cast<std::uint8_t>(SysexFormat::kFourOpSingleVoice)),
+                            NotesOn(file.first(kTx81zInnerMessageOffset), kAdditionalDataBytes));
   dump.additional = file.subspan(kTx81zAdditionalBlockOffset, kAdditionalBlockBytes);
   return dump;
 }
@@ -106,9 +87,14 @@ VoiceDump FindDumpVoices(std::span<const std::uint8_t> file) {
   if (file.size() <= kSysexHeaderBytes) return Refuse(DumpProblem::kTooShort);
   const auto format = static_cast<SysexFormat>(file[kFormatOffset]);
   if (format == SysexFormat::kTx81zAdditional) return VoicesOfCombinedDump(file);
-  const std::optional<FormatShape> shape = ShapeOf(format);
+  const std::optional<DumpShape> shape = ShapeOfFormat(file[kFormatOffset]);
   if (!shape) return Refuse(DumpProblem::kUnknownFormat);
   return VoicesOf(file, *shape, 0);
+}
+
+VoiceDump FindDumpVoices(const FoundDump& dump) {
+  if (dump.bytes.back() != kSysexEnd) return Refuse(DumpProblem::kCutShort);
+  return FindDumpVoices(dump.bytes);
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <span>
 
 #include "synthesis/patch.h"
+#include "sysex/dump_scan.h"
+#include "sysex/dump_shape.h"
 #include "sysex/voice_records.h"
 
 namespace opalwing::synthesis {
@@ -23,6 +25,8 @@ enum class DumpProblem {
   kBadChannel,
   kUnknownFormat,
   kTooShort,        // not one whole voice
+  kBadCombinedDump, // a format 126 message without its header text or its format 3 voice after it
+  kCutShort,        // a dump the scan found ends before its F7: another message began, or the file ended
 };
 
 // What was wrong with a dump that is played all the same; a bit each.
@@ -36,12 +40,9 @@ enum class DumpNote : std::uint8_t {
 };
 inline constexpr std::uint8_t kAllDumpNotes = (1 << 6) - 1;
 
-enum class DumpKind : std::uint8_t {
-  kDx7Single,
-  kDx7Bank,
-  kFourOpSingle,     // with the TX81Z's additional block when additional is not empty
-  kFourOpBank,
-};
+// A 4-operator single voice comes with the TX81Z's additional block when additional
+// is not empty.
+using opalwing::DumpKind;
 
 struct VoiceDump {
   DumpProblem problem = DumpProblem::kNone;
@@ -57,6 +58,8 @@ struct VoiceDump {
 };
 
 VoiceDump FindDumpVoices(std::span<const std::uint8_t> file);
+// A dump the scan found in a file of several, judged as a file of it alone would be.
+VoiceDump FindDumpVoices(const FoundDump& dump);
 
 // What a note says, as a sentence about "the dump" that a player shows beside it.
 const char* DescribeDumpNote(DumpNote note);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "sysex/dump_shape.h"
+#include "sysex/sysex_envelope.h"
+
 namespace opalwing {
 
 // Two's complement of the sum of the data bytes, kept to 7 bits.
@@ -17,13 +20,12 @@ constexpr std::uint8_t SysexChecksum(std::span<const std::uint8_t> data) {
 // bytes, the data, the checksum) has the checksum of its data. A message cut short of
 // its checksum is not judged.
 constexpr bool EveryChecksumMatches(std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kDataOffset = 6;
-  for (std::size_t at = 0; at + kDataOffset <= bytes.size(); ++at) {
-    if (bytes[at] != 0xF0 || bytes[at + 1] != 0x43) continue;
-    const std::size_t count = std::size_t{bytes[at + 4]} << 7 | bytes[at + 5];
-    const std::size_t checksum_at = at + kDataOffset + count;
+  for (std::size_t at = 0; at + kSysexHeaderBytes <= bytes.size(); ++at) {
+    if (bytes[at] != kSysexStart || bytes[at + kMakerOffset] != kYamahaId) continue;
+    const std::size_t count = ReadByteCount(bytes.subspan(at));
+    const std::size_t checksum_at = at + kSysexHeaderBytes + count;
     if (checksum_at >= bytes.size()) break;
-    if (SysexChecksum(bytes.subspan(at + kDataOffset, count)) != bytes[checksum_at]) return false;
+    if (SysexChecksum(bytes.subspan(at + kSysexHeaderBytes, count)) != bytes[checksum_at]) return false;
     at = checksum_at;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion/conversion_run.h"
+#include "sysex/dump_scan.h"
 #include "sysex/sysex_checksum.h"
 #include "reporting/message_sink.h"
 #include "reporting/session.h"
@@ -82,7 +83,7 @@ void ClearList() { shell::ClearFileList(file_list, *page_window); }
 // whose run failed, and `checksumWrong`, those of the inputs with a checksum that does
 // not match their data; each ended by a NUL. Strings, as for the list, however many there
 // are.
-val ConvertSelected(bool dx7_cartridge) {
+val ConvertSelected(bool dx7_cartridge, bool every_dump) {
   std::vector<std::filesystem::path> selected;  // in list order, as they are converted
   std::vector<std::string> shown;
   for (const PageFileList::Entry& entry : file_list.Entries()) {
@@ -92,6 +93,7 @@ val ConvertSelected(bool dx7_cartridge) {
   }
   ConversionOptions options;
   options.dx7_cartridge = dx7_cartridge;
+  options.every_dump = every_dump;
   options.describe_changes = true;
   const std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
   std::string written;
@@ -117,7 +119,10 @@ val ConvertSelected(bool dx7_cartridge) {
     }
     for (const VoiceChangeList& voice : results[i].voice_changes) {
       if (i >= selected.size() || voice.changes.empty()) continue;
-      changes += selected[i].string() + '\0' + std::to_string(voice.number) + '\0';
+      // With every dump converted, a voice's place is counted within its dump, which
+      // the key names as the page names the dump's bytes.
+      const std::string dump = voice.dump > 0 ? "#d" + std::to_string(voice.dump) : std::string();
+      changes += selected[i].string() + dump + '\0' + std::to_string(voice.number) + '\0';
       for (const VoiceChange& change : voice.changes) changes += FormatVoiceChange(change) + '\n';
       changes += '\0';
     }
@@ -138,6 +143,8 @@ val ConvertSelected(bool dx7_cartridge) {
 void ClearOutput() { output_pane.Clear(); }
 // The most a conversion reads of a file, for the dumps the page receives.
 double MostDumpBytes() { return static_cast<double>(kInputBufferBytes); }
+// What Receive keeps of one dump at most: what the scan of a file reads.
+double MostScannedBytes() { return static_cast<double>(kMostScannedBytes); }
 // Whether every message of a received dump has the checksum of its data.
 bool ChecksumsMatch(val bytes) {
   const std::vector<std::uint8_t> dump = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
@@ -186,5 +193,6 @@ EMSCRIPTEN_BINDINGS(opalwing_page) {
   emscripten::function("listEntries", &ListEntries);
   emscripten::function("paneText", &PaneText);
   emscripten::function("mostDumpBytes", &MostDumpBytes);
+  emscripten::function("mostScannedBytes", &MostScannedBytes);
   emscripten::function("checksumsMatch", &ChecksumsMatch);
 }

@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 
+#include "tests/support/dx7_voice_builders.h"
 #include "tests/support/log_entries.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
@@ -93,7 +95,7 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
   const CliRun run = Run("");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--] FILE...\n", 0),
+  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--every-dump]\n", 0),
             0u);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "Opalwing.log"));
 }
@@ -248,6 +250,110 @@ TEST_F(CliTest, ChangeLinesShowControlCharactersInVoiceNamesVisiblyOnATerminal) 
   EXPECT_NE(on_terminal.find("Changes to voice 2 'Esc\\x1B[31m  ': OP2: waveform W3 became a sine"), std::string::npos)
       << on_terminal;
   EXPECT_EQ(on_terminal.find('\x1B'), std::string::npos) << "no escape reaches the terminal";
+}
+
+
+namespace every_dump {
+
+struct EveryDumpCase {
+  const char* file;
+  testing::Bytes bytes;
+  std::vector<std::string> outputs;   // beside the input and the log
+  const char* summary;                // the run's last message
+  int exit_code;
+};
+
+// count voice messages of nothing but their frame, one after another.
+testing::Bytes Tiny(int count) {
+  testing::Bytes file;
+  for (int i = 0; i < count; ++i) file.insert(file.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  return file;
+}
+
+std::vector<EveryDumpCase> MadeFiles() {
+  using testing::Bytes;
+  using testing::Joined;
+  const Bytes alpha = testing::MakeNamedBankMessage("Alpha");
+  const Bytes beta = testing::MakeNamedBankMessage("Beta ");
+  const Bytes single = testing::MakeSingleVoiceMessage("SOLO");
+  const Bytes combined = testing::MakeCombinedDump(std::array<std::uint8_t, kAdditionalBlockBytes>{}, "PAIR");
+  const Bytes performance = testing::MakeTx81zPerformanceMessage();
+  const Bytes system{0xF0, 0x43, 0x00, 0x7E, 0x00, 0x0A, 'L', 'M', ' ', ' ', '8', '9', '7', '6', 'S', '0', 0x00, 0xF7};
+  const Bytes foreign = testing::MakeForeignMessage(1000);
+  const Bytes dx7 = testing::MakeDx7BankMessage();
+  const Bytes cut_alpha(alpha.begin(), alpha.begin() + 2000);
+  return {
+      {"Alldata.syx", Joined({alpha, performance, system}),
+       {"DX9_Alldata_d1_1.syx", "DX9_Alldata_d1_1.txt", "DX9_Alldata_d1_2.syx", "DX9_Alldata_d1_2.txt"},
+       "\r\nFile held 1 voice dump; converted: 1\r\n", 0},
+      {"Library.syx", Joined({alpha, beta, single}),
+       {"DX9_Library_d1_1.syx", "DX9_Library_d1_1.txt", "DX9_Library_d1_2.syx", "DX9_Library_d1_2.txt",
+        "DX9_Library_d2_1.syx", "DX9_Library_d2_1.txt", "DX9_Library_d2_2.syx", "DX9_Library_d2_2.txt",
+        "DX9_Library_d3.syx", "DX9_Library_d3.txt"},
+       "\r\nFile held 3 voice dumps; converted: 1-3\r\n", 0},
+      {"Seven.syx", Joined({foreign, dx7}), {}, "\r\nFile held 1 voice dump; listed: 1\r\n", 0},
+      {"Junk.syx", Joined({Bytes{0x00, 0x12, 0xFE}, single, Bytes{0x7F, 0xF7, 0x43}, combined, Bytes{0xF0}}),
+       {"DX9_Junk_d1.syx", "DX9_Junk_d1.txt", "DX9_Junk_d2.syx", "DX9_Junk_d2.txt"},
+       "\r\nFile held 2 voice dumps; converted: 1, 2\r\n", 0},
+      {"Zero.mid", testing::MakeMidiFile(0, {Joined({testing::MidiSysexEvents(beta, 256), testing::MidiSysexEvents(single, 40)})}),
+       {"DX9_Zero_d1_1.syx", "DX9_Zero_d1_1.txt", "DX9_Zero_d1_2.syx", "DX9_Zero_d1_2.txt", "DX9_Zero_d2.syx",
+        "DX9_Zero_d2.txt"},
+       "\r\nFile held 2 voice dumps; converted: 1, 2\r\n", 0},
+      {"One.mid", testing::MakeMidiFile(1, {Bytes{}, testing::MidiSysexEvents(dx7, 1000), testing::MidiSysexEvents(beta, 4200)}),
+       {"DX9_One_d2_1.syx", "DX9_One_d2_1.txt", "DX9_One_d2_2.syx", "DX9_One_d2_2.txt"},
+       "\r\nFile held 2 voice dumps; converted: 2; listed: 1\r\n", 0},
+      {"Cut.mid", testing::MakeMidiFile(1, {testing::MidiSysexEvents(cut_alpha, 5000), testing::MidiSysexEvents(single, 5000)}),
+       {"DX9_Cut_d2.syx", "DX9_Cut_d2.txt"}, "\r\nFile held 2 voice dumps; converted: 2; not converted: 1\r\n", 1},
+      {"None.syx", Joined({foreign, performance}), {}, "**** No Yamaha voice dump found in the file\r\n", 1},
+      {"Tiny.syx", Tiny(3000), {},
+       "**** The file holds more than 1024 voice dumps; only the first 1024 are read\r\n"
+       "\r\nFile held 1024 voice dumps; not converted: 1-1024\r\n", 1},
+      {"Some.syx", Joined({single, single, Tiny(1), single, single, single, Tiny(1)}),
+       {"DX9_Some_d1.syx", "DX9_Some_d1.txt", "DX9_Some_d2.syx", "DX9_Some_d2.txt", "DX9_Some_d4.syx",
+        "DX9_Some_d4.txt", "DX9_Some_d5.syx", "DX9_Some_d5.txt", "DX9_Some_d6.syx", "DX9_Some_d6.txt"},
+       "\r\nFile held 7 voice dumps; converted: 1, 2, 4-6; not converted: 3, 7\r\n", 1},
+  };
+}
+
+}  // namespace every_dump
+
+TEST_F(CliTest, EveryDumpOfAFileIsConvertedUnderItsPosition) {
+  for (const every_dump::EveryDumpCase& c : every_dump::MadeFiles()) {
+    SCOPED_TRACE(c.file);
+    testing::TempFolder folder;
+    testing::WriteFileBytes(folder / c.file, c.bytes);
+    const std::string command = "cd '" + folder.Path().string() + "' && '" OPALWING_CLI_PATH "' --every-dump " +
+                                c.file + " >cli.out 2>cli.err";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit_code);
+    const std::string out = testing::ReadFileText(folder / "cli.out");
+    EXPECT_TRUE(out.ends_with(c.summary))
+        << out.substr(out.size() > 400 ? out.size() - 400 : 0);
+    std::vector<std::string> expected = c.outputs;
+    expected.insert(expected.end(), {c.file, "Opalwing.log", "cli.err", "cli.out"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.FileNames(), expected);
+  }
+}
+
+TEST_F(CliTest, EachDumpsOutputsHoldItsOwnVoices) {
+  testing::WriteFileBytes(folder_ / "Two.syx", testing::Joined({testing::MakeNamedBankMessage("Alpha"),
+                                                                 testing::MakeNamedBankMessage("Beta ")}));
+  ASSERT_EQ(Run("--every-dump Two.syx").exit_code, 0);
+  const std::string first = testing::ReadFileText(folder_ / "DX9_Two_d1_2.txt");
+  const std::string second = testing::ReadFileText(folder_ / "DX9_Two_d2_1.txt");
+  EXPECT_NE(first.find("Alpha32"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Beta"), std::string::npos) << first;
+  EXPECT_NE(second.find("Beta 01"), std::string::npos) << second;
+  EXPECT_EQ(second.find("Alpha"), std::string::npos) << second;
+  // What each DX9 voice does not keep is said of its dump's voice.
+  const CliRun changes = Run("--every-dump --changes Two.syx");
+  EXPECT_NE(changes.out.find("Changes to dump 1, voice 32 'Alpha32   ': "), std::string::npos);
+  EXPECT_NE(changes.out.find("Changes to dump 2, voice 1 'Beta 01   ': "), std::string::npos);
+  // Without the option the first message decides, as always.
+  const CliRun plain = Run("Two.syx");
+  EXPECT_NE(plain.out.find("Bulk voice data dump"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Two_1.syx"));
 }
 
 }  // namespace

@@ -284,16 +284,28 @@ TEST_F(RenderTest, ADumpWithFaultsIsRenderedAndItsFaultsAreSaid) {
   Bytes bank = testing::MakeDx7BankMessage();
   bank[bank.size() - 2] ^= 0x01;   // the checksum
   bank[4] = bank[5] = 0x7F;        // the byte count
-  bank.insert(bank.end(), bank.begin(), bank.end());   // and a second bank after it
   testing::WriteFileBytes(folder_ / "Faulty.syx", bank);
   const RenderRun run = Run("Faulty.syx --voice 2 --seconds 0.1 -o Two.wav");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err,
             "opalwing-render: 'Faulty.syx': the dump's checksum does not match its data\n"
-            "opalwing-render: 'Faulty.syx': the dump's byte count is not its format's\n"
-            "opalwing-render: 'Faulty.syx': more messages follow the dump's first; only the first is played\n");
+            "opalwing-render: 'Faulty.syx': the dump's byte count is not its format's\n");
   EXPECT_EQ(run.out.rfind("Two.wav: voice 2 ", 0), 0u) << run.out;
   EXPECT_GT(ReadOutput("Two.wav").samples.size(), 4800u);
+  // A second bank after it is a dump of its own, played as the file's second; each
+  // dump's faults are said beside it.
+  Bytes two = bank;
+  const Bytes sound = testing::MakeDx7BankMessage();
+  two.insert(two.end(), sound.begin(), sound.end());
+  testing::WriteFileBytes(folder_ / "Faulty.syx", two);
+  const RenderRun second = Run("Faulty.syx --dump 2 --voice 2 --seconds 0.1 -o Two.wav");
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(second.out.rfind("Two.wav: dump 2, voice 2 ", 0), 0u) << second.out;
+  const RenderRun first = Run("Faulty.syx --dump 1 --voice 2 --seconds 0.1 -o Two.wav");
+  EXPECT_EQ(first.err,
+            "opalwing-render: 'Faulty.syx': dump 1, the dump's checksum does not match its data\n"
+            "opalwing-render: 'Faulty.syx': dump 1, the dump's byte count is not its format's\n");
 }
 
 TEST_F(RenderTest, AllWritesEveryVoiceItCanAndSaysWhichItCouldNot) {
@@ -322,6 +334,72 @@ TEST_F(RenderTest, ControlCharactersInNamesAreMadeVisibleOnATerminalOnly) {
   EXPECT_NE(redirected.out.find("voice 1 'A\x1B[2JB"), std::string::npos);
 }
 
+struct MultiDumpCase {
+  const char* file;
+  Bytes bytes;
+  std::vector<std::string> outputs;   // the WAV files written by --all
+  std::vector<std::string> lines;     // what standard output says of some of them
+  std::string err;
+  int exit_code;
+};
+
+// Every dump of a file is played, each voice named by its dump's position.
+TEST_F(RenderTest, EveryDumpOfAFileIsPlayedUnderItsPosition) {
+  const Bytes alpha = testing::MakeNamedBankMessage("Alpha");
+  const Bytes single = testing::MakeSingleVoiceMessage("SOLO");
+  const Bytes dx7 = testing::MakeDx7BankMessage();
+  const Bytes performance = testing::MakeTx81zPerformanceMessage();
+  const Bytes cut(alpha.begin(), alpha.begin() + 2000);
+  auto numbered = [](const std::string& stem, int voices) {
+    std::vector<std::string> names;
+    for (int v = 1; v <= voices; ++v) names.push_back(stem + (v < 10 ? "0" : "") + std::to_string(v) + ".wav");
+    return names;
+  };
+  auto joined = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  for (const MultiDumpCase& c : {
+           MultiDumpCase{"Alldata.syx", testing::Joined({alpha, performance}), numbered("V_", 32),
+                         {"V_01.wav: voice 1 'Alpha01   '"}, "", 0},
+           MultiDumpCase{"Library.syx", testing::Joined({alpha, dx7, single}),
+                         joined({numbered("V_", 32), numbered("V_d2_", 32), {"V_d3_01.wav"}}),
+                         {"V_01.wav: dump 1, voice 1 'Alpha01   '", "V_d2_01.wav: dump 2, voice 1 ",
+                          "V_d3_01.wav: dump 3, voice 1 'SOLO      '"},
+                         "", 0},
+           MultiDumpCase{"Seven.syx", testing::Joined({testing::MakeForeignMessage(5000), dx7}), numbered("V_", 32),
+                         {"V_01.wav: voice 1 "}, "", 0},
+           MultiDumpCase{"Zero.mid", testing::MakeMidiFile(0, {testing::Joined({testing::MidiSysexEvents(single, 30),
+                                                                                 testing::MidiSysexEvents(alpha, 700)})}),
+                         joined({{"V_01.wav"}, numbered("V_d2_", 32)}),
+                         {"V_01.wav: dump 1, voice 1 'SOLO      '", "V_d2_01.wav: dump 2, voice 1 'Alpha01   '"}, "", 0},
+           MultiDumpCase{"Cut.mid", testing::MakeMidiFile(1, {testing::MidiSysexEvents(cut, 5000),
+                                                            testing::MidiSysexEvents(single, 5000)}),
+                         {"V_d2_01.wav"}, {"V_d2_01.wav: dump 2, voice 1 'SOLO      '"},
+                         "opalwing-render: 'Cut.mid' dump 1 is cut short before its F7\n", 1},
+       }) {
+    SCOPED_TRACE(c.file);
+    testing::TempFolder folder;
+    testing::WriteFileBytes(folder / c.file, c.bytes);
+    const std::string command = "cd '" + folder.Path().string() + "' && '" OPALWING_RENDER_PATH "' " + c.file +
+                                " --all --seconds 0.05 -o V.wav >render.out 2>render.err";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit_code);
+    const std::string out = testing::ReadFileText(folder / "render.out");
+    EXPECT_EQ(testing::ReadFileText(folder / "render.err"), c.err);
+    for (const std::string& line : c.lines) {
+      EXPECT_TRUE(out.rfind(line, 0) == 0 || out.find("\n" + line) != std::string::npos) << line << "\n" << out;
+    }
+    const std::vector<std::string> listed = folder.FileNames();
+    const std::set<std::string> names(listed.begin(), listed.end());
+    for (const std::string& name : c.outputs) EXPECT_TRUE(names.contains(name)) << name;
+    std::size_t wavs = 0;
+    for (const std::string& name : names) wavs += name.ends_with(".wav") ? 1 : 0;
+    EXPECT_EQ(wavs, c.outputs.size());
+  }
+}
+
 struct FailureCase {
   const char* arguments;
   int exit_code;
@@ -332,8 +410,14 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
   testing::WriteFileBytes(folder_ / "One.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("ONE")));
   testing::WriteFileBytes(folder_ / "Bank.syx", testing::MakeDx7BankMessage());
   testing::WriteFileBytes(folder_ / "Text.syx", Bytes{'h', 'i'});
+  // A TX81Z additional block's message, then a voice message of nothing but its frame.
+  Bytes short_tail = testing::MakeCombinedDump(std::array<std::uint8_t, kAdditionalBlockBytes>{}, "TAIL");
+  short_tail.resize(kTx81zInnerMessageOffset);
+  short_tail.insert(short_tail.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  testing::WriteFileBytes(folder_ / "Tail.syx", short_tail);
   std::filesystem::create_directory(folder_ / "Folder.wav");
   for (const FailureCase& c : {
+           FailureCase{"Tail.syx -o X.wav", 1, "opalwing-render: 'Tail.syx' is too short to hold a whole voice"},
            FailureCase{"Missing.syx -o X.wav", 1, "opalwing-render: cannot open 'Missing.syx'"},
            FailureCase{"Text.syx -o X.wav", 1, "opalwing-render: 'Text.syx' is not a SysEx file"},
            FailureCase{"Bank.syx --voice 33 -o X.wav", 1,
@@ -360,7 +444,7 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder_.FileNames(),
-              (std::vector<std::string>{"Bank.syx", "Folder.wav", "One.syx", "Text.syx"}));
+              (std::vector<std::string>{"Bank.syx", "Folder.wav", "One.syx", "Tail.syx", "Text.syx"}));
   }
 }
 
@@ -373,18 +457,20 @@ TEST_F(RenderTest, HelpAndVersion) {
   EXPECT_EQ(version.out, "opalwing-render " OPALWING_PROJECT_VERSION "\n");
 }
 
-// Under the sanitizers (an unoptimised build, many times slower) every tenth dump, so
-// that the test stays within its time. GCC says so with a macro, clang with a feature.
+// Under the sanitizers (an unoptimised build, many times slower) the corpus render
+// took a minute without reaching the dump reader's edges; that time goes to the
+// player fuzzer, which reads every input at its true length. GCC says so with a
+// macro, clang with a feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kCorpusDumpStride = 10;
+constexpr bool kUnderAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kCorpusDumpStride = 10;
+constexpr bool kUnderAddressSanitizer = true;
 #else
-constexpr int kCorpusDumpStride = 1;
+constexpr bool kUnderAddressSanitizer = false;
 #endif
 #else
-constexpr int kCorpusDumpStride = 1;
+constexpr bool kUnderAddressSanitizer = false;
 #endif
 
 // Every voice of every voice dump of the corpus (DX7 and 4-operator): finite samples
@@ -392,10 +478,10 @@ constexpr int kCorpusDumpStride = 1;
 // release that ends within the five seconds the renderer gives it.
 TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
   if (!testing::CorpusAvailable()) GTEST_SKIP() << "no corpus beside the project";
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the Linux build renders the corpus; the sanitizers fuzz the player";
   std::ifstream manifest(testing::CorpusFile("MANIFEST.tsv"));
   std::string line;
   std::getline(manifest, line);
-  int seen = 0;
   int dumps = 0;
   int ended = 0;
   int voices = 0;
@@ -406,7 +492,6 @@ TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
     const std::set<std::string> kVoiceDumps{"dx7-bank", "dx7-single", "4op-bank", "4op-single", "tx81z-combined"};
     if (cells.size() < 7 || !kVoiceDumps.contains(cells[6])) continue;
-    if (seen++ % kCorpusDumpStride != 0) continue;
     SCOPED_TRACE(cells[0]);
     testing::WriteFileBytes(folder_ / "In.syx", testing::ReadFileBytes(testing::CorpusFile(cells[0])));
     const RenderRun run = Run("In.syx --all --float --seconds 0.1 -o V.wav");
@@ -440,7 +525,7 @@ TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
     }
     for (const std::string& name : folder_.FileNames()) std::filesystem::remove(folder_ / name);
   }
-  EXPECT_GT(dumps, 100 / kCorpusDumpStride);
+  EXPECT_GT(dumps, 100);
   // Most voices end their release within five seconds.
   EXPECT_GT(ended, voices * 3 / 4);
 }

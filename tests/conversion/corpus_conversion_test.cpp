@@ -21,6 +21,7 @@ using testing::Bytes;
 struct CorpusEntry {
   std::string path;
   std::string kind;
+  std::string notes;   // the messages the file holds, as the manifest tells them
 };
 
 std::vector<CorpusEntry> ReadManifest() {
@@ -32,7 +33,7 @@ std::vector<CorpusEntry> ReadManifest() {
     std::vector<std::string> cells;
     std::stringstream row(line);
     for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
-    if (cells.size() > 6) entries.push_back({cells[0], cells[6]});
+    if (cells.size() > 6) entries.push_back({cells[0], cells[6], cells.size() > 9 ? cells[9] : ""});
   }
   return entries;
 }
@@ -77,6 +78,46 @@ TEST_F(CorpusTest, EveryDumpConvertsOrIsTurnedAwayAndEveryOutputIsSoundSysex) {
                                                                         : 1;
     EXPECT_EQ(folder.FileNames().size(), expected_files);
   }
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// With every dump asked for, each 4-operator dump of the corpus is converted once,
+// wherever it stands in its file (the TX81Z voice after two other format 126 messages
+// among them), and what is written is sound sysex under the dump's position.
+TEST_F(CorpusTest, EveryDumpFindsEachFourOperatorDumpOnce) {
+  const auto entries = ReadManifest();
+  std::size_t four_op_dumps = 0;
+  for (const CorpusEntry& entry : entries) {
+    SCOPED_TRACE(entry.path);
+    testing::TempFolder folder;
+    testing::WriteFileBytes(folder / "In.syx", testing::ReadFileBytes(testing::CorpusFile(entry.path)));
+    const ConversionResult result = ConvertFile(folder / "In.syx", "In.syx", ConversionOptions{.every_dump = true});
+    const std::size_t banks = entry.kind == "4op-bank" ? 1 : 0;
+    const std::size_t singles = Occurrences(entry.notes, "4op-single(101)");
+    four_op_dumps += banks + singles;
+    EXPECT_EQ(result.dumps_converted.size(), banks + singles);
+    std::size_t files = 1;
+    for (const std::string& name : folder.FileNames()) {
+      if (name == "In.syx") continue;
+      ++files;
+      EXPECT_TRUE(name.starts_with("DX9_In_d")) << name;
+      if (name.ends_with(".txt")) continue;
+      const Bytes out = testing::ReadFileBytes(folder / name);
+      EXPECT_TRUE(out.size() == 163 || out.size() == 4104) << name;
+      EXPECT_TRUE(testing::IsWellFormedSysex(out)) << name;
+    }
+    EXPECT_EQ(files, 1 + 4 * banks + 2 * singles);
+    if (entry.kind == "dx7-bank" || entry.kind == "dx7-single") {
+      EXPECT_GE(result.dumps_found, 1u);
+    }
+  }
+  // Three banks, the combined dump and the voice after two other messages.
+  EXPECT_EQ(four_op_dumps, 5u);
 }
 
 TEST_F(CorpusTest, Dx21PresetBankNamesAndSharedVoicesLineUp) {

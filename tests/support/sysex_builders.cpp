@@ -79,6 +79,79 @@ Bytes MakeCombinedDump(std::span<const std::uint8_t, kAdditionalBlockBytes> addi
   return dump;
 }
 
+Bytes MakeNamedBankMessage(const std::string& prefix, std::uint8_t channel) {
+  Bytes data;
+  for (int v = 0; v < 32; ++v) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%.7s%02d", prefix.c_str(), v + 1);
+    const auto record = MakeFourOpBankRecord(name);
+    data.insert(data.end(), record.begin(), record.end());
+  }
+  return FrameMessage(channel, 4, data);
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+Bytes MakeTx81zPerformanceMessage() {
+  Bytes data{'L', 'M', ' ', ' ', '8', '9', '7', '6', 'P', 'E'};
+  data.resize(data.size() + 110, 0x05);
+  return FrameMessage(0, 0x7E, data);
+}
+
+Bytes MakeForeignMessage(std::size_t length) {
+  Bytes message{0xF0, 0x41, 0x10, 0x16, 0x12};
+  while (message.size() + 1 < length) message.push_back(static_cast<std::uint8_t>(message.size() % 128));
+  message.push_back(0xF7);
+  return message;
+}
+
+namespace {
+
+void PutQuantity(Bytes& out, std::size_t value) {
+  Bytes groups{static_cast<std::uint8_t>(value & 0x7F)};
+  while (value >>= 7) groups.insert(groups.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
+  out.insert(out.end(), groups.begin(), groups.end());
+}
+
+void PutBigEndian(Bytes& out, std::uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+Bytes MakeMidiFile(std::uint16_t format, const std::vector<Bytes>& tracks, std::int64_t first_track_length) {
+  Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6};
+  PutBigEndian(file, format, 2);
+  PutBigEndian(file, tracks.size(), 2);
+  PutBigEndian(file, 480, 2);   // ticks a quarter note
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    Bytes track = tracks[t];
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    const bool replaced = t == 0 && first_track_length >= 0;
+    PutBigEndian(file, replaced ? static_cast<std::uint64_t>(first_track_length) : track.size(), 4);
+    file.insert(file.end(), track.begin(), track.end());
+  }
+  return file;
+}
+
+Bytes MidiSysexEvents(std::span<const std::uint8_t> message, std::size_t piece) {
+  Bytes events;
+  for (std::size_t at = 1; at < message.size(); at += piece) {
+    const std::size_t length = std::min(piece, message.size() - at);
+    events.push_back(0x00);
+    events.push_back(at == 1 ? 0xF0 : 0xF7);
+    PutQuantity(events, length);
+    events.insert(events.end(), message.begin() + static_cast<std::ptrdiff_t>(at),
+                  message.begin() + static_cast<std::ptrdiff_t>(at + length));
+  }
+  return events;
+}
+
 std::string SysexMessageProblem(std::span<const std::uint8_t> message) {
   if (message.size() < 8 || message.front() != 0xF0 || message.back() != 0xF7) {
     return "not framed by F0 ... F7";

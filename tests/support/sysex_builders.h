@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,6 +32,26 @@ Bytes MakeBankMessage(std::uint8_t channel = 0);
 // A TX81Z combined voice dump: format 126 with the header text and block, then format 3.
 Bytes MakeCombinedDump(std::span<const std::uint8_t, kAdditionalBlockBytes> additional,
                        const std::string& name, std::uint8_t channel = 0);
+
+// A bank whose voice names all begin with prefix ("Voice 01" ... by default), so that
+// the voices of two banks in one file can be told apart.
+Bytes MakeNamedBankMessage(const std::string& prefix, std::uint8_t channel = 0);
+
+// Bytes joined in order: messages, stray bytes, whatever a file holds.
+Bytes Joined(std::initializer_list<Bytes> parts);
+
+// A TX81Z message of format 126 that is no voice: a performance ("LM  8976PE").
+Bytes MakeTx81zPerformanceMessage();
+// Another maker's message (Roland, 41) of length bytes in all.
+Bytes MakeForeignMessage(std::size_t length);
+
+// A Standard MIDI File of the given format, each track's events (each with its delta
+// time) followed by the end-of-track meta event. A track length, when given, replaces
+// the true one of the first track.
+Bytes MakeMidiFile(std::uint16_t format, const std::vector<Bytes>& tracks, std::int64_t first_track_length = -1);
+// The events carrying one SysEx message: an F0 event with the first piece bytes of
+// its data, then F7 continuation events of at most piece bytes each; delta time 0.
+Bytes MidiSysexEvents(std::span<const std::uint8_t> message, std::size_t piece);
 
 // What is wrong with a message as a sysex message: not framed by F0 ... F7, an 8-bit
 // byte inside, or data and checksum that do not sum to a multiple of 128; empty when

@@ -117,6 +117,13 @@ TEST(VoiceDump, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
   const std::array<std::uint8_t, kAdditionalBlockBytes> additional{};
   const Bytes combined = opalwing::testing::MakeCombinedDump(additional, "TX81Z");
   Bytes combined_without_voice(combined.begin(), combined.begin() + kTx81zInnerMessageOffset);
+  // The additional block's message, then a format 3 message of nothing but its frame.
+  Bytes combined_short_tail(combined.begin(), combined.begin() + kTx81zInnerMessageOffset);
+  combined_short_tail.insert(combined_short_tail.end(), {0xF0, 0x43, 0x00, 0x03, 0xF7});
+  Bytes combined_wrong_text = combined;
+  combined_wrong_text[15] = 'F';   // "LM  8976AF"
+  Bytes combined_bank_inside = combined;
+  combined_bank_inside[kTx81zInnerMessageOffset + 3] = 4;
   Bytes combined_bad_block_sum = combined;
   combined_bad_block_sum[kTx81zInnerMessageOffset - 2] ^= 0x01;
   for (const DumpCase& c : {
@@ -136,6 +143,10 @@ TEST(VoiceDump, WhatIsPlayableIsPlayedAndWhatWasWrongIsSaid) {
            DumpCase{"TX81Z additional block, wrong checksum", combined_bad_block_sum, DumpProblem::kNone, 1,
                     Notes({kChecksum})},
            DumpCase{"TX81Z additional block and no voice", combined_without_voice, DumpProblem::kTooShort, 0, 0},
+           DumpCase{"TX81Z additional block, then a voice message of 5 bytes", combined_short_tail,
+                    DumpProblem::kTooShort, 0, 0},
+           DumpCase{"TX81Z dump with a wrong header text", combined_wrong_text, DumpProblem::kBadCombinedDump, 0, 0},
+           DumpCase{"TX81Z additional block, then a bank", combined_bank_inside, DumpProblem::kBadCombinedDump, 0, 0},
            DumpCase{"text", Bytes{'h', 'i'}, DumpProblem::kNotSysex, 0, 0},
            DumpCase{"empty", Bytes{}, DumpProblem::kNotSysex, 0, 0},
            DumpCase{"no F7 at the end", unterminated, DumpProblem::kNotSysex, 0, 0},

@@ -261,7 +261,7 @@ describe('what stands at an output name', () => {
     module.startPage({ askYesNo: () => true, enableControl: quiet, enableMenuItem: quiet,
       controlHasFocus: () => false, focusNextControl: quiet, setBusy: quiet });
     module.openPickedFiles([`${folder}/${name}`]);
-    module.convertSelected(false);
+    module.convertSelected(false, false);
     const entries = FS.readdir(folder).filter((n) => n !== '.' && n !== '..').sort().map((n) => {
       const { mode } = FS.lstat(`${folder}/${n}`);
       const kind = FS.isLink(mode) ? 'link' : FS.isDir(mode) ? 'folder' : 'file';

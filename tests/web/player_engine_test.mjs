@@ -141,6 +141,28 @@ describe('the WebAssembly player and the native engine', () => {
   });
 });
 
+describe('the dumps the player finds in a file', () => {
+  const single = dx7SingleVoice('E.PIANO 1');
+  const bank = readFileSync(converted.bank);
+  const roland = Buffer.from([0xf0, 0x41, 0x10, 0x16, 0x12, 0x00, 0x01, 0x02, 0x6d, 0xf7]);
+  const rows = [
+    { name: 'one dump: itself', file: bank, dumps: [bank] },
+    { name: 'a single voice, another maker\'s message, stray bytes and a bank',
+      file: Buffer.concat([single, roland, Buffer.from([0x01, 0x7f]), bank]), dumps: [single, bank] },
+    { name: 'a bank cut short before a single voice: both, the first not playable',
+      file: Buffer.concat([bank.subarray(0, 2000), single]), dumps: [bank.subarray(0, 2000), single] },
+    { name: 'no dump', file: Buffer.concat([roland, Buffer.from('text')]), dumps: [] },
+  ];
+  for (const row of rows) {
+    test(row.name, async () => {
+      const engine = await instantiatePlayer(playerBytes);
+      const found = engine.dumps(row.file);
+      assert.deepEqual(found.map((d) => Buffer.from(d).toString('hex')), row.dumps.map((d) => Buffer.from(d).toString('hex')));
+      assert.deepEqual(found.map((d) => engine.voiceCount(d)), row.dumps.map((d) => (d.length === 2000 ? 0 : d.length === 163 ? 1 : 32)));
+    });
+  }
+});
+
 describe('the voices the player finds in a dump', () => {
   const single = dx7SingleVoice('E.PIANO 1');
   const bank = readFileSync(converted.bank);
@@ -154,7 +176,7 @@ describe('the voices the player finds in a dump', () => {
     { name: 'a four-operator bank, its own names', dump: fourOperator, count: 32, names: ['PIANO 1', 'BRASS 2', 'STRINGS 3', 'BASS 4'] },
     { name: 'a dump cut short', dump: bank.subarray(0, 2000), count: 0, names: [] },
     { name: 'not a dump', dump: Buffer.from('Not a dump at all\n'), count: 0, names: [] },
-    { name: 'longer than a file the page reads', dump: new Uint8Array(40000), count: 0, names: [] },
+    { name: 'longer than a file the scan reads', dump: new Uint8Array(4 * 1024 * 1024 + 1), count: 0, names: [] },
   ];
   for (const row of rows) {
     test(row.name, async () => {

@@ -159,6 +159,63 @@ describe('Play', () => {
   });
 });
 
+// A Standard MIDI File of format 1: each track's events (delta time 0 each), then its
+// end; each message as an F0 event and F7 continuations of piece bytes.
+function midiFile(tracks, piece) {
+  const quantity = (n) => (n < 128 ? [n] : [0x80 | (n >> 7), n & 0x7f]);
+  const events = (message) => {
+    const out = [];
+    for (let at = 1; at < message.length; at += piece) {
+      const part = Array.from(message.subarray(at, at + piece));
+      out.push(0, at === 1 ? 0xf0 : 0xf7, ...quantity(part.length), ...part);
+    }
+    return out;
+  };
+  const chunks = tracks.map((messages) => {
+    const body = [...messages.flatMap(events), 0, 0xff, 0x2f, 0];
+    const n = body.length;
+    return [0x4d, 0x54, 0x72, 0x6b, n >>> 24, (n >> 16) & 0xff, (n >> 8) & 0xff, n & 0xff, ...body];
+  });
+  return Uint8Array.from([0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, tracks.length, 1, 0xe0, ...chunks.flat()]);
+}
+
+describe('every dump in a file', () => {
+  const bank = readFileSync(dumps.good[0]);    // Factory.syx, a 4-operator bank
+  const single = readFileSync(dumps.good[1]);  // Brass.syx, a 4-operator voice
+  // A TX81Z performance message between them: no voice dump.
+  const performance = Uint8Array.from([0xf0, 0x43, 0x00, 0x7e, 0x00, 0x0c, ...Buffer.from('LM  8976PE'), 0, 0, 0x0e, 0xf7]);
+  const many = Buffer.concat([Buffer.from([0x12, 0x34]), bank, performance, single]);
+  const mid = midiFile([[single], [bank]], 300);
+
+  test('a file of several dumps and a MIDI file list, play and convert every dump under its position', async () => {
+    const { page } = await freshPage();
+    assert.ok(await act.dropFiles(page, [{ name: 'Many.syx', bytes: many }, { name: 'Tracks.mid', bytes: mid }]));
+    await page.waitForSelector('#listedVoices:not([aria-busy]) li');
+    const titles = await page.$$eval('#listedVoices p.holds', (parts) => parts.map((part) => part.textContent));
+    assert.deepEqual(titles, ['Many.syx, dump 1, opened:', 'Many.syx, dump 2, opened:',
+      'Tracks.mid, dump 1, opened:', 'Tracks.mid, dump 2, opened:']);
+    const counts = await page.$$eval('#listedVoices ol', (lists) => lists.map((list) => list.children.length));
+    assert.deepEqual(counts, [32, 1, 1, 32]);
+    // Voice 5 of the MIDI file's second dump: the worklet is given that dump alone.
+    await page.$$eval('#listedVoices ol', (lists) => lists[3].children[4].querySelector('button.play').click());
+    await soundStarts(page);
+    const posted = await page.evaluate(() => window.postedToWorklet.findLast((message) => message.voice));
+    assert.equal(posted.index, 4);
+    assert.ok(Buffer.from(posted.voice).equals(bank), 'the bank inside the MIDI file, as a .syx file of it holds it');
+    await soundStops(page);
+
+    await page.$eval('#everyDumpOption', (option) => option.click());
+    await act.click(page, '#convertButton');
+    await page.waitForSelector('#writtenFiles button.play');
+    const names = (await act.writtenFiles(page)).map((file) => file.name).filter((name) => name.endsWith('.syx'));
+    assert.deepEqual(names, ['DX9_Many_d1_1.syx', 'DX9_Many_d1_2.syx', 'DX9_Many_d2.syx',
+      'DX9_Tracks_d1.syx', 'DX9_Tracks_d2_1.syx', 'DX9_Tracks_d2_2.syx']);
+    // The option is remembered.
+    const again = await page.evaluate(() => window.localStorage.getItem('opalwing.everyDump'));
+    assert.equal(again, 'on');
+  });
+});
+
 describe('the original beside its conversion', () => {
   const lastVoicePosted = (page) => page.evaluate(() => window.postedToWorklet.findLast((message) => message.voice));
   const sameBytes = (posted, bytes) => Buffer.from(posted.voice).equals(Buffer.from(bytes));

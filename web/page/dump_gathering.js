@@ -2,8 +2,9 @@
 // Yamaha system exclusive messages (F0 43 ... F7, any channel) that follow each other
 // within a short pause become one dump, as a file of them would hold them. A TX81Z
 // sends its additional parameters and the voice as two such messages. Messages of
-// other makers and universal ones (7E, 7F) among them are left out, and named only
-// when nothing of Yamaha's came.
+// other makers and universal ones (7E, 7F) among them are left out, however long they
+// are (their bytes are not kept), and named only when nothing of Yamaha's came. A dump
+// may hold many messages, as many banks as a file of the scan's size holds.
 const SYSEX_START = 0xf0;
 const SYSEX_END = 0xf7;
 const FIRST_REALTIME = 0xf8;  // F8-FF: clock, active sensing ... may come anywhere
@@ -26,7 +27,7 @@ function notYamaha(id) {
 export class DumpGatherer {
   // onDump({ bytes, arrivedAt, realtimeLeftOut, othersLeftOut }): a whole dump, its
   // bytes as a file would hold them; onRefused(reason): a dump that is not kept, and why;
-  // mostBytes: the most a conversion reads of a file, which the page's module tells.
+  // mostBytes: the most the scan of a file reads, which the page's module tells.
   constructor({ onDump, onRefused, mostBytes }) {
     this.onDump = onDump;
     this.onRefused = onRefused;
@@ -76,10 +77,11 @@ export class DumpGatherer {
       this.endMessage();
     } else if (byte & 0x80) {
       this.refuse('the dump was cut off (a message broke off before its end)');
-    } else {
+    } else if (this.message.length < 2 || this.message[1] === YAMAHA_ID) {
       this.message.push(byte);
     }
-    if (this.message && this.size + this.message.length > this.mostBytes) {
+    // Only Yamaha's messages are kept, so only they count against the most.
+    if (this.message && this.message[1] === YAMAHA_ID && this.size + this.message.length > this.mostBytes) {
       this.refuse(`the dump is longer than ${this.mostBytes} bytes`);
     }
   }

@@ -18,10 +18,16 @@ let checksumsMatch = () => true;
 
 const two = (number) => String(number).padStart(2, '0');
 
-// "Received 2026-12-16 10-31-05.syx": a name every system takes (no colons).
+const namesGiven = new Map();  // each name given to a received dump, to how many times
+
+// "Received 2026-12-16 10-31-05.syx": a name every system takes (no colons); a second
+// dump in the same second is "Received 2026-12-16 10-31-05 (2).syx".
 function receivedName(time) {
-  return `Received ${time.getUTCFullYear()}-${two(time.getUTCMonth() + 1)}-${two(time.getUTCDate())} `
-    + `${two(time.getUTCHours())}-${two(time.getUTCMinutes())}-${two(time.getUTCSeconds())}.syx`;
+  const stem = `Received ${time.getUTCFullYear()}-${two(time.getUTCMonth() + 1)}-${two(time.getUTCDate())} `
+    + `${two(time.getUTCHours())}-${two(time.getUTCMinutes())}-${two(time.getUTCSeconds())}`;
+  const count = (namesGiven.get(stem) ?? 0) + 1;
+  namesGiven.set(stem, count);
+  return count === 1 ? `${stem}.syx` : `${stem} (${count}).syx`;
 }
 
 function offerDownload(name, bytes) {
@@ -124,8 +130,8 @@ async function pressReceive() {
   listenToChoice(access);
 }
 
-// add(file): adds a File to the list as Open does; mostBytes: the most a conversion
-// reads of a file; checksums(bytes): whether a dump's checksums match its data.
+// add(file): adds a File to the list as Open does; mostBytes: the most the scan of a
+// file reads (a dump of many banks is kept whole); checksums(bytes): whether a dump's checksums match its data.
 export function wireReceive(add, mostBytes, checksums) {
   addFile = add;
   mostDumpBytes = mostBytes;

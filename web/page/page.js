@@ -10,7 +10,7 @@ import { wireReceive } from './midi_receive.js';
 import { wireDeviceNumbers, wireSending } from './midi_send.js';
 import { keepSiteForOffline } from './offline.js';
 import { numberedEntry, toldApart } from './duplicate_names_numbered.js';
-import { showListedVoices, wirePlayer } from './player.js';
+import { dumpSources, showListedVoices, wirePlayer } from './player.js';
 import { element } from './page_elements.js';
 import { rememberSetting, rememberedSetting } from './remembered_settings.js';
 
@@ -148,13 +148,15 @@ async function openFiles(files) {
   showListedVoices(paths.map((path) => readFilesAt(FS, `${path}\0`)[0]), 'opened');
 }
 
-function convert() {
+async function convert() {
   const was = counted(shownEntries);
   let done = { written: '', sources: '', changes: '', listed: '', failed: '', checksumWrong: '' };
-  run(() => { done = opalwing.convertSelected(element('cartridgeOption').checked); });
+  const everyDump = element('everyDumpOption').checked;
+  run(() => { done = opalwing.convertSelected(element('cartridgeOption').checked, everyDump); });
   const started = performance.now();
   const files = readFilesAt(FS, done.written);
-  const sources = readFilesAt(FS, done.sources);
+  const inputs = readFilesAt(FS, done.sources);
+  const sources = everyDump ? await dumpSources(files, inputs) : inputs;
   const failed = done.failed.split('\0').slice(0, -1);
   showWrittenFiles(files, sources, voiceChanges(done.changes));
   showNamedInputs('failedFiles', failed, 'not converted; the output and the log say why.');
@@ -190,11 +192,12 @@ function showNamedInputs(listId, names, sentence) {
   list.hidden = names.length === 0;
 }
 
-// The DX7 cartridge option survives a reload, as the chosen ports do.
-function rememberCartridgeOption() {
-  const option = element('cartridgeOption');
-  option.checked = rememberedSetting('opalwing.dx7Cartridge') === 'on';
-  option.addEventListener('change', () => rememberSetting('opalwing.dx7Cartridge', option.checked ? 'on' : 'off'));
+// The options (the DX7 cartridge, every dump in a file) survive a reload, as the
+// chosen ports do.
+function rememberOption(id, key) {
+  const option = element(id);
+  option.checked = rememberedSetting(key) === 'on';
+  option.addEventListener('change', () => rememberSetting(key, option.checked ? 'on' : 'off'));
 }
 
 function wireFileList() {
@@ -256,9 +259,10 @@ opalwing.startPage(view);
 wireFileList();
 wireDrops();
 wireButtons();
-wireReceive((file) => openFiles([file]), opalwing.mostDumpBytes(), (bytes) => opalwing.checksumsMatch(bytes));
+wireReceive((file) => openFiles([file]), opalwing.mostScannedBytes(), (bytes) => opalwing.checksumsMatch(bytes));
 wireDeviceNumbers();
-rememberCartridgeOption();
+rememberOption('cartridgeOption', 'opalwing.dx7Cartridge');
+rememberOption('everyDumpOption', 'opalwing.everyDump');
 wireSending();
 wirePlayer();
 element('workspace').hidden = false;

@@ -180,6 +180,39 @@ export function playPairButtons(converted, original, name) {
 
 const listedVoiceLists = new VoiceLists(element('listedVoices'));
 
+// The title, notes and voice list of one dump, each voice with Play; a dump of a file
+// of several that holds no whole voice is said, one of a file alone left out.
+function dumpVoiceList(engine, bytes, titleText, oneOfSeveral) {
+  const count = engine.voiceCount(bytes);
+  if (count === 0 && !oneOfSeveral) return [];
+  const title = document.createElement('p');
+  title.className = 'holds';
+  title.textContent = titleText;
+  if (count === 0) {
+    const note = document.createElement('p');
+    note.className = 'dump-note';
+    note.textContent = 'Note: the dump is cut short or not whole; none of its voices can be played.';
+    return [title, note];
+  }
+  const shown = [title];
+  for (const sentence of engine.dumpNotes(bytes)) {
+    const note = document.createElement('p');
+    note.className = 'dump-note';
+    note.textContent = `Note: ${sentence}.`;
+    shown.push(note);
+  }
+  const list = document.createElement('ol');
+  list.className = 'voices';
+  listedVoiceLists.add(list, () => Array.from({ length: count }, (_, index) => {
+    const item = document.createElement('li');
+    const name = engine.voiceName(bytes, index);
+    item.append(playButton(bytes, index, name), name);
+    return item;
+  }));
+  shown.push(list);
+  return shown;
+}
+
 // The voices of each input that holds voices, each with Play: after Open, the files
 // opened (4-operator originals and DX7/DX9 dumps alike, before any Convert); after a
 // Convert, the DX7/DX9 dumps it listed (the converted ones show beside their
@@ -197,29 +230,32 @@ export async function showListedVoices(inputs, how = 'listed') {
   listedVoiceLists.reset();
   const shown = [];
   for (const input of inputs) {
-    const count = engine.voiceCount(input.bytes);
-    if (count === 0) continue;
-    const title = document.createElement('p');
-    title.className = 'holds';
-    title.textContent = `${input.name}, ${how}:`;
-    shown.push(title);
-    for (const sentence of engine.dumpNotes(input.bytes)) {
-      const note = document.createElement('p');
-      note.className = 'dump-note';
-      note.textContent = `Note: ${sentence}.`;
-      shown.push(note);
-    }
-    const list = document.createElement('ol');
-    list.className = 'voices';
-    listedVoiceLists.add(list, () => Array.from({ length: count }, (_, index) => {
-      const item = document.createElement('li');
-      const name = engine.voiceName(input.bytes, index);
-      item.append(playButton(input.bytes, index, name), name);
-      return item;
-    }));
-    shown.push(list);
+    const dumps = engine.dumps(input.bytes);
+    // A file of one dump is titled as it always was.
+    const lists = dumps.length > 1 ? dumps.map((bytes, d) => ({ bytes, title: `${input.name}, dump ${d + 1}, ${how}:` }))
+      : dumps.map((bytes) => ({ bytes, title: `${input.name}, ${how}:` }));
+    for (const { bytes, title } of lists) shown.push(...dumpVoiceList(engine, bytes, title, dumps.length > 1));
   }
   element('listedVoices').replaceChildren(...shown);
+}
+
+// The bytes each written file came from, for its Play original: with every dump of a
+// file converted, the dump its name gives (DX9_Name_d2_1.syx: dump 2), not the whole
+// file, its path ended by "#dN". files: [{ name }] as written; sources: [{ path, bytes }]
+// the inputs.
+export async function dumpSources(files, sources) {
+  const engine = await reader;
+  if (!engine) return sources;
+  const dumpsOf = new Map();
+  return files.map((file, i) => {
+    const position = /_d(\d+)(?:_[12])?\.(?:syx|txt)$/i.exec(file.name)?.[1];
+    const source = sources[i];
+    if (!position || !source) return source;
+    if (!dumpsOf.has(source.path)) dumpsOf.set(source.path, engine.dumps(source.bytes));
+    const dump = dumpsOf.get(source.path)[Number(position) - 1];
+    // The path names the dump too, as the conversion's change lists do.
+    return dump ? { path: `${source.path}#d${position}`, bytes: dump } : source;
+  });
 }
 
 // Send this voice: the chosen voice alone, as a single-voice message made from its

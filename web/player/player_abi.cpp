@@ -17,7 +17,9 @@
 
 #include "synthesis/voice_dump.h"
 #include "synthesis/synthesizer.h"
+#include "sysex/dump_scan.h"
 #include "sysex/dx7_single_voice.h"
+#include "sysex/midi_file.h"
 #include "voices/dx7_writing.h"
 #include "sysex/sysex_envelope.h"
 
@@ -26,12 +28,14 @@ namespace {
 using opalwing::synthesis::VoiceDump;
 using opalwing::synthesis::Synthesizer;
 
-// As many bytes as the page reads of a file.
-constexpr std::size_t kDumpAreaBytes = opalwing::kMostDumpBytes;
+// As many bytes as the scan of a file takes: the page lists every dump of a file.
+constexpr std::size_t kDumpAreaBytes = opalwing::kMostScannedBytes;
 // More than one render quantum of an audio worklet (128 frames); the page asks.
 constexpr std::size_t kMostFramesARender = 1024;
 
 std::uint8_t dump_area[kDumpAreaBytes];
+// A MIDI file's SysEx, read from the dump area: never longer than the file.
+std::uint8_t sysex_area[kDumpAreaBytes];
 std::uint8_t single_voice_message[opalwing::kDx7SingleMessageBytes];
 float samples[kMostFramesARender];
 std::optional<Synthesizer> synthesizer;
@@ -41,6 +45,9 @@ VoiceDump DumpOfLength(std::size_t length) {
   return opalwing::synthesis::FindDumpVoices(std::span<const std::uint8_t>(dump_area, length));
 }
 
+// Where each dump the scan found starts, and its length, two numbers a dump.
+std::uint32_t dump_table[2 * opalwing::kMostDumpsAFile];
+
 }  // namespace
 
 extern "C" {
@@ -48,6 +55,33 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE std::uint8_t* opalwing_dump_area() { return dump_area; }
 EMSCRIPTEN_KEEPALIVE std::size_t opalwing_dump_area_bytes() { return kDumpAreaBytes; }
 EMSCRIPTEN_KEEPALIVE std::size_t opalwing_most_frames_a_render() { return kMostFramesARender; }
+
+// The voice dumps the scan finds in the first length bytes of the dump area (a file
+// of several), at most kMostDumpsAFile: how many, each one's start and length put in
+// the dump table. The page takes each by those and asks for its voices as for a file
+// of it alone.
+EMSCRIPTEN_KEEPALIVE std::size_t opalwing_find_dumps(std::size_t length) {
+  if (length > kDumpAreaBytes) return 0;
+  std::size_t count = 0;
+  opalwing::ForEachDump(std::span<const std::uint8_t>(dump_area, length),
+                        [&](const opalwing::FoundDump& dump, std::size_t) {
+                          dump_table[2 * count] = static_cast<std::uint32_t>(dump.offset);
+                          dump_table[2 * count + 1] = static_cast<std::uint32_t>(dump.bytes.size());
+                          ++count;
+                        });
+  return count;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* opalwing_dump_table() { return dump_table; }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* opalwing_sysex_area() { return sysex_area; }
+// The SysEx of the Standard MIDI File in the first length bytes of the dump area,
+// written to the SysEx area: its length, or -1 when they are no MIDI file.
+EMSCRIPTEN_KEEPALIVE int opalwing_read_midi_file(std::size_t length) {
+  if (length > kDumpAreaBytes) return -1;
+  const std::span<const std::uint8_t> file(dump_area, length);
+  if (!opalwing::IsStandardMidiFile(file)) return -1;
+  return static_cast<int>(opalwing::ReadMidiFileSysex(file, sysex_area).sysex_bytes);
+}
 
 // The voices in the first length bytes of the dump area: 1, or up to 32 of a bank, or
 // 0 when they are no DX7-format dump.

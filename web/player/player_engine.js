@@ -37,6 +37,22 @@ export async function instantiatePlayer(bytes) {
   }
 
   return {
+    // The voice dumps of a file (its bytes), whatever stands around them, each as the
+    // bytes a file of it alone would hold; a Standard MIDI File's SysEx is taken out
+    // of it first.
+    dumps: (file) => {
+      if (!loadDump(file)) return [];
+      let bytes = file;
+      const sysexLength = abi.opalwing_read_midi_file(loadedLength);
+      if (sysexLength >= 0) {
+        const at = abi.opalwing_sysex_area();
+        bytes = memory().slice(at, at + sysexLength);
+        if (!loadDump(bytes)) return [];
+      }
+      const count = abi.opalwing_find_dumps(loadedLength);
+      const table = new Uint32Array(abi.memory.buffer, abi.opalwing_dump_table(), 2 * count);
+      return Array.from({ length: count }, (_, d) => bytes.slice(table[2 * d], table[2 * d] + table[2 * d + 1]));
+    },
     // The voices of a dump (its bytes): 1, or up to 32 of a bank, or 0 when it is no
     // DX7-format dump.
     voiceCount: (dump) => (loadDump(dump) ? abi.opalwing_voice_count(loadedLength) : 0),
