@@ -68,7 +68,10 @@ bool Voice::CarriersFinished() const {
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     if (!(patch_.algorithm.carriers & (1u << k))) continue;
     const OperatorState& state = operators_[k];
-    const bool silent = state.envelope.LevelUnits() + state.fixed_units <= 0;
+    // At the envelope's level 0 a carrier is done, whatever velocity lifts it by: the
+    // lift would only hold it some 117 dB down for ever, keeping its voice.
+    const std::int32_t level = state.envelope.LevelUnits();
+    const bool silent = level <= 0 || level + state.fixed_units <= 0;
     if (!state.envelope.Finished() || !silent) return false;
   }
   return true;

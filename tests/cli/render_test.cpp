@@ -221,6 +221,13 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
   const double hard = testing::PeakAmplitude(ReadOutput("Hard.wav").samples, 480, 9600);
   const double soft = testing::PeakAmplitude(ReadOutput("Soft.wav").samples, 480, 9600);
   EXPECT_NEAR(testing::Decibels(soft / hard), -10.5, 1.0);
+  // Velocity 127 lifts it 5 dB above its level, and it still ends: released at rate 99
+  // after 0.2 s, the file ends within a tenth of a second more, on silence.
+  ASSERT_EQ(Run("Touch.syx --float --seconds 0.2 --velocity 127 -o Loud.wav").exit_code, 0);
+  const std::vector<float>& loud = ReadOutput("Loud.wav").samples;
+  EXPECT_LT(loud.size(), static_cast<std::size_t>(0.3 * kRate));
+  ASSERT_GE(loud.size(), 64u);
+  EXPECT_EQ(testing::PeakAmplitude(loud, loud.size() - 64, loud.size()), 0.0) << "ends on silence";
 
   // Feedback 7 on a lone operator fed back into itself (OP6 in algorithm 32): the
   // second harmonic 3.4 dB under the first (1.5 dB).

@@ -131,15 +131,20 @@ TEST(Envelope, ANoteHeldAtLevelZeroEndsSilently) {
 }
 
 TEST(Envelope, ANoteEndsOnceReleasedToSilenceAndNotBefore) {
+  // Velocity 127 at sensitivity 7 lifts the carrier 5 dB above its nominal level; at
+  // its envelope's level 0 it is still done.
   struct EndCase {
     const char* name;
     int release_level;
+    int velocity_sensitivity;
     bool silent;
   };
-  for (const EndCase& c : {EndCase{"released to 0", 0, true}, EndCase{"released to 50", 50, false}}) {
+  for (const EndCase& c : {EndCase{"released to 0", 0, 0, true}, EndCase{"released to 50", 50, 0, false},
+                           EndCase{"released to 0 after a lifting velocity", 0, 7, true}}) {
     SCOPED_TRACE(c.name);
     Patch patch = testing::LoneCarrier();
     patch.operators[0].envelope = {{99, 99, 99, 80}, {99, 99, 99, Byte(c.release_level)}};
+    patch.operators[0].velocity_sensitivity = c.velocity_sensitivity;
     Synthesizer synth = *Synthesizer::Create(kRate);
     synth.SetPatch(patch);
     synth.NoteOn(69, 127);
