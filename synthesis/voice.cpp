@@ -34,28 +34,24 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   sounding_ = true;
   released_ = false;
   fresh_ = true;
+  const double note_log2_hz = NoteLog2Hz(note, patch.transpose);
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
-    const OperatorNote plan = PlanOperator(k, note, velocity);
     OperatorState& state = operators_[k];
-    state.envelope.Start(plan.envelope, sample_rate);
+    state.note = PlanOperator(k, note, velocity, note_log2_hz);
+    state.envelope.Start(state.note.envelope, sample_rate);
     if (patch.key_sync) state.phase = 0;
-    state.fixed_units = plan.fixed_units;
-    state.log2_hz = plan.log2_hz;
-    state.am_reach = plan.am_reach;
-    state.follows_pitch = plan.follows_pitch;
-    state.waveform = plan.waveform;
-    state.eg_shift = plan.eg_shift;
   }
   if (patch.key_sync) feedback_history_[0] = feedback_history_[1] = 0;
   pitch_envelope_.Start(patch.pitch_envelope);
 }
 
-OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity) const {
-  const double note_log2_hz = NoteLog2Hz(note, patch_.transpose);
+OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const {
   if (patch_.family == PatchFamily::kFourOperator) {
     return PlanFourOperatorOperator(patch_.four_operator, k, note, velocity, note_log2_hz);
   }
-  return PlanDx7Operator(patch_.operators[k], note, velocity, note_log2_hz);
+  // The six-operator instrument scales level and rates by the key after transpose.
+  const int key = note + patch_.transpose - kTransposeCentre;
+  return PlanDx7Operator(patch_.operators[k], key, velocity, note_log2_hz);
 }
 
 void Voice::Release() {
@@ -71,7 +67,7 @@ bool Voice::CarriersFinished() const {
     // At the envelope's level 0 a carrier is done, whatever velocity lifts it by: the
     // lift would only hold it some 117 dB down for ever, keeping its voice.
     const std::int32_t level = state.envelope.LevelUnits();
-    const bool silent = level <= 0 || level + state.fixed_units <= 0;
+    const bool silent = level <= 0 || level + state.note.fixed_units <= 0;
     if (!state.envelope.Finished() || !silent) return false;
   }
   return true;
@@ -80,13 +76,13 @@ bool Voice::CarriersFinished() const {
 std::uint32_t Voice::IncrementUnder(std::size_t k, double pitch_octaves) const {
   // The pitch envelope and the LFO move ratio operators only; a fixed frequency stays.
   const OperatorState& state = operators_[k];
-  return PhaseIncrement(state.log2_hz + (state.follows_pitch ? pitch_octaves : 0.0), sample_rate_);
+  return PhaseIncrement(state.note.log2_hz + (state.note.follows_pitch ? pitch_octaves : 0.0), sample_rate_);
 }
 
 void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     increment_end_[k] = IncrementUnder(k, pitch_octaves + lfo.pitch_octaves);
-    am_end_[k] = static_cast<std::int32_t>(operators_[k].am_reach * lfo.amp_share);
+    am_end_[k] = static_cast<std::int32_t>(operators_[k].note.am_reach * lfo.amp_share);
   }
 }
 
@@ -111,9 +107,9 @@ std::int32_t Voice::NextSample(std::int64_t i) {
     const std::int32_t am =
         state.am_units + static_cast<std::int32_t>((am_end_[k] - state.am_units) * i / kBlock);
     // An EG shift narrows how far the envelope takes the level down from full.
-    const std::int32_t envelope = kFullLoudness - ((kFullLoudness - state.envelope.Next()) >> state.eg_shift);
-    const std::int32_t gain = GainOfLoudness(envelope + state.fixed_units - am);
-    outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(WaveSample(state.waveform, phase)) * gain) >>
+    const std::int32_t envelope = kFullLoudness - ((kFullLoudness - state.envelope.Next()) >> state.note.eg_shift);
+    const std::int32_t gain = GainOfLoudness(envelope + state.note.fixed_units - am);
+    outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(WaveSample(state.note.waveform, phase)) * gain) >>
                                            kAmplitudeBits);
     const auto change = static_cast<std::int32_t>(increment_end_[k] - state.increment);
     state.phase += state.increment + static_cast<std::uint32_t>(change * i / kBlock);

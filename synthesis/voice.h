@@ -31,18 +31,13 @@ class Voice {
 
  private:
   struct OperatorState {
+    OperatorNote note;              // what its patch fixed at key on
     Envelope envelope;
     std::uint32_t phase = 0;
     std::uint32_t increment = 0;    // at the start of the coming block
     std::int32_t am_units = 0;      // likewise
-    std::int32_t fixed_units = 0;   // output level, keyboard and velocity scaling, in units
-    double log2_hz = 0;
-    std::int32_t am_reach = 0;      // what the amplitude sensitivity allows at full depth
-    bool follows_pitch = true;
-    Waveform waveform = Waveform::kW1;
-    int eg_shift = 0;
   };
-  OperatorNote PlanOperator(std::size_t k, int note, int velocity) const;
+  OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
   // The phase increment and AM units of operator k under pitch and amplitude modulation.
   std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves) const;
