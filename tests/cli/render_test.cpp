@@ -197,7 +197,7 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
   EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(ReadOutput("Pitch.wav").samples, 0.1, 0.9), 440), 750, 10);
 
   // A square LFO at speed 10 (1.6 Hz), depth 99, pitch sensitivity 4: 518 cents peak to
-  // peak (5 %), up in the first half cycle.
+  // peak (5 %), down in the first half cycle.
   testing::WriteFileBytes(folder_ / "Vibrato.syx", LoneCarrierDump("VIBRATO", [](Record& record, Operator) {
     L::kLfoSpeed.Write(record, 10);
     L::kPitchModDepth.Write(record, 99);
@@ -208,8 +208,8 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
   ASSERT_EQ(Run("Vibrato.syx --float --seconds 1 --note 69 -o Vibrato.wav").exit_code, 0);
   const std::vector<float>& vibrato = ReadOutput("Vibrato.wav").samples;
   const double half_cycle = 1 / 1.6 / 2;
-  EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(vibrato, 0.05, half_cycle - 0.05),
-                             testing::FrequencyBetween(vibrato, half_cycle + 0.05, 2 * half_cycle - 0.05)),
+  EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(vibrato, half_cycle + 0.05, 2 * half_cycle - 0.05),
+                             testing::FrequencyBetween(vibrato, 0.05, half_cycle - 0.05)),
               518, 518 * 0.05);
 
   // Velocity sensitivity 7: velocity 64 is 10.5 dB under velocity 100 (1 dB).
