@@ -210,6 +210,23 @@ TEST(Lfo, AmplitudeModulationOnlyTakesLevelAwayAsSensitivityAllows) {
   EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(deaf, at(0.1), at(0.4)) / full), 0.0, 0.1);
 }
 
+TEST(Lfo, ModulationReachesEachValueAtTheEndOfItsBlock) {
+  // A square tremolo (48 dB at sensitivity 3, depth 99) rises from its bottom to its
+  // top half a cycle after key on, 3692 samples in at speed 40 (6.5 Hz). The ramp
+  // across the block that holds that moment (samples 3648-3711) is half-way, 24 dB
+  // under the top, at the block's middle: within 32 samples of it. A ramp that aimed
+  // at the block's start instead would be there a block late.
+  Patch patch = UnderLfo(LfoWave::kSquare, 40, 0, 0, 99, 3);
+  OperatorPatch& op = patch.operators[0];
+  op.fixed_frequency = true;
+  op.coarse = 3;
+  op.fine = 78;   // 6026 Hz: a peak every 8 samples
+  const std::vector<float> s = testing::RenderNote(patch, 69, 127, 0.1);
+  const double half_way = testing::kFullCarrier * std::pow(10.0, -24 / 20.0);
+  const double reached = testing::SecondsUntilPeakReaches(s, 480, half_way, 8) * kRate + 480;
+  EXPECT_NEAR(reached, 0.5 / LfoHz(40) * kRate, 32);
+}
+
 TEST(Lfo, ANoteKeepsItsPatchsLfoWhenAnotherVoiceIsChosen) {
   // A note under a slow square vibrato (an octave either way) goes on with it after a
   // voice without vibrato is chosen; a note of that voice has none.
