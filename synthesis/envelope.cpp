@@ -74,6 +74,24 @@ void Envelope::Enter(int stage) {
   if (target_ == level_) Enter(stage_after_);
 }
 
+bool Envelope::Fill(std::span<std::int32_t> levels) {
+  if (stage_ >= kHeld || speed_ == 0) {
+    std::fill(levels.begin(), levels.end(), LevelUnits());
+    return true;
+  }
+  const auto samples = static_cast<std::int64_t>(levels.size());
+  if (!rising_ && level_ - speed_ * samples > target_) {
+    // A fall that stays above its target all the way: a straight line.
+    for (std::int64_t i = 0; i < samples; ++i) {
+      levels[static_cast<std::size_t>(i)] = static_cast<std::int32_t>((level_ - speed_ * i) >> 32);
+    }
+    level_ -= speed_ * samples;
+    return false;
+  }
+  for (std::int32_t& level : levels) level = Next();
+  return false;
+}
+
 void Envelope::Advance() {
   if (speed_ == 0) return;
   if (rising_) {

@@ -42,7 +42,11 @@ class Voice {
   // The phase increment and AM units of operator k under pitch and amplitude modulation.
   std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves) const;
   void SetBlockEnds(double pitch_octaves, const LfoModulation& lfo);
+  std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
+  std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
   std::int32_t NextSample(std::int64_t sample_in_block);
+  void FillGains(std::size_t k, std::span<std::int32_t> gains);
+  void RenderByOperator(std::span<std::int64_t> mix);
   bool CarriersFinished() const;
 
   Patch patch_{};
