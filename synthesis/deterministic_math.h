@@ -3,6 +3,7 @@
 // exp, pow and sin differ between builds, so the engine never calls them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace opalwing::synthesis {
@@ -15,13 +16,14 @@ constexpr double Exp2(double x) {
   const double r = (x - static_cast<double>(whole)) * 0.69314718055994530942;
   double term = 1.0;
   double sum = 1.0;
-  for (int n = 1; n < 20; ++n) {
+  // The sum is at least 1, so once a term is under 2^-54 it and every later one (each
+  // smaller) lie under half a unit in its last place and would leave it as it is.
+  for (int n = 1; n < 20 && term >= 0x1p-54; ++n) {
     term = term * r / n;
     sum += term;
   }
-  for (; whole > 0; --whole) sum *= 2.0;
-  for (; whole < 0; ++whole) sum *= 0.5;
-  return sum;
+  // Times 2^whole, exactly (the same as doubling or halving that many times).
+  return sum * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + whole) << 52);
 }
 
 // Nearest integer, halves away from zero.

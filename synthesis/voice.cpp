@@ -38,6 +38,7 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     OperatorState& state = operators_[k];
     state.note = PlanOperator(k, note, velocity, note_log2_hz);
+    state.increment_log2_hz = std::numeric_limits<double>::quiet_NaN();
     state.envelope.Start(state.note.envelope, sample_rate);
     if (patch.key_sync) state.phase = 0;
   }
@@ -73,10 +74,15 @@ bool Voice::CarriersFinished() const {
   return true;
 }
 
-std::uint32_t Voice::IncrementUnder(std::size_t k, double pitch_octaves) const {
+std::uint32_t Voice::IncrementUnder(std::size_t k, double pitch_octaves) {
   // The pitch envelope and the LFO move ratio operators only; a fixed frequency stays.
-  const OperatorState& state = operators_[k];
-  return PhaseIncrement(state.note.log2_hz + (state.note.follows_pitch ? pitch_octaves : 0.0), sample_rate_);
+  OperatorState& state = operators_[k];
+  const double log2_hz = state.note.log2_hz + (state.note.follows_pitch ? pitch_octaves : 0.0);
+  if (log2_hz != state.increment_log2_hz) {
+    state.increment_log2_hz = log2_hz;
+    state.increment_there = PhaseIncrement(log2_hz, sample_rate_);
+  }
+  return state.increment_there;
 }
 
 void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
@@ -145,77 +151,168 @@ void Voice::FillGains(std::size_t k, std::span<std::int32_t> gains) {
     std::fill(gains.begin(), gains.end(), GainOfLoudness(LoudnessAt(k, levels[0], 0)));
     return;
   }
+  // The loudness moves by a few units a block: work a gain out only when it moves.
+  std::int32_t loudness = LoudnessAt(k, levels[0], 0);
+  std::int32_t gain = GainOfLoudness(loudness);
   for (std::size_t i = 0; i < gains.size(); ++i) {
-    gains[i] = GainOfLoudness(LoudnessAt(k, levels[i], static_cast<std::int64_t>(i)));
+    const std::int32_t now = LoudnessAt(k, levels[i], static_cast<std::int64_t>(i));
+    if (now != loudness) {
+      loudness = now;
+      gain = GainOfLoudness(now);
+    }
+    gains[i] = gain;
   }
 }
 
 namespace {
 
-// One operator through a block: its wave at its phase plus modulation (and its own
-// feedback), times its gains. Sine: the six-operator instruments' only wave, looked
+constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
+
+// Sample i of a lane whose phase, modulation and feedback make at; then one sample on.
+template <bool kSine>
+std::int32_t LaneSample(OperatorLane& lane, std::uint32_t at, Waveform wave, std::size_t i) {
+  const std::int32_t value = kSine ? Sine(at) : WaveSample(wave, at);
+  const auto out = static_cast<std::int32_t>((static_cast<std::int64_t>(value) * lane.gains[i]) >> kAmplitudeBits);
+  lane.out[i] = out;
+  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.change * static_cast<std::int64_t>(i) / kBlock);
+  return out;
+}
+
+std::uint32_t ModulationAt(const OperatorLane& lane, std::size_t i) {
+  return lane.modulation[i] << kModulationShift;
+}
+
+// One operator through a block. Sine: the six-operator instruments' only wave, looked
 // up without the choice of eight.
-template <bool kSine, bool kFeedback>
-void RenderOperator(std::uint32_t& phase, std::uint32_t increment, std::int32_t change, Waveform wave,
-                    int feedback, std::int32_t (&history)[2], const std::uint32_t* modulation,
-                    const std::int32_t* gains, std::int32_t* out, std::size_t samples) {
-  constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
-  std::uint32_t now = phase;
+template <bool kSine, bool kModulated, bool kFeedback>
+void RenderLane(OperatorLane& lane, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
   std::int32_t last = history[0];
   std::int32_t before = history[1];
   for (std::size_t i = 0; i < samples; ++i) {
-    std::uint32_t at = now + modulation[i];
+    std::uint32_t at = lane.phase;
+    if constexpr (kModulated) at += ModulationAt(lane, i);
     if constexpr (kFeedback) at += FeedbackPhase(last, before, feedback);
-    const std::int32_t value = kSine ? Sine(at) : WaveSample(wave, at);
-    out[i] = static_cast<std::int32_t>((static_cast<std::int64_t>(value) * gains[i]) >> kAmplitudeBits);
+    const std::int32_t out = LaneSample<kSine>(lane, at, wave, i);
     if constexpr (kFeedback) {
       before = last;
-      last = out[i];
+      last = out;
     }
-    now += increment + static_cast<std::uint32_t>(change * static_cast<std::int64_t>(i) / kBlock);
   }
-  phase = now;
   if constexpr (kFeedback) {
     history[0] = last;
     history[1] = before;
   }
 }
 
+// An operator fed back into itself and one that neither waits for it nor feeds it,
+// both of sines, side by side: each sample of the first waits for its last, and the
+// second fills that wait.
+void RenderFedBackBeside(OperatorLane& fed, OperatorLane& other, int feedback, std::int32_t (&history)[2], std::size_t samples) {
+  std::int32_t last = history[0];
+  std::int32_t before = history[1];
+  for (std::size_t i = 0; i < samples; ++i) {
+    const std::uint32_t at = fed.phase + ModulationAt(fed, i) + FeedbackPhase(last, before, feedback);
+    LaneSample<true>(other, other.phase + ModulationAt(other, i), Waveform::kW1, i);
+    before = last;
+    last = LaneSample<true>(fed, at, Waveform::kW1, i);
+  }
+  history[0] = last;
+  history[1] = before;
+}
+
+using LaneRender = void (*)(OperatorLane&, Waveform, int, std::int32_t (&)[2], std::size_t);
+
+LaneRender ChooseLaneRender(bool sine, bool modulated, bool fed_back) {
+  static constexpr LaneRender kRenders[2][2][2] = {
+      {{&RenderLane<false, false, false>, &RenderLane<false, false, true>},
+       {&RenderLane<false, true, false>, &RenderLane<false, true, true>}},
+      {{&RenderLane<true, false, false>, &RenderLane<true, false, true>},
+       {&RenderLane<true, true, false>, &RenderLane<true, true, true>}}};
+  return kRenders[sine][modulated][fed_back];
+}
+
+constexpr std::array<std::uint32_t, kBlockSamples> kNoModulation{};
+
 }  // namespace
+
+// Operator k's lane for this block, its modulators' outputs summed into sum when it
+// has more than one.
+OperatorLane Voice::LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum, std::span<std::int32_t> gains) {
+  OperatorState& state = operators_[k];
+  OperatorLane lane;
+  lane.phase = state.phase;
+  lane.increment = state.increment;
+  lane.change = static_cast<std::int32_t>(increment_end_[k] - state.increment);
+  const unsigned mask = patch_.algorithm.modulators[k];
+  if (std::has_single_bit(mask)) {
+    lane.modulation = reinterpret_cast<const std::uint32_t*>(outputs[static_cast<std::size_t>(std::countr_zero(mask))].data());
+  } else if (mask != 0) {
+    std::fill(sum.begin(), sum.end(), 0u);
+    for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+      const auto& from = outputs[static_cast<std::size_t>(std::countr_zero(rest))];
+      for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += static_cast<std::uint32_t>(from[i]);
+    }
+    lane.modulation = sum.data();
+  }
+  FillGains(k, gains);
+  lane.gains = gains.data();
+  return lane;
+}
+
+// Another operator to render beside the fed-back one fed (see RenderFedBackBeside):
+// one whose modulators are all computed already (higher than fed), that fed does not
+// modulate, on a sine as fed is; none (-1) when there is none.
+int Voice::PartnerOf(int fed) const {
+  const Algorithm& algorithm = patch_.algorithm;
+  const auto sine = [this](int k) { return operators_[static_cast<std::size_t>(k)].note.waveform == Waveform::kW1; };
+  if (!sine(fed)) return -1;
+  const unsigned computed = ~((2u << fed) - 1);   // the operators above fed
+  for (int k = fed - 1; k >= 0; --k) {
+    const unsigned mask = algorithm.modulators[static_cast<std::size_t>(k)];
+    if ((mask & ~computed) == 0 && sine(k)) return k;
+  }
+  return -1;
+}
 
 // Operator by operator, from the highest number down, each through the whole block:
 // the same samples as NextSample gives, where feedback stays within one operator.
 void Voice::RenderByOperator(std::span<std::int64_t> mix) {
   const Algorithm& algorithm = patch_.algorithm;
   const std::size_t samples = mix.size();
-  const int feedback_operator = algorithm.feedback_into - 1;
-  std::array<std::array<std::int32_t, kBlockSamples>, kMaxOperators> outputs;
+  const int fed = patch_.feedback != 0 ? algorithm.feedback_into - 1 : -1;
+  const int partner = fed >= 0 ? PartnerOf(fed) : -1;
+  Outputs outputs;
+  std::array<std::array<std::uint32_t, kBlockSamples>, 2> sums;
+  std::array<std::array<std::int32_t, kBlockSamples>, 2> gains;
   for (int k = static_cast<int>(OperatorCount()) - 1; k >= 0; --k) {
+    if (k == partner) continue;   // rendered with the fed-back operator
     const auto index = static_cast<std::size_t>(k);
-    std::array<std::uint32_t, kBlockSamples> modulation{};
-    for (unsigned mask = algorithm.modulators[index]; mask != 0; mask &= mask - 1) {
-      const std::array<std::int32_t, kBlockSamples>& from = outputs[static_cast<std::size_t>(std::countr_zero(mask))];
-      for (std::size_t i = 0; i < samples; ++i) modulation[i] += static_cast<std::uint32_t>(from[i]) << kModulationShift;
+    OperatorLane lane = LaneOf(index, outputs, std::span(sums[0]).first(samples), std::span(gains[0]).first(samples));
+    lane.out = outputs[index].data();
+    if (k == fed && partner >= 0) {
+      const auto other_index = static_cast<std::size_t>(partner);
+      OperatorLane other = LaneOf(other_index, outputs, std::span(sums[1]).first(samples), std::span(gains[1]).first(samples));
+      other.out = outputs[other_index].data();
+      if (lane.modulation == nullptr) lane.modulation = kNoModulation.data();
+      if (other.modulation == nullptr) other.modulation = kNoModulation.data();
+      RenderFedBackBeside(lane, other, patch_.feedback, feedback_history_, samples);
+      operators_[index].phase = lane.phase;
+      operators_[other_index].phase = other.phase;
+      continue;
     }
-    std::array<std::int32_t, kBlockSamples> gains;
-    FillGains(index, std::span(gains).first(samples));
     OperatorState& state = operators_[index];
-    const auto change = static_cast<std::int32_t>(increment_end_[index] - state.increment);
-    const bool sine = state.note.waveform == Waveform::kW1;
-    const bool fed_back = k == feedback_operator && patch_.feedback != 0;
-    auto* render = sine ? (fed_back ? &RenderOperator<true, true> : &RenderOperator<true, false>)
-                        : (fed_back ? &RenderOperator<false, true> : &RenderOperator<false, false>);
-    render(state.phase, state.increment, change, state.note.waveform, patch_.feedback, feedback_history_,
-           modulation.data(), gains.data(), outputs[index].data(), samples);
+    ChooseLaneRender(state.note.waveform == Waveform::kW1, lane.modulation != nullptr, k == fed)(
+        lane, state.note.waveform, patch_.feedback, feedback_history_, samples);
+    state.phase = lane.phase;
   }
   // The fed-back operator's last two outputs, as NextSample keeps them.
-  const std::array<std::int32_t, kBlockSamples>& fed = outputs[static_cast<std::size_t>(algorithm.feedback_from - 1)];
+  const auto& fed_outputs = outputs[static_cast<std::size_t>(algorithm.feedback_from - 1)];
   if (samples >= 2) {
-    feedback_history_[0] = fed[samples - 1];
-    feedback_history_[1] = fed[samples - 2];
+    feedback_history_[0] = fed_outputs[samples - 1];
+    feedback_history_[1] = fed_outputs[samples - 2];
   }
   for (unsigned mask = algorithm.carriers; mask != 0; mask &= mask - 1) {
-    const std::array<std::int32_t, kBlockSamples>& heard = outputs[static_cast<std::size_t>(std::countr_zero(mask))];
+    const auto& heard = outputs[static_cast<std::size_t>(std::countr_zero(mask))];
     for (std::size_t i = 0; i < samples; ++i) mix[i] += heard[i];
   }
 }

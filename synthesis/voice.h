@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "synthesis/block.h"
@@ -14,6 +15,17 @@
 #include "synthesis/pitch_envelope.h"
 
 namespace opalwing::synthesis {
+
+// One operator's way through a block: where its phase stands and moves, what
+// modulates it (the sum of its modulators' outputs, or none), its gains, its outputs.
+struct OperatorLane {
+  std::uint32_t phase = 0;
+  std::uint32_t increment = 0;
+  std::int32_t change = 0;            // of the increment across the block
+  const std::uint32_t* modulation = nullptr;
+  const std::int32_t* gains = nullptr;
+  std::int32_t* out = nullptr;
+};
 
 class Voice {
  public:
@@ -36,16 +48,24 @@ class Voice {
     std::uint32_t phase = 0;
     std::uint32_t increment = 0;    // at the start of the coming block
     std::int32_t am_units = 0;      // likewise
+    // The last pitch worked out into an increment, and that increment: a fixed
+    // frequency, or a note no modulation moves, needs it only once.
+    double increment_log2_hz = std::numeric_limits<double>::quiet_NaN();   // none yet
+    std::uint32_t increment_there = 0;
   };
   OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
   // The phase increment and AM units of operator k under pitch and amplitude modulation.
-  std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves) const;
+  std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves);
   void SetBlockEnds(double pitch_octaves, const LfoModulation& lfo);
   std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
   std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
   std::int32_t NextSample(std::int64_t sample_in_block);
   void FillGains(std::size_t k, std::span<std::int32_t> gains);
+  using Outputs = std::array<std::array<std::int32_t, kBlockSamples>, kMaxOperators>;
+  OperatorLane LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum,
+                      std::span<std::int32_t> gains);
+  int PartnerOf(int fed) const;
   void RenderByOperator(std::span<std::int64_t> mix);
   bool CarriersFinished() const;
 
