@@ -3,8 +3,12 @@
 // exp, pow and sin differ between builds, so the engine never calls them.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace opalwing::synthesis {
 
@@ -24,6 +28,37 @@ constexpr double Exp2(double x) {
   }
   // Times 2^whole, exactly (the same as doubling or halving that many times).
   return sum * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + whole) << 52);
+}
+
+// Exp2 of each value in place, the same bits as Exp2 gives each: the series run side by
+// side, so that their divisions overlap instead of waiting one for another. A term
+// added after its own series has stopped is under half a unit in its sum's last place
+// and leaves it as it is.
+template <std::size_t kMost>
+void Exp2Each(std::span<double> values) {
+  std::array<double, kMost> r{};
+  std::array<double, kMost> term{};
+  std::array<double, kMost> sum{};
+  std::array<std::int64_t, kMost> whole{};
+  const std::size_t count = std::min(values.size(), kMost);
+  for (std::size_t j = 0; j < count; ++j) {
+    whole[j] = static_cast<std::int64_t>(values[j]);
+    if (static_cast<double>(whole[j]) > values[j]) --whole[j];
+    r[j] = (values[j] - static_cast<double>(whole[j])) * 0.69314718055994530942;
+    term[j] = sum[j] = 1.0;
+  }
+  for (int n = 1; n < 20; ++n) {
+    bool going = false;
+    for (std::size_t j = 0; j < count; ++j) going = going || term[j] >= 0x1p-54;
+    if (!going) break;
+    for (std::size_t j = 0; j < count; ++j) {
+      term[j] = term[j] * r[j] / n;
+      sum[j] += term[j];
+    }
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    values[j] = sum[j] * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + whole[j]) << 52);
+  }
 }
 
 // Nearest integer, halves away from zero.

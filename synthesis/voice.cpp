@@ -74,22 +74,28 @@ bool Voice::CarriersFinished() const {
   return true;
 }
 
-std::uint32_t Voice::IncrementUnder(std::size_t k, double pitch_octaves) {
-  // The pitch envelope and the LFO move ratio operators only; a fixed frequency stays.
-  OperatorState& state = operators_[k];
-  const double log2_hz = state.note.log2_hz + (state.note.follows_pitch ? pitch_octaves : 0.0);
-  if (log2_hz != state.increment_log2_hz) {
-    state.increment_log2_hz = log2_hz;
-    state.increment_there = PhaseIncrement(log2_hz, sample_rate_);
-  }
-  return state.increment_there;
-}
-
 void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
+  // The increments whose pitch moved, worked out together (Exp2Each).
+  std::array<double, kMaxOperators> moved{};
+  std::array<std::size_t, kMaxOperators> which{};
+  std::size_t count = 0;
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
-    increment_end_[k] = IncrementUnder(k, pitch_octaves + lfo.pitch_octaves);
-    am_end_[k] = static_cast<std::int32_t>(operators_[k].note.am_reach * lfo.amp_share);
+    OperatorState& state = operators_[k];
+    // The pitch envelope and the LFO move ratio operators only; a fixed frequency stays.
+    const double log2_hz =
+        state.note.log2_hz + (state.note.follows_pitch ? pitch_octaves + lfo.pitch_octaves : 0.0);
+    if (log2_hz != state.increment_log2_hz) {
+      state.increment_log2_hz = log2_hz;
+      moved[count] = log2_hz;
+      which[count++] = k;
+    }
+    am_end_[k] = static_cast<std::int32_t>(state.note.am_reach * lfo.amp_share);
   }
+  Exp2Each<kMaxOperators>(std::span(moved).first(count));
+  for (std::size_t j = 0; j < count; ++j) {
+    operators_[which[j]].increment_there = PhaseIncrementOfHz(moved[j], sample_rate_);
+  }
+  for (std::size_t k = 0; k < OperatorCount(); ++k) increment_end_[k] = operators_[k].increment_there;
 }
 
 // Operator k's loudness in units at sample i of the block, its envelope at level.
@@ -151,11 +157,18 @@ void Voice::FillGains(std::size_t k, std::span<std::int32_t> gains) {
     std::fill(gains.begin(), gains.end(), GainOfLoudness(LoudnessAt(k, levels[0], 0)));
     return;
   }
-  // The loudness moves by a few units a block: work a gain out only when it moves.
+  // The loudness moves by a few units a block: work a gain out only when it moves. The
+  // AM's ramp as LoudnessAt has it, summed up (at most 4096 units times 64: no overflow).
+  const std::int32_t am_change = am_end_[k] - state.am_units;
+  const std::int32_t base = state.note.fixed_units - state.am_units;
+  const int shift = state.note.eg_shift;
+  std::int32_t am_ramp = 0;
   std::int32_t loudness = LoudnessAt(k, levels[0], 0);
   std::int32_t gain = GainOfLoudness(loudness);
   for (std::size_t i = 0; i < gains.size(); ++i) {
-    const std::int32_t now = LoudnessAt(k, levels[i], static_cast<std::int64_t>(i));
+    const std::int32_t envelope = kFullLoudness - ((kFullLoudness - levels[i]) >> shift);
+    const std::int32_t now = envelope + base - am_ramp / static_cast<std::int32_t>(kBlockSamples);
+    am_ramp += am_change;
     if (now != loudness) {
       loudness = now;
       gain = GainOfLoudness(now);
@@ -174,7 +187,9 @@ std::int32_t LaneSample(OperatorLane& lane, std::uint32_t at, Waveform wave, std
   const std::int32_t value = kSine ? Sine(at) : WaveSample(wave, at);
   const auto out = static_cast<std::int32_t>((static_cast<std::int64_t>(value) * lane.gains[i]) >> kAmplitudeBits);
   lane.out[i] = out;
-  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.change * static_cast<std::int64_t>(i) / kBlock);
+  // change * i / kBlock, with change * i summed up sample by sample.
+  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.ramp / kBlock);
+  lane.ramp += lane.change;
   return out;
 }
 

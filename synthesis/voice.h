@@ -22,6 +22,7 @@ struct OperatorLane {
   std::uint32_t phase = 0;
   std::uint32_t increment = 0;
   std::int32_t change = 0;            // of the increment across the block
+  std::int64_t ramp = 0;              // change times the samples so far
   const std::uint32_t* modulation = nullptr;
   const std::int32_t* gains = nullptr;
   std::int32_t* out = nullptr;
@@ -55,8 +56,6 @@ class Voice {
   };
   OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
-  // The phase increment and AM units of operator k under pitch and amplitude modulation.
-  std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves);
   void SetBlockEnds(double pitch_octaves, const LfoModulation& lfo);
   std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
   std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
