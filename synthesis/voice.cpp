@@ -200,7 +200,10 @@ std::uint32_t ModulationAt(const OperatorLane& lane, std::size_t i) {
 // One operator through a block. Sine: the six-operator instruments' only wave, looked
 // up without the choice of eight.
 template <bool kSine, bool kModulated, bool kFeedback>
-void RenderLane(OperatorLane& lane, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
+void RenderLane(OperatorLane& into, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
+  // A copy of its own, which no store to its outputs can reach: its phase stays in a
+  // register.
+  OperatorLane lane = into;
   std::int32_t last = history[0];
   std::int32_t before = history[1];
   for (std::size_t i = 0; i < samples; ++i) {
@@ -217,22 +220,30 @@ void RenderLane(OperatorLane& lane, Waveform wave, int feedback, std::int32_t (&
     history[0] = last;
     history[1] = before;
   }
+  into = lane;
 }
 
-// An operator fed back into itself and one that neither waits for it nor feeds it,
-// both of sines, side by side: each sample of the first waits for its last, and the
-// second fills that wait.
-void RenderFedBackBeside(OperatorLane& fed, OperatorLane& other, int feedback, std::int32_t (&history)[2], std::size_t samples) {
+// An operator fed back into itself and others that neither wait for it nor feed it,
+// all of sines, side by side: each sample of the first waits for its last, and the
+// others fill that wait.
+template <std::size_t kOthers>
+void RenderFedBackBeside(OperatorLane& fed_into, std::array<OperatorLane*, kMaxOperators>& others_into, int feedback,
+                         std::int32_t (&history)[2], std::size_t samples) {
+  OperatorLane fed = fed_into;   // copies, as in RenderLane
+  std::array<OperatorLane, kOthers> others;
+  for (std::size_t j = 0; j < kOthers; ++j) others[j] = *others_into[j];
   std::int32_t last = history[0];
   std::int32_t before = history[1];
   for (std::size_t i = 0; i < samples; ++i) {
     const std::uint32_t at = fed.phase + ModulationAt(fed, i) + FeedbackPhase(last, before, feedback);
-    LaneSample<true>(other, other.phase + ModulationAt(other, i), Waveform::kW1, i);
+    for (OperatorLane& other : others) LaneSample<true>(other, other.phase + ModulationAt(other, i), Waveform::kW1, i);
     before = last;
     last = LaneSample<true>(fed, at, Waveform::kW1, i);
   }
   history[0] = last;
   history[1] = before;
+  fed_into = fed;
+  for (std::size_t j = 0; j < kOthers; ++j) *others_into[j] = others[j];
 }
 
 using LaneRender = void (*)(OperatorLane&, Waveform, int, std::int32_t (&)[2], std::size_t);
@@ -274,19 +285,20 @@ OperatorLane Voice::LaneOf(std::size_t k, const Outputs& outputs, std::span<std:
   return lane;
 }
 
-// Another operator to render beside the fed-back one fed (see RenderFedBackBeside):
-// one whose modulators are all computed already (higher than fed), that fed does not
-// modulate, on a sine as fed is; none (-1) when there is none.
-int Voice::PartnerOf(int fed) const {
+// Up to kMostBeside operators to render beside the fed-back one fed (see
+// RenderFedBackBeside), as a mask: each with its modulators all computed already
+// (higher than fed), not modulated by fed, on a sine as fed is.
+unsigned Voice::RenderedBeside(int fed) const {
   const Algorithm& algorithm = patch_.algorithm;
   const auto sine = [this](int k) { return operators_[static_cast<std::size_t>(k)].note.waveform == Waveform::kW1; };
-  if (!sine(fed)) return -1;
+  if (!sine(fed)) return 0;
   const unsigned computed = ~((2u << fed) - 1);   // the operators above fed
-  for (int k = fed - 1; k >= 0; --k) {
+  unsigned beside = 0;
+  for (int k = fed - 1; k >= 0 && std::popcount(beside) < kMostBeside; --k) {
     const unsigned mask = algorithm.modulators[static_cast<std::size_t>(k)];
-    if ((mask & ~computed) == 0 && sine(k)) return k;
+    if ((mask & ~computed) == 0 && sine(k)) beside |= 1u << k;
   }
-  return -1;
+  return beside;
 }
 
 // Operator by operator, from the highest number down, each through the whole block:
@@ -295,24 +307,38 @@ void Voice::RenderByOperator(std::span<std::int64_t> mix) {
   const Algorithm& algorithm = patch_.algorithm;
   const std::size_t samples = mix.size();
   const int fed = patch_.feedback != 0 ? algorithm.feedback_into - 1 : -1;
-  const int partner = fed >= 0 ? PartnerOf(fed) : -1;
+  const unsigned beside = fed >= 0 ? RenderedBeside(fed) : 0;
   Outputs outputs;
-  std::array<std::array<std::uint32_t, kBlockSamples>, 2> sums;
-  std::array<std::array<std::int32_t, kBlockSamples>, 2> gains;
+  std::array<std::array<std::uint32_t, kBlockSamples>, kMostBeside + 1> sums;
+  std::array<std::array<std::int32_t, kBlockSamples>, kMostBeside + 1> gains;
   for (int k = static_cast<int>(OperatorCount()) - 1; k >= 0; --k) {
-    if (k == partner) continue;   // rendered with the fed-back operator
+    if (beside & (1u << k)) continue;   // rendered with the fed-back operator
     const auto index = static_cast<std::size_t>(k);
     OperatorLane lane = LaneOf(index, outputs, std::span(sums[0]).first(samples), std::span(gains[0]).first(samples));
     lane.out = outputs[index].data();
-    if (k == fed && partner >= 0) {
-      const auto other_index = static_cast<std::size_t>(partner);
-      OperatorLane other = LaneOf(other_index, outputs, std::span(sums[1]).first(samples), std::span(gains[1]).first(samples));
-      other.out = outputs[other_index].data();
+    if (k == fed && beside != 0) {
       if (lane.modulation == nullptr) lane.modulation = kNoModulation.data();
-      if (other.modulation == nullptr) other.modulation = kNoModulation.data();
-      RenderFedBackBeside(lane, other, patch_.feedback, feedback_history_, samples);
+      std::array<OperatorLane, kMostBeside> others;
+      std::array<OperatorLane*, kMaxOperators> other_lanes{};
+      std::size_t count = 0;
+      for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
+        const auto other = static_cast<std::size_t>(std::countr_zero(rest));
+        others[count] = LaneOf(other, outputs, std::span(sums[count + 1]).first(samples),
+                               std::span(gains[count + 1]).first(samples));
+        others[count].out = outputs[other].data();
+        if (others[count].modulation == nullptr) others[count].modulation = kNoModulation.data();
+        other_lanes[count] = &others[count];
+      }
+      if (count == 1) {
+        RenderFedBackBeside<1>(lane, other_lanes, patch_.feedback, feedback_history_, samples);
+      } else {
+        RenderFedBackBeside<2>(lane, other_lanes, patch_.feedback, feedback_history_, samples);
+      }
       operators_[index].phase = lane.phase;
-      operators_[other_index].phase = other.phase;
+      count = 0;
+      for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
+        operators_[static_cast<std::size_t>(std::countr_zero(rest))].phase = others[count].phase;
+      }
       continue;
     }
     OperatorState& state = operators_[index];

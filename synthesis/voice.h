@@ -64,7 +64,8 @@ class Voice {
   using Outputs = std::array<std::array<std::int32_t, kBlockSamples>, kMaxOperators>;
   OperatorLane LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum,
                       std::span<std::int32_t> gains);
-  int PartnerOf(int fed) const;
+  static constexpr int kMostBeside = 2;
+  unsigned RenderedBeside(int fed) const;
   void RenderByOperator(std::span<std::int64_t> mix);
   bool CarriersFinished() const;
 
