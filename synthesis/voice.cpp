@@ -149,6 +149,25 @@ std::int32_t Voice::NextSample(std::int64_t i) {
 }
 
 // Operator k's gain for each sample of the block; one value when nothing moves it.
+// Under a steady envelope the loudness at sample i is start less am_change * i / 64
+// (rounded toward 0, as LoudnessAt has it): a few steps a block, each filled at once.
+void Voice::FillSteppedGains(std::int32_t start, std::int32_t am_change, std::span<std::int32_t> gains) {
+  const std::int64_t size = am_change < 0 ? -std::int64_t{am_change} : am_change;
+  const std::int32_t direction = am_change < 0 ? 1 : -1;
+  const std::size_t samples = gains.size();
+  std::size_t i = 0;
+  while (i < samples) {
+    const auto steps = static_cast<std::int32_t>(size * static_cast<std::int64_t>(i) / kBlockSamples);
+    // The first sample of the next step: size * next / 64 reaches steps + 1.
+    const std::size_t next =
+        size == 0 ? samples
+                  : std::min(samples, static_cast<std::size_t>((std::int64_t{kBlockSamples} * (steps + 1) + size - 1) / size));
+    std::fill(gains.begin() + static_cast<std::ptrdiff_t>(i), gains.begin() + static_cast<std::ptrdiff_t>(next),
+              GainOfLoudness(start + direction * steps));
+    i = next;
+  }
+}
+
 void Voice::FillGains(std::size_t k, std::span<std::int32_t> gains) {
   OperatorState& state = operators_[k];
   std::array<std::int32_t, kBlockSamples> levels;
@@ -157,9 +176,13 @@ void Voice::FillGains(std::size_t k, std::span<std::int32_t> gains) {
     std::fill(gains.begin(), gains.end(), GainOfLoudness(LoudnessAt(k, levels[0], 0)));
     return;
   }
+  const std::int32_t am_change = am_end_[k] - state.am_units;
+  if (steady_envelope) {
+    FillSteppedGains(LoudnessAt(k, levels[0], 0), am_change, gains);
+    return;
+  }
   // The loudness moves by a few units a block: work a gain out only when it moves. The
   // AM's ramp as LoudnessAt has it, summed up (at most 4096 units times 64: no overflow).
-  const std::int32_t am_change = am_end_[k] - state.am_units;
   const std::int32_t base = state.note.fixed_units - state.am_units;
   const int shift = state.note.eg_shift;
   std::int32_t am_ramp = 0;

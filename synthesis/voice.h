@@ -61,6 +61,7 @@ class Voice {
   std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
   std::int32_t NextSample(std::int64_t sample_in_block);
   void FillGains(std::size_t k, std::span<std::int32_t> gains);
+  static void FillSteppedGains(std::int32_t start, std::int32_t am_change, std::span<std::int32_t> gains);
   using Outputs = std::array<std::array<std::int32_t, kBlockSamples>, kMaxOperators>;
   OperatorLane LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum,
                       std::span<std::int32_t> gains);
