@@ -74,7 +74,8 @@ bool Voice::CarriersFinished() const {
   return true;
 }
 
-void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
+void Voice::SetBlockEnds(double pitch_octaves, const LfoPoints& points) {
+  const LfoModulation& lfo = points.back();
   // The increments whose pitch moved, worked out together (Exp2Each).
   std::array<double, kMaxOperators> moved{};
   std::array<std::size_t, kMaxOperators> which{};
@@ -89,7 +90,10 @@ void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
       moved[count] = log2_hz;
       which[count++] = k;
     }
-    am_end_[k] = static_cast<std::int32_t>(state.note.am_reach * lfo.amp_share);
+    am_points_[k][0] = state.am_units;
+    for (std::size_t j = 1; j < points.size(); ++j) {
+      am_points_[k][j] = static_cast<std::int32_t>(state.note.am_reach * points[j].amp_share);
+    }
   }
   Exp2Each<kMaxOperators>(std::span(moved).first(count));
   for (std::size_t j = 0; j < count; ++j) {
@@ -101,8 +105,10 @@ void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
 // Operator k's loudness in units at sample i of the block, its envelope at level.
 std::int32_t Voice::LoudnessAt(std::size_t k, std::int32_t level, std::int64_t i) const {
   const OperatorState& state = operators_[k];
-  constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
-  const std::int32_t am = state.am_units + static_cast<std::int32_t>((am_end_[k] - state.am_units) * i / kBlock);
+  constexpr auto kStep = static_cast<std::int64_t>(kAmplitudeStepSamples);
+  const auto step = static_cast<std::size_t>(i / kStep);
+  const std::int32_t from = am_points_[k][step];
+  const std::int32_t am = from + static_cast<std::int32_t>((am_points_[k][step + 1] - from) * (i % kStep) / kStep);
   // An EG shift narrows how far the envelope takes the level down from full.
   const std::int32_t envelope = kFullLoudness - ((kFullLoudness - level) >> state.note.eg_shift);
   return envelope + state.note.fixed_units - am;
@@ -149,19 +155,20 @@ std::int32_t Voice::NextSample(std::int64_t i) {
 }
 
 // Operator k's gain for each sample of the block; one value when nothing moves it.
-// Under a steady envelope the loudness at sample i is start less am_change * i / 64
-// (rounded toward 0, as LoudnessAt has it): a few steps a block, each filled at once.
+// Under a steady envelope the loudness at sample i of an amplitude step is start less
+// am_change * i / its length (rounded toward 0, as LoudnessAt has it): a few values a
+// step, each filled at once.
 void Voice::FillSteppedGains(std::int32_t start, std::int32_t am_change, std::span<std::int32_t> gains) {
   const std::int64_t size = am_change < 0 ? -std::int64_t{am_change} : am_change;
   const std::int32_t direction = am_change < 0 ? 1 : -1;
   const std::size_t samples = gains.size();
   std::size_t i = 0;
   while (i < samples) {
-    const auto steps = static_cast<std::int32_t>(size * static_cast<std::int64_t>(i) / kBlockSamples);
-    // The first sample of the next step: size * next / 64 reaches steps + 1.
+    const auto length = static_cast<std::int64_t>(samples);
+    const auto steps = static_cast<std::int32_t>(size * static_cast<std::int64_t>(i) / length);
+    // The first sample of the next value: size * next / length reaches steps + 1.
     const std::size_t next =
-        size == 0 ? samples
-                  : std::min(samples, static_cast<std::size_t>((std::int64_t{kBlockSamples} * (steps + 1) + size - 1) / size));
+        size == 0 ? samples : std::min(samples, static_cast<std::size_t>((length * (steps + 1) + size - 1) / size));
     std::fill(gains.begin() + static_cast<std::ptrdiff_t>(i), gains.begin() + static_cast<std::ptrdiff_t>(next),
               GainOfLoudness(start + direction * steps));
     i = next;
@@ -169,28 +176,37 @@ void Voice::FillSteppedGains(std::int32_t start, std::int32_t am_change, std::sp
 }
 
 void Voice::FillGains(std::size_t k, std::span<std::int32_t> gains) {
-  OperatorState& state = operators_[k];
   std::array<std::int32_t, kBlockSamples> levels;
-  const bool steady_envelope = state.envelope.Fill(std::span(levels).first(gains.size()));
-  if (steady_envelope && am_end_[k] == state.am_units) {
-    std::fill(gains.begin(), gains.end(), GainOfLoudness(LoudnessAt(k, levels[0], 0)));
-    return;
+  const bool steady_envelope = operators_[k].envelope.Fill(std::span(levels).first(gains.size()));
+  for (std::size_t step = 0; step < kAmplitudeSteps; ++step) {
+    const std::size_t from = step * kAmplitudeStepSamples;
+    if (from >= gains.size()) break;
+    const std::size_t samples = std::min(kAmplitudeStepSamples, gains.size() - from);
+    FillStepGains(k, std::span(levels).subspan(from, samples), steady_envelope, step, gains.subspan(from, samples));
   }
-  const std::int32_t am_change = am_end_[k] - state.am_units;
+}
+
+// Operator k's gains through one amplitude step, its envelope at levels.
+void Voice::FillStepGains(std::size_t k, std::span<const std::int32_t> levels, bool steady_envelope, std::size_t step,
+                          std::span<std::int32_t> gains) const {
+  const OperatorState& state = operators_[k];
+  const std::int32_t am_from = am_points_[k][step];
+  const std::int32_t am_change = am_points_[k][step + 1] - am_from;
+  const auto first = static_cast<std::int64_t>(step * kAmplitudeStepSamples);
   if (steady_envelope) {
-    FillSteppedGains(LoudnessAt(k, levels[0], 0), am_change, gains);
+    FillSteppedGains(LoudnessAt(k, levels[0], first), am_change, gains);
     return;
   }
-  // The loudness moves by a few units a block: work a gain out only when it moves. The
-  // AM's ramp as LoudnessAt has it, summed up (at most 4096 units times 64: no overflow).
-  const std::int32_t base = state.note.fixed_units - state.am_units;
+  // The loudness moves by a few units a step: work a gain out only when it moves. The
+  // AM's ramp as LoudnessAt has it, summed up (at most 4096 units times 16: no overflow).
+  const std::int32_t base = state.note.fixed_units - am_from;
   const int shift = state.note.eg_shift;
   std::int32_t am_ramp = 0;
-  std::int32_t loudness = LoudnessAt(k, levels[0], 0);
+  std::int32_t loudness = LoudnessAt(k, levels[0], first);
   std::int32_t gain = GainOfLoudness(loudness);
   for (std::size_t i = 0; i < gains.size(); ++i) {
     const std::int32_t envelope = kFullLoudness - ((kFullLoudness - levels[i]) >> shift);
-    const std::int32_t now = envelope + base - am_ramp / static_cast<std::int32_t>(kBlockSamples);
+    const std::int32_t now = envelope + base - am_ramp / static_cast<std::int32_t>(kAmplitudeStepSamples);
     am_ramp += am_change;
     if (now != loudness) {
       loudness = now;
@@ -381,19 +397,21 @@ void Voice::RenderByOperator(std::span<std::int64_t> mix) {
   }
 }
 
-void Voice::Render(std::span<std::int64_t> mix, const LfoModulation& start, const LfoModulation& end) {
+void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo) {
   if (!sounding_) return;
   if (fresh_) {
     // A note begins at its block's start values.
-    SetBlockEnds(pitch_envelope_.Octaves(), start);
+    LfoPoints at_start;
+    at_start.fill(lfo.front());
+    SetBlockEnds(pitch_envelope_.Octaves(), at_start);
     for (std::size_t k = 0; k < OperatorCount(); ++k) {
       operators_[k].increment = increment_end_[k];
-      operators_[k].am_units = am_end_[k];
+      operators_[k].am_units = am_points_[k].back();
     }
     fresh_ = false;
   }
   pitch_envelope_.Advance(static_cast<double>(mix.size()) / sample_rate_);
-  SetBlockEnds(pitch_envelope_.Octaves(), end);
+  SetBlockEnds(pitch_envelope_.Octaves(), lfo);
   const Algorithm& algorithm = patch_.algorithm;
   if (patch_.feedback != 0 && algorithm.feedback_from != algorithm.feedback_into) {
     std::int64_t i = 0;
@@ -403,7 +421,7 @@ void Voice::Render(std::span<std::int64_t> mix, const LfoModulation& start, cons
   }
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     operators_[k].increment = increment_end_[k];
-    operators_[k].am_units = am_end_[k];
+    operators_[k].am_units = am_points_[k].back();
   }
   if (released_ && CarriersFinished()) sounding_ = false;
 }

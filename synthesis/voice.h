@@ -33,9 +33,13 @@ class Voice {
   // lfo_slot: which of the synthesizer's LFOs this note follows.
   void Start(const Patch& patch, int note, int velocity, double sample_rate, std::size_t lfo_slot);
   void Release();
-  // Adds the note's carriers (Q24 each) to mix, one entry a sample. The LFO's
-  // modulation is ramped from start (the first sample) to end (after the last).
-  void Render(std::span<std::int64_t> mix, const LfoModulation& start, const LfoModulation& end);
+  // The LFO's modulation at a block's start, after each of its amplitude steps and so
+  // at its end.
+  using LfoPoints = std::array<LfoModulation, kAmplitudeSteps + 1>;
+  // Adds the note's carriers (Q24 each) to mix, a whole block, one entry a sample. The
+  // LFO's pitch modulation is ramped from the block's start to its end, its amplitude
+  // modulation from each point to the next.
+  void Render(std::span<std::int64_t> mix, const LfoPoints& lfo);
 
   bool Sounding() const { return sounding_; }
   bool Released() const { return released_; }
@@ -56,11 +60,13 @@ class Voice {
   };
   OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
-  void SetBlockEnds(double pitch_octaves, const LfoModulation& lfo);
+  void SetBlockEnds(double pitch_octaves, const LfoPoints& lfo);
   std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
   std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
   std::int32_t NextSample(std::int64_t sample_in_block);
   void FillGains(std::size_t k, std::span<std::int32_t> gains);
+  void FillStepGains(std::size_t k, std::span<const std::int32_t> levels, bool steady_envelope, std::size_t step,
+                     std::span<std::int32_t> gains) const;
   static void FillSteppedGains(std::int32_t start, std::int32_t am_change, std::span<std::int32_t> gains);
   using Outputs = std::array<std::array<std::int32_t, kBlockSamples>, kMaxOperators>;
   OperatorLane LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum,
@@ -73,7 +79,8 @@ class Voice {
   Patch patch_{};
   std::array<OperatorState, kMaxOperators> operators_{};
   std::array<std::uint32_t, kMaxOperators> increment_end_{};
-  std::array<std::int32_t, kMaxOperators> am_end_{};
+  // Each operator's AM units at its block's start and after each amplitude step.
+  std::array<std::array<std::int32_t, kAmplitudeSteps + 1>, kMaxOperators> am_points_{};
   PitchEnvelope pitch_envelope_;
   double sample_rate_ = 48000;
   std::int32_t feedback_history_[2] = {0, 0};

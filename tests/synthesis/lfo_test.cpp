@@ -267,7 +267,9 @@ TEST(Lfo, ModulationIsRampedSoThatNoStepsAreHeard) {
     const char* name;
     Patch patch;
   };
+  // A fast, deep tremolo (speed 90, 29 dB) bends most within each block.
   for (const ZipperCase& c : {ZipperCase{"tremolo", UnderLfo(LfoWave::kSine, 50, 0, 0, 99, 3)},
+                              ZipperCase{"fast deep tremolo", UnderLfo(LfoWave::kSine, 90, 0, 0, 60, 3)},
                               ZipperCase{"vibrato", UnderLfo(LfoWave::kSine, 50, 99, 5)}}) {
     SCOPED_TRACE(c.name);
     const std::vector<float> s = testing::RenderNote(c.patch, 81, 127, 1.2);   // 880 Hz
