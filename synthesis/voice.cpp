@@ -159,18 +159,16 @@ std::int32_t Voice::NextSample(std::int64_t i) {
 // am_change * i / its length (rounded toward 0, as LoudnessAt has it): a few values a
 // step, each filled at once.
 void Voice::FillSteppedGains(std::int32_t start, std::int32_t am_change, std::span<std::int32_t> gains) {
-  const std::int64_t size = am_change < 0 ? -std::int64_t{am_change} : am_change;
+  // Small figures (AM units, at most 4096, times a step's 16 samples): int arithmetic.
+  const int size = am_change < 0 ? -am_change : am_change;
   const std::int32_t direction = am_change < 0 ? 1 : -1;
-  const std::size_t samples = gains.size();
-  std::size_t i = 0;
-  while (i < samples) {
-    const auto length = static_cast<std::int64_t>(samples);
-    const auto steps = static_cast<std::int32_t>(size * static_cast<std::int64_t>(i) / length);
+  const int length = static_cast<int>(gains.size());
+  int i = 0;
+  while (i < length) {
+    const int steps = size * i / length;
     // The first sample of the next value: size * next / length reaches steps + 1.
-    const std::size_t next =
-        size == 0 ? samples : std::min(samples, static_cast<std::size_t>((length * (steps + 1) + size - 1) / size));
-    std::fill(gains.begin() + static_cast<std::ptrdiff_t>(i), gains.begin() + static_cast<std::ptrdiff_t>(next),
-              GainOfLoudness(start + direction * steps));
+    const int next = size == 0 ? length : std::min(length, (length * (steps + 1) + size - 1) / size);
+    std::fill(gains.begin() + i, gains.begin() + next, GainOfLoudness(start + direction * steps));
     i = next;
   }
 }
@@ -219,6 +217,8 @@ void Voice::FillStepGains(std::size_t k, std::span<const std::int32_t> levels, b
 namespace {
 
 constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
+constexpr int kBlockBits = std::countr_zero(kBlockSamples);
+static_assert(std::int64_t{1} << kBlockBits == kBlock);
 
 // Sample i of a lane whose phase, modulation and feedback make at; then one sample on.
 template <bool kSine>
@@ -226,8 +226,9 @@ std::int32_t LaneSample(OperatorLane& lane, std::uint32_t at, Waveform wave, std
   const std::int32_t value = kSine ? Sine(at) : WaveSample(wave, at);
   const auto out = static_cast<std::int32_t>((static_cast<std::int64_t>(value) * lane.gains[i]) >> kAmplitudeBits);
   lane.out[i] = out;
-  // change * i / kBlock, with change * i summed up sample by sample.
-  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.ramp / kBlock);
+  // change * i / kBlock (toward 0), with change * i summed up sample by sample in ramp,
+  // which starts at kBlock - 1 when change is below 0 so that a shift rounds toward 0.
+  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.ramp >> kBlockBits);
   lane.ramp += lane.change;
   return out;
 }
@@ -308,6 +309,7 @@ OperatorLane Voice::LaneOf(std::size_t k, const Outputs& outputs, std::span<std:
   lane.phase = state.phase;
   lane.increment = state.increment;
   lane.change = static_cast<std::int32_t>(increment_end_[k] - state.increment);
+  lane.ramp = lane.change < 0 ? kBlockSamples - 1 : 0;
   const unsigned mask = patch_.algorithm.modulators[k];
   if (std::has_single_bit(mask)) {
     lane.modulation = reinterpret_cast<const std::uint32_t*>(outputs[static_cast<std::size_t>(std::countr_zero(mask))].data());
@@ -333,9 +335,13 @@ unsigned Voice::RenderedBeside(int fed) const {
   if (!sine(fed)) return 0;
   const unsigned computed = ~((2u << fed) - 1);   // the operators above fed
   unsigned beside = 0;
-  for (int k = fed - 1; k >= 0 && std::popcount(beside) < kMostBeside; --k) {
+  int chosen = 0;
+  for (int k = fed - 1; k >= 0 && chosen < kMostBeside; --k) {
     const unsigned mask = algorithm.modulators[static_cast<std::size_t>(k)];
-    if ((mask & ~computed) == 0 && sine(k)) beside |= 1u << k;
+    if ((mask & ~computed) == 0 && sine(k)) {
+      beside |= 1u << k;
+      ++chosen;
+    }
   }
   return beside;
 }

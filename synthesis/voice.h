@@ -22,7 +22,7 @@ struct OperatorLane {
   std::uint32_t phase = 0;
   std::uint32_t increment = 0;
   std::int32_t change = 0;            // of the increment across the block
-  std::int64_t ramp = 0;              // change times the samples so far
+  std::int64_t ramp = 0;              // change times the samples so far (see LaneSample)
   const std::uint32_t* modulation = nullptr;
   const std::int32_t* gains = nullptr;
   std::int32_t* out = nullptr;
