@@ -8,18 +8,21 @@
 namespace opalwing::synthesis {
 namespace {
 
+// dB a second at chip rate 0: the instrument's measured 40 dB fall at rate 20 (chip
+// rate 12, three doublings up) takes 20 s, so 2 dB/s there and a quarter of it at 0.
 constexpr double kSlowestFallDecibelsPerSecond = 0.25;
+// The top of the chip's 0-63 rate scale; rate scaling cannot push a rate past it.
 constexpr double kTopChipRate = 63.0;
 
 // A rise moves by speed * (ceiling - level) / 256 a sample: toward a point 17.75
-// doublings above silence, fitted to the instrument's attack, which at rate 50 stands
-// 3 dB under its level 0.145 s after key on.
+// doublings above silence (level units), fitted to the instrument's attack, measured
+// at rate 50 to stand 3 dB under its level 0.145 s after key on.
 constexpr std::int64_t kRiseCeilingUnits = 17 * kUnitsPerDoubling + kUnitsPerDoubling * 3 / 4;
 // The instrument's attack jumps at once to 55 dB under full scale when it starts
-// lower (9.17 doublings under level 99).
+// lower, as measured: 1716 level units, 9.17 doublings (2348 units) under level 99.
 constexpr std::int64_t kRiseStartUnits = 1716;
 
-constexpr std::int64_t kOne = std::int64_t{1} << 32;
+constexpr std::int64_t kOne = std::int64_t{1} << 32;   // one level unit in Q32
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 namespace opalwing::synthesis {
 namespace {
 
+// The instrument counts the distance from the break point, and the key for rate
+// scaling, in groups of three semitones.
 constexpr int kSemitonesAGroup = 3;
 // Rate scaling counts groups of three semitones from A-1 (note 21) up to 31 groups
 // (note 114), and adds rate_scaling/8 of a rate step a group, in whole steps: the

@@ -10,6 +10,9 @@
 namespace opalwing::synthesis {
 namespace {
 
+// Hz at speed 0 and Hz a speed step on the straight part up to speed 50; from there
+// speed steps a doubling: the measurements of lfo.h's table (0.06 Hz at 0, 8.1 at 50,
+// 14.7 at 70).
 constexpr double kSlowestHz = 0.0625;
 constexpr double kHzAStep = 0.1625;
 constexpr int kStraightTo = 50;
