@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace opalwing::synthesis {
+
+// 2^whole exactly, for |whole| < 1000: the double with that exponent and no fraction.
+// (The builtin, as the page's C++ library has no std::bit_cast.)
+constexpr double PowerOfTwo(std::int64_t whole) {
+  return __builtin_bit_cast(double, static_cast<std::uint64_t>(1023 + whole) << 52);
+}
 
 // 2^x for |x| < 60, by range reduction and the Taylor series of e^(r ln 2) on [0, 1),
 // accurate to a few units in the last place.
@@ -27,7 +32,7 @@ constexpr double Exp2(double x) {
     sum += term;
   }
   // Times 2^whole, exactly (the same as doubling or halving that many times).
-  return sum * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + whole) << 52);
+  return sum * PowerOfTwo(whole);
 }
 
 // Exp2 of each value in place, the same bits as Exp2 gives each: the series run side by
@@ -57,7 +62,7 @@ void Exp2Each(std::span<double> values) {
     }
   }
   for (std::size_t j = 0; j < count; ++j) {
-    values[j] = sum[j] * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + whole[j]) << 52);
+    values[j] = sum[j] * PowerOfTwo(whole[j]);
   }
 }
 
