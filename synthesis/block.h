@@ -1,5 +1,6 @@
-// The engine renders in blocks: the pitch envelope and the LFO are worked out at each
-// block's ends and ramped in a straight line between them.
+// The engine renders in blocks: the pitch envelope and the LFO's pitch are worked out at
+// each block's ends and ramped in a straight line between them, the LFO's amplitude at
+// each quarter of it.
 #pragma once
 
 #include <cstddef>

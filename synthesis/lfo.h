@@ -1,7 +1,7 @@
 // The low-frequency oscillator: six waves, speed, delay and sync. Notes of one patch
 // share one, as on the instrument; a note keeps its patch's LFO when another patch is
-// chosen. Advanced a block at a time; the modulation is ramped across each block from
-// its value at the start to its value at the end.
+// chosen. Advanced a quarter of a block at a time (block.h); the voices ramp its pitch
+// across the block and its amplitude across each quarter.
 #pragma once
 
 #include <cstdint>

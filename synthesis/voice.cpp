@@ -123,7 +123,8 @@ std::uint32_t Voice::RampedIncrement(std::size_t k, std::int64_t i) const {
 
 // Every operator one sample on, from the highest number down, so that a modulator's
 // output of this sample reaches its carrier in the same sample. The phase increment
-// and the AM move in a straight line across the block, so modulation leaves no steps.
+// moves in a straight line across the block and the AM across each amplitude step, so
+// modulation leaves no steps.
 // Used where feedback runs from one operator into another, which ties every operator
 // of the loop to the others' previous sample.
 std::int32_t Voice::NextSample(std::int64_t i) {
