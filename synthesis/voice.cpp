@@ -6,25 +6,10 @@
 #include "synthesis/four_operator_note.h"
 #include "synthesis/frequency.h"
 #include "synthesis/level_scale.h"
+#include "synthesis/operator_lane.h"
 #include "synthesis/waveform.h"
 
 namespace opalwing::synthesis {
-namespace {
-
-// A modulator at full output moves its carrier's phase by +-2 cycles (4 pi radians):
-// Q24 output shifted into the 32-bit phase, 2^32 a cycle.
-constexpr int kModulationShift = 32 - kAmplitudeBits + 1;
-
-// Feedback 7 adds the mean of the operator's last two outputs times one cycle (2 pi
-// radians) to its phase; each step less halves it, and 0 is off. Averaging two
-// samples keeps strong feedback from breaking into noise, as on the instrument.
-std::uint32_t FeedbackPhase(std::int32_t a, std::int32_t b, int feedback) {
-  if (feedback == 0) return 0;
-  const std::int32_t mean = (a >> 1) + (b >> 1);
-  return static_cast<std::uint32_t>(mean) << (feedback + 1);
-}
-
-}  // namespace
 
 void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate, std::size_t lfo_slot) {
   patch_ = patch;
@@ -215,93 +200,6 @@ void Voice::FillStepGains(std::size_t k, std::span<const std::int32_t> levels, b
   }
 }
 
-namespace {
-
-constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
-constexpr int kBlockBits = std::countr_zero(kBlockSamples);
-static_assert(std::int64_t{1} << kBlockBits == kBlock);
-
-// Sample i of a lane whose phase, modulation and feedback make at; then one sample on.
-template <bool kSine>
-std::int32_t LaneSample(OperatorLane& lane, std::uint32_t at, Waveform wave, std::size_t i) {
-  const std::int32_t value = kSine ? Sine(at) : WaveSample(wave, at);
-  const auto out = static_cast<std::int32_t>((static_cast<std::int64_t>(value) * lane.gains[i]) >> kAmplitudeBits);
-  lane.out[i] = out;
-  // change * i / kBlock (toward 0), with change * i summed up sample by sample in ramp,
-  // which starts at kBlock - 1 when change is below 0 so that a shift rounds toward 0.
-  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.ramp >> kBlockBits);
-  lane.ramp += lane.change;
-  return out;
-}
-
-std::uint32_t ModulationAt(const OperatorLane& lane, std::size_t i) {
-  return lane.modulation[i] << kModulationShift;
-}
-
-// One operator through a block. Sine: the six-operator instruments' only wave, looked
-// up without the choice of eight.
-template <bool kSine, bool kModulated, bool kFeedback>
-void RenderLane(OperatorLane& into, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
-  // A copy of its own, which no store to its outputs can reach: its phase stays in a
-  // register.
-  OperatorLane lane = into;
-  std::int32_t last = history[0];
-  std::int32_t before = history[1];
-  for (std::size_t i = 0; i < samples; ++i) {
-    std::uint32_t at = lane.phase;
-    if constexpr (kModulated) at += ModulationAt(lane, i);
-    if constexpr (kFeedback) at += FeedbackPhase(last, before, feedback);
-    const std::int32_t out = LaneSample<kSine>(lane, at, wave, i);
-    if constexpr (kFeedback) {
-      before = last;
-      last = out;
-    }
-  }
-  if constexpr (kFeedback) {
-    history[0] = last;
-    history[1] = before;
-  }
-  into = lane;
-}
-
-// An operator fed back into itself and others that neither wait for it nor feed it,
-// all of sines, side by side: each sample of the first waits for its last, and the
-// others fill that wait.
-template <std::size_t kOthers>
-void RenderFedBackBeside(OperatorLane& fed_into, std::array<OperatorLane*, kMaxOperators>& others_into, int feedback,
-                         std::int32_t (&history)[2], std::size_t samples) {
-  OperatorLane fed = fed_into;   // copies, as in RenderLane
-  std::array<OperatorLane, kOthers> others;
-  for (std::size_t j = 0; j < kOthers; ++j) others[j] = *others_into[j];
-  std::int32_t last = history[0];
-  std::int32_t before = history[1];
-  for (std::size_t i = 0; i < samples; ++i) {
-    const std::uint32_t at = fed.phase + ModulationAt(fed, i) + FeedbackPhase(last, before, feedback);
-    for (OperatorLane& other : others) LaneSample<true>(other, other.phase + ModulationAt(other, i), Waveform::kW1, i);
-    before = last;
-    last = LaneSample<true>(fed, at, Waveform::kW1, i);
-  }
-  history[0] = last;
-  history[1] = before;
-  fed_into = fed;
-  for (std::size_t j = 0; j < kOthers; ++j) *others_into[j] = others[j];
-}
-
-using LaneRender = void (*)(OperatorLane&, Waveform, int, std::int32_t (&)[2], std::size_t);
-
-LaneRender ChooseLaneRender(bool sine, bool modulated, bool fed_back) {
-  static constexpr LaneRender kRenders[2][2][2] = {
-      {{&RenderLane<false, false, false>, &RenderLane<false, false, true>},
-       {&RenderLane<false, true, false>, &RenderLane<false, true, true>}},
-      {{&RenderLane<true, false, false>, &RenderLane<true, false, true>},
-       {&RenderLane<true, true, false>, &RenderLane<true, true, true>}}};
-  return kRenders[sine][modulated][fed_back];
-}
-
-constexpr std::array<std::uint32_t, kBlockSamples> kNoModulation{};
-
-}  // namespace
-
 // Operator k's lane for this block, its modulators' outputs summed into sum when it
 // has more than one.
 OperatorLane Voice::LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum, std::span<std::int32_t> gains) {
@@ -347,6 +245,25 @@ unsigned Voice::RenderedBeside(int fed) const {
   return beside;
 }
 
+// The fed-back operator fed, its lane made, with the operators beside it (a mask).
+void Voice::RenderBeside(std::size_t fed, OperatorLane& lane, unsigned beside, Outputs& outputs, Sums& sums,
+                         Gains& gains, std::size_t samples) {
+  std::array<OperatorLane, kMostBeside> others;
+  std::size_t count = 0;
+  for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
+    const auto other = static_cast<std::size_t>(std::countr_zero(rest));
+    others[count] = LaneOf(other, outputs, std::span(sums[count + 1]).first(samples),
+                           std::span(gains[count + 1]).first(samples));
+    others[count].out = outputs[other].data();
+  }
+  RenderFedBackBeside(lane, std::span(others).first(count), patch_.feedback, feedback_history_, samples);
+  operators_[fed].phase = lane.phase;
+  count = 0;
+  for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
+    operators_[static_cast<std::size_t>(std::countr_zero(rest))].phase = others[count].phase;
+  }
+}
+
 // Operator by operator, from the highest number down, each through the whole block:
 // the same samples as NextSample gives, where feedback stays within one operator.
 void Voice::RenderByOperator(std::span<std::int64_t> mix) {
@@ -355,41 +272,19 @@ void Voice::RenderByOperator(std::span<std::int64_t> mix) {
   const int fed = patch_.feedback != 0 ? algorithm.feedback_into - 1 : -1;
   const unsigned beside = fed >= 0 ? RenderedBeside(fed) : 0;
   Outputs outputs;
-  std::array<std::array<std::uint32_t, kBlockSamples>, kMostBeside + 1> sums;
-  std::array<std::array<std::int32_t, kBlockSamples>, kMostBeside + 1> gains;
+  Sums sums;
+  Gains gains;
   for (int k = static_cast<int>(OperatorCount()) - 1; k >= 0; --k) {
     if (beside & (1u << k)) continue;   // rendered with the fed-back operator
     const auto index = static_cast<std::size_t>(k);
     OperatorLane lane = LaneOf(index, outputs, std::span(sums[0]).first(samples), std::span(gains[0]).first(samples));
     lane.out = outputs[index].data();
     if (k == fed && beside != 0) {
-      if (lane.modulation == nullptr) lane.modulation = kNoModulation.data();
-      std::array<OperatorLane, kMostBeside> others;
-      std::array<OperatorLane*, kMaxOperators> other_lanes{};
-      std::size_t count = 0;
-      for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
-        const auto other = static_cast<std::size_t>(std::countr_zero(rest));
-        others[count] = LaneOf(other, outputs, std::span(sums[count + 1]).first(samples),
-                               std::span(gains[count + 1]).first(samples));
-        others[count].out = outputs[other].data();
-        if (others[count].modulation == nullptr) others[count].modulation = kNoModulation.data();
-        other_lanes[count] = &others[count];
-      }
-      if (count == 1) {
-        RenderFedBackBeside<1>(lane, other_lanes, patch_.feedback, feedback_history_, samples);
-      } else {
-        RenderFedBackBeside<2>(lane, other_lanes, patch_.feedback, feedback_history_, samples);
-      }
-      operators_[index].phase = lane.phase;
-      count = 0;
-      for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
-        operators_[static_cast<std::size_t>(std::countr_zero(rest))].phase = others[count].phase;
-      }
+      RenderBeside(index, lane, beside, outputs, sums, gains, samples);
       continue;
     }
     OperatorState& state = operators_[index];
-    ChooseLaneRender(state.note.waveform == Waveform::kW1, lane.modulation != nullptr, k == fed)(
-        lane, state.note.waveform, patch_.feedback, feedback_history_, samples);
+    RenderLane(lane, state.note.waveform, k == fed ? static_cast<int>(patch_.feedback) : 0, feedback_history_, samples);
     state.phase = lane.phase;
   }
   // The fed-back operator's last two outputs, as NextSample keeps them.

@@ -10,23 +10,12 @@
 #include "synthesis/block.h"
 #include "synthesis/envelope.h"
 #include "synthesis/lfo.h"
+#include "synthesis/operator_lane.h"
 #include "synthesis/operator_note.h"
 #include "synthesis/patch.h"
 #include "synthesis/pitch_envelope.h"
 
 namespace opalwing::synthesis {
-
-// One operator's way through a block: where its phase stands and moves, what
-// modulates it (the sum of its modulators' outputs, or none), its gains, its outputs.
-struct OperatorLane {
-  std::uint32_t phase = 0;
-  std::uint32_t increment = 0;
-  std::int32_t change = 0;            // of the increment across the block
-  std::int64_t ramp = 0;              // change times the samples so far (see LaneSample)
-  const std::uint32_t* modulation = nullptr;
-  const std::int32_t* gains = nullptr;
-  std::int32_t* out = nullptr;
-};
 
 class Voice {
  public:
@@ -73,6 +62,11 @@ class Voice {
                       std::span<std::int32_t> gains);
   static constexpr int kMostBeside = 2;
   unsigned RenderedBeside(int fed) const;
+  // Room for the modulation sums and the gains of the lanes rendered together.
+  using Sums = std::array<std::array<std::uint32_t, kBlockSamples>, kMostBeside + 1>;
+  using Gains = std::array<std::array<std::int32_t, kBlockSamples>, kMostBeside + 1>;
+  void RenderBeside(std::size_t fed, OperatorLane& lane, unsigned beside, Outputs& outputs, Sums& sums, Gains& gains,
+                    std::size_t samples);
   void RenderByOperator(std::span<std::int64_t> mix);
   bool CarriersFinished() const;
 
