@@ -14,7 +14,7 @@ namespace opalwing::synthesis {
 
 // A modulator at full output moves its carrier's phase by +-2 cycles (4 pi radians):
 // Q24 output shifted into the 32-bit phase, 2^32 a cycle.
-constexpr int kModulationShift = 32 - kAmplitudeBits + 1;
+inline constexpr int kModulationShift = 32 - kAmplitudeBits + 1;
 
 // Feedback 7 adds the mean of the operator's last two outputs times one cycle (2 pi
 // radians) to its phase; each step less halves it, and 0 is off. Averaging two
