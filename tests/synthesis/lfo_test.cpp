@@ -210,12 +210,13 @@ TEST(Lfo, AmplitudeModulationOnlyTakesLevelAwayAsSensitivityAllows) {
   EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(deaf, at(0.1), at(0.4)) / full), 0.0, 0.1);
 }
 
-TEST(Lfo, ModulationReachesEachValueAtTheEndOfItsBlock) {
+TEST(Lfo, ModulationReachesEachValueAtTheEndOfItsRamp) {
   // A square tremolo (48 dB at sensitivity 3, depth 99) rises from its bottom to its
-  // top half a cycle after key on, 3692 samples in at speed 40 (6.5 Hz). The ramp
-  // across the block that holds that moment (samples 3648-3711) is half-way, 24 dB
-  // under the top, at the block's middle: within 32 samples of it. A ramp that aimed
-  // at the block's start instead would be there a block late.
+  // top half a cycle after key on, 3692 samples in at speed 40 (6.5 Hz). The amplitude
+  // is ramped across each quarter block: across the one that holds that moment
+  // (samples 3680-3695) it is half-way, 24 dB under the top, at the quarter's middle,
+  // within 8 samples of that moment (the measuring tone peaks every 8 samples). A ramp
+  // that aimed at each quarter's start instead would be there 16 samples late.
   Patch patch = UnderLfo(LfoWave::kSquare, 40, 0, 0, 99, 3);
   OperatorPatch& op = patch.operators[0];
   op.fixed_frequency = true;
@@ -224,7 +225,7 @@ TEST(Lfo, ModulationReachesEachValueAtTheEndOfItsBlock) {
   const std::vector<float> s = testing::RenderNote(patch, 69, 127, 0.1);
   const double half_way = testing::kFullCarrier * std::pow(10.0, -24 / 20.0);
   const double reached = testing::SecondsUntilPeakReaches(s, 480, half_way, 8) * kRate + 480;
-  EXPECT_NEAR(reached, 0.5 / LfoHz(40) * kRate, 32);
+  EXPECT_NEAR(reached, 0.5 / LfoHz(40) * kRate, 8);
 }
 
 TEST(Lfo, ANoteKeepsItsPatchsLfoWhenAnotherVoiceIsChosen) {
