@@ -8,12 +8,12 @@
 
 namespace opalwing::synthesis {
 
-OperatorNote PlanDx7Operator(const OperatorPatch& op, int note, int velocity, double note_log2_hz) {
+OperatorNote PlanDx7Operator(const OperatorPatch& op, int key, int velocity, double note_log2_hz) {
   OperatorNote plan;
-  plan.envelope = Dx7EnvelopePlan(op.envelope, RateScalingSteps(op.rate_scaling, note));
+  plan.envelope = Dx7EnvelopePlan(op.envelope, RateScalingSteps(op.rate_scaling, key));
   // Keyboard scaling cannot lift an operator past full level; velocity can.
   const std::int32_t scaled =
-      std::min(ScaleLevel(op.output_level) * kUnitsPerStep + KeyboardLevelUnits(op.scaling, note), kFullLoudness);
+      std::min(ScaleLevel(op.output_level) * kUnitsPerStep + KeyboardLevelUnits(op.scaling, key), kFullLoudness);
   plan.fixed_units = scaled - kFullLoudness + VelocityUnits(op.velocity_sensitivity, velocity);
   // A level of 0 stays silent whatever the scaling adds.
   if (op.output_level == 0) plan.fixed_units = -2 * kFullLoudness;

@@ -8,18 +8,21 @@
 namespace opalwing::synthesis {
 namespace {
 
+// dB a second at chip rate 0: the instrument's measured 40 dB fall at rate 20 (chip
+// rate 12, three doublings up) takes 20 s, so 2 dB/s there and a quarter of it at 0.
 constexpr double kSlowestFallDecibelsPerSecond = 0.25;
+// The top of the chip's 0-63 rate scale; rate scaling cannot push a rate past it.
 constexpr double kTopChipRate = 63.0;
 
 // A rise moves by speed * (ceiling - level) / 256 a sample: toward a point 17.75
-// doublings above silence, fitted to the instrument's attack, which at rate 50 stands
-// 3 dB under its level 0.145 s after key on.
+// doublings above silence (level units), fitted to the instrument's attack, measured
+// at rate 50 to stand 3 dB under its level 0.145 s after key on.
 constexpr std::int64_t kRiseCeilingUnits = 17 * kUnitsPerDoubling + kUnitsPerDoubling * 3 / 4;
 // The instrument's attack jumps at once to 55 dB under full scale when it starts
-// lower (9.17 doublings under level 99).
+// lower, as measured: 1716 level units, 9.17 doublings (2348 units) under level 99.
 constexpr std::int64_t kRiseStartUnits = 1716;
 
-constexpr std::int64_t kOne = std::int64_t{1} << 32;
+constexpr std::int64_t kOne = std::int64_t{1} << 32;   // one level unit in Q32
 
 }  // namespace
 
@@ -72,6 +75,24 @@ void Envelope::Enter(int stage) {
   if (rising_) level_ = std::max(level_, std::min(target_, std::int64_t{plan_.rise.start_units} * kOne));
   speed_ = std::max<std::int64_t>(1, RoundToInteger(units_a_second / sample_rate_ * static_cast<double>(kOne)));
   if (target_ == level_) Enter(stage_after_);
+}
+
+bool Envelope::Fill(std::span<std::int32_t> levels) {
+  if (stage_ >= kHeld || speed_ == 0) {
+    std::fill(levels.begin(), levels.end(), LevelUnits());
+    return true;
+  }
+  const auto samples = static_cast<std::int64_t>(levels.size());
+  if (!rising_ && level_ - speed_ * samples > target_) {
+    // A fall that stays above its target all the way: a straight line.
+    for (std::int64_t i = 0; i < samples; ++i) {
+      levels[static_cast<std::size_t>(i)] = static_cast<std::int32_t>((level_ - speed_ * i) >> 32);
+    }
+    level_ -= speed_ * samples;
+    return false;
+  }
+  for (std::int32_t& level : levels) level = Next();
+  return false;
 }
 
 void Envelope::Advance() {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "synthesis/bounded.h"
 
@@ -68,6 +69,9 @@ class Envelope {
     if (stage_ < kHeld) Advance();
     return now;
   }
+  // The levels of the next levels.size() samples, as Next would give them; true when
+  // they are all one value.
+  bool Fill(std::span<std::int32_t> levels);
   // True once released and at level 4.
   bool Finished() const { return stage_ == kDone; }
   std::int32_t LevelUnits() const { return static_cast<std::int32_t>(level_ >> 32); }

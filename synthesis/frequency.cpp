@@ -47,7 +47,11 @@ double OperatorLog2Hz(const OperatorPatch& op, double note_log2_hz) {
 std::uint32_t PhaseIncrement(double log2_hz, double sample_rate) {
   // Above half the sample rate an operator folds back, as a digital oscillator does:
   // only the fraction of a cycle a sample counts.
-  const double cycles_a_sample = Exp2(log2_hz) / sample_rate;
+  return PhaseIncrementOfHz(Exp2(log2_hz), sample_rate);
+}
+
+std::uint32_t PhaseIncrementOfHz(double hz, double sample_rate) {
+  const double cycles_a_sample = hz / sample_rate;
   const double fraction = cycles_a_sample - static_cast<double>(static_cast<std::int64_t>(cycles_a_sample));
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(RoundToInteger(fraction * 4294967296.0)));
 }

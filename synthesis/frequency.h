@@ -26,6 +26,9 @@ double OperatorLog2Hz(const OperatorPatch& op, double note_log2_hz);
 // taken modulo one cycle (a frequency above half the rate folds back).
 std::uint32_t PhaseIncrement(double log2_hz, double sample_rate);
 
+// The same from the frequency itself (Exp2 of log2_hz).
+std::uint32_t PhaseIncrementOfHz(double hz, double sample_rate);
+
 // log2(x) for x > 0, from the same arithmetic.
 double Log2(double x);
 

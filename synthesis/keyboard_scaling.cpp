@@ -8,7 +8,15 @@
 namespace opalwing::synthesis {
 namespace {
 
+// The instrument counts the distance from the break point, and the key for rate
+// scaling, in groups of three semitones.
 constexpr int kSemitonesAGroup = 3;
+// Rate scaling counts groups of three semitones from A-1 (note 21) up to 31 groups
+// (note 114), and adds rate_scaling/8 of a rate step a group, in whole steps: the
+// instrument's RS 3 at middle C takes a 40 dB fall at rate 50 from 0.64 s to about
+// 0.31-0.33 s (4 steps), RS 7 at C4 to 0.051-0.069 s (14 steps).
+constexpr int kRateScalingTopGroup = 31;
+constexpr int kRateScalingEighths = 8;
 constexpr int kLinearGroupsAtFullReach = 16;
 // Beyond this the exponential curves have long taken every level away.
 constexpr int kExponentialGroupsAtFullReach = 32;
@@ -45,9 +53,9 @@ std::int32_t VelocityUnits(int sensitivity, int velocity) {
   return static_cast<std::int32_t>(RoundToInteger(decibels_at_7 * std::clamp(sensitivity, 0, 7) / 7.0 * kUnitsPerDecibel));
 }
 
-double RateScalingSteps(int rate_scaling, int note) {
-  const int above = std::clamp(note - kBreakPointNoteOffset, 0, 84);
-  return rate_scaling * above / 24.0;
+int RateScalingSteps(int rate_scaling, int note) {
+  const int groups = std::clamp((note - kBreakPointNoteOffset) / kSemitonesAGroup, 0, kRateScalingTopGroup);
+  return rate_scaling * groups / kRateScalingEighths;
 }
 
 }  // namespace opalwing::synthesis

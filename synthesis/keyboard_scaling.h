@@ -47,10 +47,9 @@ std::int32_t KeyboardLevelUnits(const KeyboardScaling& scaling, int note);
 //   here       -24.0   -10.5    -0.1   +5.0
 std::int32_t VelocityUnits(int sensitivity, int velocity);
 
-// Envelope rate steps (0-63 scale) added for a note at a rate scaling of 0-7: none
-// up to note 21, then rate_scaling steps for each 24 semitones, so 7 adds 24.5 at note
-// 105, the top of the instrument's keyboard scale: six doublings of speed. We chose
-// the slope.
-double RateScalingSteps(int rate_scaling, int note);
+// Whole envelope rate steps (0-63 scale) added for a note (after transpose) at a rate
+// scaling of 0-7: none below note 24, then rate_scaling eighths of a step for each
+// three semitones above note 21, rounded down, so 7 adds 27 at note 114 and above.
+int RateScalingSteps(int rate_scaling, int note);
 
 }  // namespace opalwing::synthesis

@@ -24,8 +24,10 @@ inline constexpr std::int32_t kLoudestAboveFull = kUnitsPerDoubling;
 
 // Steps of 0.75 dB above silence for a level 0-99 (output level and envelope levels
 // alike). From 20 up each level step is one 0.75 dB step and 99 is full scale. Below
-// 20 the instrument falls faster, by its own table (level 10 is 72 dB under 99, level
-// 1 about 91 dB): four steps a level at the bottom, one near 20.
+// 20 the instrument falls faster, by its own table, whose figures kLowLevelSteps holds
+// (steps of 0.75 dB above silence, as the hardware-calibrated emulators read them; we
+// measured level 10 at 72 dB under 99 against them, level 1 about 91 dB): four steps a
+// level at the bottom, one near 20.
 inline constexpr std::array<std::int32_t, 20> kLowLevelSteps{
     0, 5, 9, 13, 17, 20, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 42, 43, 45, 46};
 constexpr std::int32_t ScaleLevel(int level) {

@@ -10,13 +10,21 @@
 namespace opalwing::synthesis {
 namespace {
 
+// Hz at speed 0 and Hz a speed step on the straight part up to speed 50; from there
+// speed steps a doubling: the measurements of lfo.h's table (0.06 Hz at 0, 8.1 at 50,
+// 14.7 at 70).
 constexpr double kSlowestHz = 0.0625;
 constexpr double kHzAStep = 0.1625;
 constexpr int kStraightTo = 50;
 constexpr double kStepsADoubling = 23.3;
 
-constexpr double kLongestFullDepthSeconds = 3.6;
-constexpr double kDelayStepsAHalving = 16;
+// The delay counter's speed for a delay: (16 + a mod 16) * 2^(a / 16 + 1), a = 99 -
+// delay; the fade's speed is that rounded down to a multiple of kFadeSpeedStep.
+constexpr int kDelayStepsADoubling = 16;
+constexpr int kFadeSpeedStep = 128;
+// Seconds the counter's half takes at speed 1: at delay 99 (speed 32) it is the
+// instrument's onset of 2.66 s.
+constexpr double kHalfCountSecondsAtSpeedOne = 2.664 * 32;
 
 }  // namespace
 
@@ -27,17 +35,22 @@ double LfoHz(int speed) {
   return kHzAStep * kStraightTo * Exp2((speed - kStraightTo) / kStepsADoubling);
 }
 
-double LfoFullDepthSeconds(int delay) {
+LfoDelay LfoDelayOf(int delay) {
   delay = std::clamp(delay, 0, 99);
-  if (delay == 0) return 0;
-  return kLongestFullDepthSeconds * Exp2((delay - 99) / kDelayStepsAHalving);
+  if (delay == 0) return {};
+  const int a = 99 - delay;
+  const int speed = (kDelayStepsADoubling + a % kDelayStepsADoubling) << (1 + a / kDelayStepsADoubling);
+  const int fade_speed = std::max(kFadeSpeedStep, speed / kFadeSpeedStep * kFadeSpeedStep);
+  return {kHalfCountSecondsAtSpeedOne / speed, kHalfCountSecondsAtSpeedOne / fade_speed};
 }
 
 void Lfo::Configure(const LfoPatch& patch, double sample_rate) {
   patch_ = patch;
   sample_rate_ = sample_rate;
   increment_ = PhaseIncrement(Log2(LfoHz(patch.speed)), sample_rate);
-  hold_samples_ = fade_samples_ = LfoFullDepthSeconds(patch.delay) * sample_rate / 2;
+  const LfoDelay delay = LfoDelayOf(patch.delay);
+  hold_samples_ = delay.onset_seconds * sample_rate;
+  fade_samples_ = delay.fade_seconds * sample_rate;
 }
 
 void Lfo::KeyOn() {
@@ -50,8 +63,15 @@ void Lfo::KeyOn() {
 }
 
 double Lfo::WaveAt(std::uint32_t phase) const {
-  const double cycle = phase / 4294967296.0;  // 0 to 1
-  switch (static_cast<LfoWave>(patch_.wave)) {
+  double cycle = phase / 4294967296.0;  // 0 to 1
+  // After key sync the six-operator instrument's triangle starts at its top and falls
+  // first, and its square starts low for its first half cycle: half a cycle on from
+  // where the 4-operator voices' start (we have no measurement of theirs).
+  const auto wave = static_cast<LfoWave>(patch_.wave);
+  if ((wave == LfoWave::kTriangle || wave == LfoWave::kSquare) && !patch_.four_operator_sensitivity) {
+    cycle = cycle < 0.5 ? cycle + 0.5 : cycle - 0.5;
+  }
+  switch (wave) {
     case LfoWave::kTriangle:
       return cycle < 0.5 ? 4 * cycle - 1 : 3 - 4 * cycle;
     case LfoWave::kSawDown:

@@ -1,7 +1,7 @@
 // The low-frequency oscillator: six waves, speed, delay and sync. Notes of one patch
 // share one, as on the instrument; a note keeps its patch's LFO when another patch is
-// chosen. Advanced a block at a time; the modulation is ramped across each block from
-// its value at the start to its value at the end.
+// chosen. Advanced a quarter of a block at a time (block.h); the voices ramp its pitch
+// across the block and its amplitude across each quarter.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,21 @@ namespace opalwing::synthesis {
 // points where they agree, which lands between them, rather than side with either.
 double LfoHz(int speed);
 
-// Seconds from key on until the LFO reaches its full depth for a delay 0-99: it
-// holds back the first half of that time and fades in over the second. The
-// instrument takes about 3.6 s at 99; each 16 steps less halve it; 0 is no delay.
-double LfoFullDepthSeconds(int delay);
+// How the LFO comes in after key on for a delay 0-99: held back for onset seconds,
+// then fading in (in a straight line of depth) over fade seconds. 0 is no delay.
+// The instrument counts up at a speed that doubles every 16 steps of the delay (from
+// 99 down), the steps between at 16/16 to 31/16 of their octave's first; the
+// counter's first half holds the LFO back, its second fades it in at that speed
+// rounded down to a multiple of 128 (at least 128, four times the slowest). Measured
+// beside what this gives (s):
+//   delay          40             60             99
+//   full depth     0.42-0.8       1.1-1.45       -     (onset about 2.7)
+//   here           0.42           1.13           3.33  (onset 2.66)
+struct LfoDelay {
+  double onset_seconds = 0;
+  double fade_seconds = 0;
+};
+LfoDelay LfoDelayOf(int delay);
 
 // What the LFO does to a note at one moment.
 struct LfoModulation {
@@ -50,7 +61,7 @@ class Lfo {
   double sample_rate_ = 48000;
   std::uint32_t phase_ = 0;
   std::uint32_t increment_ = 0;   // per sample, 2^32 = one cycle
-  double hold_samples_ = 0;       // the delay's silent half
+  double hold_samples_ = 0;       // the delay's onset
   double fade_samples_ = 0;       // and its fade-in
   double since_key_on_ = 0;       // samples
   double value_ = 0;

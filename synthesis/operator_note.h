@@ -21,7 +21,8 @@ struct OperatorNote {
   int eg_shift = 0;               // the envelope's reach is halved this many times
 };
 
-// A six-operator voice's operator. note_log2_hz: the note's pitch after transpose.
-OperatorNote PlanDx7Operator(const OperatorPatch& op, int note, int velocity, double note_log2_hz);
+// A six-operator voice's operator. key: the note after transpose, which level and rate
+// scaling follow; note_log2_hz: its pitch.
+OperatorNote PlanDx7Operator(const OperatorPatch& op, int key, int velocity, double note_log2_hz);
 
 }  // namespace opalwing::synthesis

@@ -7,6 +7,9 @@
 namespace opalwing::synthesis {
 namespace {
 
+// Octaves a level on the straight part, 17 to 85 (37.5 cents, measured), and its
+// reach at the ends, in those steps (the measured -4800 and +4762 cents); the widening
+// between is ours: doubling every five levels.
 constexpr double kOctavesAStep = 1.0 / 32;
 constexpr int kStraightFrom = 17;
 constexpr int kStraightTo = 85;
@@ -20,6 +23,9 @@ double Widening(int beyond, int levels, double extra_steps) {
   return extra_steps * (Exp2(beyond / kLevelsADoubling) - 1) / (Exp2(levels / kLevelsADoubling) - 1);
 }
 
+// Octaves a second at rate 99: the measured 450 cents in 24 ms; rates a halving of that
+// speed and the rate below which it falls in proportion toward 0 (fitted to the
+// measured rates 70 and 90).
 constexpr double kOctavesASecondAt99 = 450.0 / 1200 / 0.024;
 constexpr double kRatesAHalving = 19;
 constexpr int kProportionalBelow = 20;

@@ -49,10 +49,12 @@ inline constexpr std::array<std::int32_t, kSineTableSize + 1> kSineTable =
 inline std::int32_t Sine(std::uint32_t phase) {
   constexpr int kFractionBits = 32 - kSineTableBits;
   const std::uint32_t index = phase >> kFractionBits;
-  const auto fraction = static_cast<std::int64_t>((phase >> (kFractionBits - 16)) & 0xFFFFu);
+  const auto fraction = static_cast<std::int32_t>((phase >> (kFractionBits - 16)) & 0xFFFFu);
   const std::int32_t a = kSineTable[index];
   const std::int32_t b = kSineTable[index + 1];
-  return a + static_cast<std::int32_t>(((b - a) * fraction) >> 16);
+  // Neighbours differ by at most 2 pi / 4096 of full scale (25736), so the product
+  // stays under 2^31.
+  return a + (((b - a) * fraction) >> 16);
 }
 
 }  // namespace opalwing::synthesis

@@ -74,16 +74,17 @@ bool Synthesizer::Silent() const {
 }
 
 void Synthesizer::RenderBlock() {
-  std::array<LfoModulation, kLfoSlots> start{};
-  std::array<LfoModulation, kLfoSlots> end{};
+  std::array<Voice::LfoPoints, kLfoSlots> points{};
   for (std::size_t slot = 0; slot < kLfoSlots; ++slot) {
     if (slot != patch_lfo_ && !LfoInUse(slot)) continue;
-    start[slot] = lfos_[slot].Modulation();
-    lfos_[slot].Advance(static_cast<int>(kBlockSamples));
-    end[slot] = lfos_[slot].Modulation();
+    points[slot][0] = lfos_[slot].Modulation();
+    for (std::size_t step = 1; step <= kAmplitudeSteps; ++step) {
+      lfos_[slot].Advance(static_cast<int>(kAmplitudeStepSamples));
+      points[slot][step] = lfos_[slot].Modulation();
+    }
   }
   block_.fill(0);
-  for (Voice& voice : voices_) voice.Render(block_, start[voice.LfoSlot()], end[voice.LfoSlot()]);
+  for (Voice& voice : voices_) voice.Render(block_, points[voice.LfoSlot()]);
   block_read_ = 0;
 }
 

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "synthesis/block.h"
 #include "synthesis/envelope.h"
 #include "synthesis/lfo.h"
+#include "synthesis/operator_lane.h"
 #include "synthesis/operator_note.h"
 #include "synthesis/patch.h"
 #include "synthesis/pitch_envelope.h"
@@ -20,9 +22,13 @@ class Voice {
   // lfo_slot: which of the synthesizer's LFOs this note follows.
   void Start(const Patch& patch, int note, int velocity, double sample_rate, std::size_t lfo_slot);
   void Release();
-  // Adds the note's carriers (Q24 each) to mix, one entry a sample. The LFO's
-  // modulation is ramped from start (the first sample) to end (after the last).
-  void Render(std::span<std::int64_t> mix, const LfoModulation& start, const LfoModulation& end);
+  // The LFO's modulation at a block's start, after each of its amplitude steps and so
+  // at its end.
+  using LfoPoints = std::array<LfoModulation, kAmplitudeSteps + 1>;
+  // Adds the note's carriers (Q24 each) to mix, a whole block, one entry a sample. The
+  // LFO's pitch modulation is ramped from the block's start to its end, its amplitude
+  // modulation from each point to the next.
+  void Render(std::span<std::int64_t> mix, const LfoPoints& lfo);
 
   bool Sounding() const { return sounding_; }
   bool Released() const { return released_; }
@@ -31,29 +37,44 @@ class Voice {
 
  private:
   struct OperatorState {
+    OperatorNote note;              // what its patch fixed at key on
     Envelope envelope;
     std::uint32_t phase = 0;
     std::uint32_t increment = 0;    // at the start of the coming block
     std::int32_t am_units = 0;      // likewise
-    std::int32_t fixed_units = 0;   // output level, keyboard and velocity scaling, in units
-    double log2_hz = 0;
-    std::int32_t am_reach = 0;      // what the amplitude sensitivity allows at full depth
-    bool follows_pitch = true;
-    Waveform waveform = Waveform::kW1;
-    int eg_shift = 0;
+    // The last pitch worked out into an increment, and that increment: a fixed
+    // frequency, or a note no modulation moves, needs it only once.
+    double increment_log2_hz = std::numeric_limits<double>::quiet_NaN();   // none yet
+    std::uint32_t increment_there = 0;
   };
-  OperatorNote PlanOperator(std::size_t k, int note, int velocity) const;
+  OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
-  // The phase increment and AM units of operator k under pitch and amplitude modulation.
-  std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves) const;
-  void SetBlockEnds(double pitch_octaves, const LfoModulation& lfo);
+  void SetBlockEnds(double pitch_octaves, const LfoPoints& lfo);
+  std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
+  std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
   std::int32_t NextSample(std::int64_t sample_in_block);
+  void FillGains(std::size_t k, std::span<std::int32_t> gains);
+  void FillStepGains(std::size_t k, std::span<const std::int32_t> levels, bool steady_envelope, std::size_t step,
+                     std::span<std::int32_t> gains) const;
+  static void FillSteppedGains(std::int32_t start, std::int32_t am_change, std::span<std::int32_t> gains);
+  using Outputs = std::array<std::array<std::int32_t, kBlockSamples>, kMaxOperators>;
+  OperatorLane LaneOf(std::size_t k, const Outputs& outputs, std::span<std::uint32_t> sum,
+                      std::span<std::int32_t> gains);
+  static constexpr int kMostBeside = 2;
+  unsigned RenderedBeside(int fed) const;
+  // Room for the modulation sums and the gains of the lanes rendered together.
+  using Sums = std::array<std::array<std::uint32_t, kBlockSamples>, kMostBeside + 1>;
+  using Gains = std::array<std::array<std::int32_t, kBlockSamples>, kMostBeside + 1>;
+  void RenderBeside(std::size_t fed, OperatorLane& lane, unsigned beside, Outputs& outputs, Sums& sums, Gains& gains,
+                    std::size_t samples);
+  void RenderByOperator(std::span<std::int64_t> mix);
   bool CarriersFinished() const;
 
   Patch patch_{};
   std::array<OperatorState, kMaxOperators> operators_{};
   std::array<std::uint32_t, kMaxOperators> increment_end_{};
-  std::array<std::int32_t, kMaxOperators> am_end_{};
+  // Each operator's AM units at its block's start and after each amplitude step.
+  std::array<std::array<std::int32_t, kAmplitudeSteps + 1>, kMaxOperators> am_points_{};
   PitchEnvelope pitch_envelope_;
   double sample_rate_ = 48000;
   std::int32_t feedback_history_[2] = {0, 0};

@@ -197,7 +197,7 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
   EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(ReadOutput("Pitch.wav").samples, 0.1, 0.9), 440), 750, 10);
 
   // A square LFO at speed 10 (1.6 Hz), depth 99, pitch sensitivity 4: 518 cents peak to
-  // peak (5 %), up in the first half cycle.
+  // peak (5 %), down in the first half cycle.
   testing::WriteFileBytes(folder_ / "Vibrato.syx", LoneCarrierDump("VIBRATO", [](Record& record, Operator) {
     L::kLfoSpeed.Write(record, 10);
     L::kPitchModDepth.Write(record, 99);
@@ -208,8 +208,8 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
   ASSERT_EQ(Run("Vibrato.syx --float --seconds 1 --note 69 -o Vibrato.wav").exit_code, 0);
   const std::vector<float>& vibrato = ReadOutput("Vibrato.wav").samples;
   const double half_cycle = 1 / 1.6 / 2;
-  EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(vibrato, 0.05, half_cycle - 0.05),
-                             testing::FrequencyBetween(vibrato, half_cycle + 0.05, 2 * half_cycle - 0.05)),
+  EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(vibrato, half_cycle + 0.05, 2 * half_cycle - 0.05),
+                             testing::FrequencyBetween(vibrato, 0.05, half_cycle - 0.05)),
               518, 518 * 0.05);
 
   // Velocity sensitivity 7: velocity 64 is 10.5 dB under velocity 100 (1 dB).
@@ -221,6 +221,13 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
   const double hard = testing::PeakAmplitude(ReadOutput("Hard.wav").samples, 480, 9600);
   const double soft = testing::PeakAmplitude(ReadOutput("Soft.wav").samples, 480, 9600);
   EXPECT_NEAR(testing::Decibels(soft / hard), -10.5, 1.0);
+  // Velocity 127 lifts it 5 dB above its level, and it still ends: released at rate 99
+  // after 0.2 s, the file ends within a tenth of a second more, on silence.
+  ASSERT_EQ(Run("Touch.syx --float --seconds 0.2 --velocity 127 -o Loud.wav").exit_code, 0);
+  const std::vector<float>& loud = ReadOutput("Loud.wav").samples;
+  EXPECT_LT(loud.size(), static_cast<std::size_t>(0.3 * kRate));
+  ASSERT_GE(loud.size(), 64u);
+  EXPECT_EQ(testing::PeakAmplitude(loud, loud.size() - 64, loud.size()), 0.0) << "ends on silence";
 
   // Feedback 7 on a lone operator fed back into itself (OP6 in algorithm 32): the
   // second harmonic 3.4 dB under the first (1.5 dB).

@@ -34,9 +34,10 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
 
 // Seconds a 40 dB fall takes, from a note that starts at level 99 and falls at rate
 // toward 0.
-double FortyDecibelFallSeconds(int rate, int note = 69, int rate_scaling = 0) {
+double FortyDecibelFallSeconds(int rate, int note = 69, int rate_scaling = 0, int transpose = 24) {
   Patch patch = FastCarrier({{99, Byte(rate), 99, 99}, {99, 0, 0, 99}});
   patch.operators[0].rate_scaling = rate_scaling;
+  patch.transpose = transpose;
   const double longest = 30.0;
   const std::vector<float> s = testing::RenderNote(patch, note, 127, longest);
   const double start = testing::PeakAmplitude(s, 0, kCycle);
@@ -107,6 +108,31 @@ TEST(Envelope, RateScalingShortensTheEnvelopeUpTheKeyboard) {
   EXPECT_LT(low, FortyDecibelFallSeconds(40, 60, 0)) << "already quicker at middle C";
 }
 
+TEST(Envelope, RateScalingMovesInWholeStepsOfTheRateOnTheTransposedKey) {
+  // The instrument's 40 dB falls at rate 50 under rate scaling (without it 0.64 s):
+  // it adds whole steps of its rate, so RS 3 at middle C takes four steps off (0.32 s,
+  // not the 0.26 s of 4 7/8 steps), RS 7 at C4 fourteen (0.052 s, not 0.045 s); the
+  // key is the one after transpose. We hold the fall to the instrument's range and 1 %
+  // beside it (the measuring window).
+  struct ScalingCase {
+    const char* name;
+    int rate_scaling;
+    int note;
+    int transpose;
+    double shortest;
+    double longest;
+  };
+  for (const ScalingCase& c : {ScalingCase{"RS 3 at C3", 3, 60, 24, 0.31, 0.33},
+                               ScalingCase{"RS 7 at C4", 7, 72, 24, 0.051, 0.069},
+                               ScalingCase{"RS 7 at C3 played an octave up", 7, 60, 36, 0.051, 0.069},
+                               ScalingCase{"RS 3 at C4 played an octave down", 3, 72, 12, 0.31, 0.33}}) {
+    SCOPED_TRACE(c.name);
+    const double seconds = FortyDecibelFallSeconds(50, c.note, c.rate_scaling, c.transpose);
+    EXPECT_GE(seconds, c.shortest * 0.99);
+    EXPECT_LE(seconds, c.longest * 1.01);
+  }
+}
+
 TEST(Envelope, TimingDoesNotDependOnTheSampleRate) {
   // The slowest fall of the whole scale, counted in samples at 48 and 192 kHz.
   auto seconds_at = [](double rate) {
@@ -131,15 +157,20 @@ TEST(Envelope, ANoteHeldAtLevelZeroEndsSilently) {
 }
 
 TEST(Envelope, ANoteEndsOnceReleasedToSilenceAndNotBefore) {
+  // Velocity 127 at sensitivity 7 lifts the carrier 5 dB above its nominal level; at
+  // its envelope's level 0 it is still done.
   struct EndCase {
     const char* name;
     int release_level;
+    int velocity_sensitivity;
     bool silent;
   };
-  for (const EndCase& c : {EndCase{"released to 0", 0, true}, EndCase{"released to 50", 50, false}}) {
+  for (const EndCase& c : {EndCase{"released to 0", 0, 0, true}, EndCase{"released to 50", 50, 0, false},
+                           EndCase{"released to 0 after a lifting velocity", 0, 7, true}}) {
     SCOPED_TRACE(c.name);
     Patch patch = testing::LoneCarrier();
     patch.operators[0].envelope = {{99, 99, 99, 80}, {99, 99, 99, Byte(c.release_level)}};
+    patch.operators[0].velocity_sensitivity = c.velocity_sensitivity;
     Synthesizer synth = *Synthesizer::Create(kRate);
     synth.SetPatch(patch);
     synth.NoteOn(69, 127);

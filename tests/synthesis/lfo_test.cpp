@@ -79,23 +79,65 @@ TEST(Lfo, VibratoAtFullDepthIsAsWideAsEachSensitivityGivesOnTheInstrument) {
                              DepthCase{99, 7, 2400}, DepthCase{50, 7, 2400 * 50 / 99.0}, DepthCase{99, 0, 0},
                              DepthCase{0, 7, 0}}) {
     SCOPED_TRACE(::testing::Message() << "depth " << c.depth << ", sensitivity " << c.sensitivity);
-    // A square wave at speed 5 (0.8 Hz): up for the first half cycle, down for the second.
+    // A square wave at speed 5 (0.8 Hz): down for the first half cycle, up for the second.
     const std::vector<float> s =
         testing::RenderNote(UnderLfo(LfoWave::kSquare, 5, c.depth, c.sensitivity), 69, 127, 1.25);
     const double cycle = 1 / LfoHz(5);
-    const double up = FrequencyBetween(s, 0.05 * cycle, 0.45 * cycle);
-    const double down = FrequencyBetween(s, 0.55 * cycle, 0.95 * cycle);
+    const double down = FrequencyBetween(s, 0.05 * cycle, 0.45 * cycle);
+    const double up = FrequencyBetween(s, 0.55 * cycle, 0.95 * cycle);
     EXPECT_NEAR(Cents(up, down), c.cents, c.cents * 0.05 + 1);
   }
 }
 
 // Cents of vibrato peak to peak in the first whole LFO cycle from seconds on (a
-// square wave, up in each cycle's first half).
+// square wave, down in each cycle's first half).
 double VibratoAround(const std::vector<float>& s, double seconds, double cycle) {
   seconds = std::ceil(seconds / cycle) * cycle;
-  const double up = FrequencyBetween(s, seconds, seconds + 0.4 * cycle);
-  const double down = FrequencyBetween(s, seconds + 0.5 * cycle, seconds + 0.9 * cycle);
+  const double down = FrequencyBetween(s, seconds, seconds + 0.4 * cycle);
+  const double up = FrequencyBetween(s, seconds + 0.5 * cycle, seconds + 0.9 * cycle);
   return Cents(up, down);
+}
+
+// Seconds from key on until the delay first lets some of the LFO through, and until
+// it lets all of it through.
+struct DelayTimes {
+  double onset = -1;
+  double full = -1;
+};
+DelayTimes MeasuredDelay(int delay) {
+  LfoPatch patch;
+  patch.delay = delay;
+  Lfo lfo;
+  lfo.Configure(patch, kRate);
+  lfo.KeyOn();
+  DelayTimes times;
+  for (long block = 1; block * 64 < 10 * static_cast<long>(kRate) && times.full < 0; ++block) {
+    lfo.Advance(64);
+    const double seconds = static_cast<double>(block * 64) / kRate;
+    if (times.onset < 0 && lfo.Fade() > 0) times.onset = seconds;
+    if (lfo.Fade() >= 1) times.full = seconds;
+  }
+  return times;
+}
+
+TEST(Lfo, DelayComesInAfterTheInstrumentsTimes) {
+  // Full depth on the instrument (s; a range where the measurements differ), and the
+  // delay-99 onset about 2.7 s; we hold each to 5 % beyond. Each 16 steps less of
+  // delay halve its time on the instrument, not the straight line a fader would give.
+  struct DelayCase {
+    int delay;
+    double full_from;
+    double full_to;
+  };
+  for (const DelayCase& c : {DelayCase{40, 0.42, 0.8}, DelayCase{60, 1.1, 1.45}, DelayCase{99, 3.24, 3.96}}) {
+    SCOPED_TRACE(::testing::Message() << "delay " << c.delay);
+    const DelayTimes times = MeasuredDelay(c.delay);
+    EXPECT_GT(times.onset, 0.0) << "held back at first";
+    EXPECT_GE(times.full, c.full_from * 0.95);
+    EXPECT_LE(times.full, c.full_to * 1.05);
+  }
+  EXPECT_NEAR(MeasuredDelay(99).onset, 2.7, 2.7 * 0.05);
+  EXPECT_EQ(MeasuredDelay(0).full, 64 / kRate) << "delay 0: full depth at once";
 }
 
 TEST(Lfo, DelayNinetyNineReachesFullDepthInTheInstrumentsTime) {
@@ -114,17 +156,18 @@ TEST(Lfo, DelayNinetyNineReachesFullDepthInTheInstrumentsTime) {
 
 TEST(Lfo, EachWaveHasItsShape) {
   // The pitch (octaves, full vibrato at sensitivity 7) at each eighth of the first
-  // cycle after key on, as each wave moves it: triangle from the bottom up, saw down
-  // from the top, saw up from the bottom, square up then down, sine from the middle up.
+  // cycle after key on, as each wave moves it on the instrument: triangle from the top
+  // down, saw down from the top, saw up from the bottom, square down then up, sine from
+  // the middle up.
   struct WaveCase {
     LfoWave wave;
     const char* name;
     std::array<double, 4> octaves;   // at 1/8, 3/8, 5/8 and 7/8 of the cycle
   };
-  for (const WaveCase& c : {WaveCase{LfoWave::kTriangle, "triangle", {-0.5, 0.5, 0.5, -0.5}},
+  for (const WaveCase& c : {WaveCase{LfoWave::kTriangle, "triangle", {0.5, -0.5, -0.5, 0.5}},
                             WaveCase{LfoWave::kSawDown, "saw down", {0.75, 0.25, -0.25, -0.75}},
                             WaveCase{LfoWave::kSawUp, "saw up", {-0.75, -0.25, 0.25, 0.75}},
-                            WaveCase{LfoWave::kSquare, "square", {1, 1, -1, -1}},
+                            WaveCase{LfoWave::kSquare, "square", {-1, -1, 1, 1}},
                             WaveCase{LfoWave::kSine, "sine", {0.707, 0.707, -0.707, -0.707}}}) {
     SCOPED_TRACE(c.name);
     const double cycle = 1 / LfoHz(5);
@@ -153,18 +196,36 @@ TEST(Lfo, SampleAndHoldHoldsEachCycleAndChangesBetween) {
 }
 
 TEST(Lfo, AmplitudeModulationOnlyTakesLevelAwayAsSensitivityAllows) {
-  // The square's first half is its top: no level taken away. Its second half takes
+  // The square's second half is its top: no level taken away. Its first half takes
   // the full amount away: 48 dB at sensitivity 3 and depth 99.
   Patch patch = UnderLfo(LfoWave::kSquare, 40, 0, 0, 99, 3);
   const double cycle = 1 / LfoHz(40);
   const std::vector<float> s = testing::RenderNote(patch, 69, 127, cycle);
   const auto at = [&](double share) { return testing::SampleAt(share * cycle); };
   const double full = testing::kFullCarrier;
-  EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(s, at(0.1), at(0.4)) / full), 0.0, 0.1);
-  EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(s, at(0.6), at(0.9)) / full), -48.0 * 0.7526 / 0.75, 0.5);
+  EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(s, at(0.6), at(0.9)) / full), 0.0, 0.1);
+  EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(s, at(0.1), at(0.4)) / full), -48.0 * 0.7526 / 0.75, 0.5);
   patch.operators[0].amp_mod_sensitivity = 0;
   const std::vector<float> deaf = testing::RenderNote(patch, 69, 127, cycle);
-  EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(deaf, at(0.6), at(0.9)) / full), 0.0, 0.1);
+  EXPECT_NEAR(testing::Decibels(testing::PeakAmplitude(deaf, at(0.1), at(0.4)) / full), 0.0, 0.1);
+}
+
+TEST(Lfo, ModulationReachesEachValueAtTheEndOfItsRamp) {
+  // A square tremolo (48 dB at sensitivity 3, depth 99) rises from its bottom to its
+  // top half a cycle after key on, 3692 samples in at speed 40 (6.5 Hz). The amplitude
+  // is ramped across each quarter block: across the one that holds that moment
+  // (samples 3680-3695) it is half-way, 24 dB under the top, at the quarter's middle,
+  // within 8 samples of that moment (the measuring tone peaks every 8 samples). A ramp
+  // that aimed at each quarter's start instead would be there 16 samples late.
+  Patch patch = UnderLfo(LfoWave::kSquare, 40, 0, 0, 99, 3);
+  OperatorPatch& op = patch.operators[0];
+  op.fixed_frequency = true;
+  op.coarse = 3;
+  op.fine = 78;   // 6026 Hz: a peak every 8 samples
+  const std::vector<float> s = testing::RenderNote(patch, 69, 127, 0.1);
+  const double half_way = testing::kFullCarrier * std::pow(10.0, -24 / 20.0);
+  const double reached = testing::SecondsUntilPeakReaches(s, 480, half_way, 8) * kRate + 480;
+  EXPECT_NEAR(reached, 0.5 / LfoHz(40) * kRate, 8);
 }
 
 TEST(Lfo, ANoteKeepsItsPatchsLfoWhenAnotherVoiceIsChosen) {
@@ -183,10 +244,10 @@ TEST(Lfo, ANoteKeepsItsPatchsLfoWhenAnotherVoiceIsChosen) {
   synth.NoteOff(93);
   std::vector<float> rest(testing::SampleAt(cycle * 3 / 4));
   synth.Render(rest);
-  // 880 Hz in the first half cycle, 220 Hz in the second: the notes are apart enough
+  // 220 Hz in the first half cycle, 880 Hz in the second: the notes are apart enough
   // to measure the first alone once the second has ended.
-  EXPECT_NEAR(FrequencyBetween(first, 0.05, cycle / 4), 880.0, 1.0);
-  EXPECT_NEAR(FrequencyBetween(rest, cycle * 0.4, cycle * 0.7), 220.0, 1.0);
+  EXPECT_NEAR(FrequencyBetween(first, 0.05, cycle / 4), 220.0, 1.0);
+  EXPECT_NEAR(FrequencyBetween(rest, cycle * 0.4, cycle * 0.7), 880.0, 1.0);
 }
 
 // The strongest component within 24 Hz of hz, over one second from sample from.
@@ -207,7 +268,9 @@ TEST(Lfo, ModulationIsRampedSoThatNoStepsAreHeard) {
     const char* name;
     Patch patch;
   };
+  // A fast, deep tremolo (speed 90, 29 dB) bends most within each block.
   for (const ZipperCase& c : {ZipperCase{"tremolo", UnderLfo(LfoWave::kSine, 50, 0, 0, 99, 3)},
+                              ZipperCase{"fast deep tremolo", UnderLfo(LfoWave::kSine, 90, 0, 0, 60, 3)},
                               ZipperCase{"vibrato", UnderLfo(LfoWave::kSine, 50, 99, 5)}}) {
     SCOPED_TRACE(c.name);
     const std::vector<float> s = testing::RenderNote(c.patch, 81, 127, 1.2);   // 880 Hz

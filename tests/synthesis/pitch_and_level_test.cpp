@@ -141,6 +141,7 @@ struct ScalingCase {
   int output_level;
   double expected_db;   // against the same carrier with no scaling
   double tolerance_db;  // 1.5 dB for the instrument's exponential figure; the linear amounts to a tenth
+  int transpose = 24;   // 24: as played
 };
 
 TEST(Level, KeyboardScalingChangesItByTheInstrumentsAmounts) {
@@ -158,9 +159,17 @@ TEST(Level, KeyboardScalingChangesItByTheInstrumentsAmounts) {
            ScalingCase{"-EXP left, depth 99, three octaves down", {39, 99, 0, kMinusExponential, kMinusLinear}, 24, 99, -13.5, 1.5},
            ScalingCase{"+EXP left, depth 99, three octaves down", {39, 99, 0, kPlusExponential, kMinusLinear}, 24, 70, 13.5, 1.5},
            ScalingCase{"the break point itself is left alone", {39, 99, 99, kMinusExponential, kMinusLinear}, 60, 99, 0.0, 0.1},
+           // A semitone past the break point already begins a group.
+           ScalingCase{"-LIN right, depth 99, a semitone up", {39, 0, 99, kMinusLinear, kMinusLinear}, 61, 99, -kStepDb * 99 * 1 / 16, 0.1},
+           // The key after transpose counts: C4 played an octave down (transpose 12) is
+           // the break point's C3 itself, and C3 played an octave up (transpose 36) is
+           // C4, four groups past it; as played it would be the other way round.
+           ScalingCase{"-LIN right on the key an octave down", {39, 0, 99, kMinusLinear, kMinusLinear}, 72, 99, 0.0, 0.1, 12},
+           ScalingCase{"-LIN right on the key an octave up", {39, 0, 99, kMinusLinear, kMinusLinear}, 60, 99, -kStepDb * 99 * 4 / 16, 0.1, 36},
        }) {
     SCOPED_TRACE(c.name);
     Patch plain = LoneCarrier();
+    plain.transpose = c.transpose;
     plain.operators[0].output_level = c.output_level;
     Patch scaled = plain;
     scaled.operators[0].scaling = c.scaling;

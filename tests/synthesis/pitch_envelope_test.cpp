@@ -90,6 +90,18 @@ TEST(PitchEnvelope, ANoteStartsAtItsOwnLevelFourWhateverCameBefore) {
   EXPECT_NEAR(FrequencyBetween(s, 0.05, 1.0), 440.0, 0.5);
 }
 
+TEST(PitchEnvelope, HoldsAtLevelThreeWhileTheKeyIsDownAndGoesToLevelFourOnRelease) {
+  // Levels 1-3 at 70 (750 cents up), level 4 at 50: held for a second it stays 750
+  // cents up; released, it comes back to the note (rate 99: 750 cents in some 40 ms).
+  Patch patch = LoneCarrier();
+  patch.operators[0].envelope = {{99, 99, 99, 99}, {99, 99, 99, 99}};   // heard after release too
+  patch.pitch_envelope = {{99, 99, 99, 99}, {70, 70, 70, 50}};
+  const std::vector<float> s = RenderNote(patch, 69, 127, 1.0, 0.5);
+  EXPECT_NEAR(Cents(FrequencyBetween(s, 0.1, 0.3), 440.0), 750, 10) << "reached level 3";
+  EXPECT_NEAR(Cents(FrequencyBetween(s, 0.8, 1.0), 440.0), 750, 10) << "held there";
+  EXPECT_NEAR(Cents(FrequencyBetween(s, 1.2, 1.5), 440.0), 0, 5) << "released to level 4";
+}
+
 TEST(PitchEnvelope, FixedFrequenciesIgnoreThePitchEnvelopeAndTheLfo) {
   struct FixedCase {
     const char* name;

@@ -25,6 +25,38 @@ Patch Decaying() {
   return patch;
 }
 
+TEST(Synthesizer, KeySyncStartsEveryNoteOnAVoiceAsAFreshVoiceWould) {
+  // OP2 modulates OP1 and feeds back into itself; it holds at full level after note
+  // off, so that when OP1 has ended and its voice is freed, OP2's phase and feedback
+  // are left where they stood. The next note takes that same voice: with key sync it
+  // starts as the first did, sample for sample; without, it goes on from there.
+  Patch patch = testing::LoneCarrier();
+  patch.algorithm = Algorithm{{2, 0, 0, 0, 0, 0}, 1, 2, 2};
+  patch.operators[1].output_level = 75;
+  patch.operators[1].coarse = 3;
+  patch.operators[1].envelope = {{99, 99, 99, 99}, {99, 99, 99, 99}};
+  patch.feedback = 7;
+  for (bool key_sync : {true, false}) {
+    SCOPED_TRACE(key_sync ? "key sync" : "no key sync");
+    patch.key_sync = key_sync;
+    Synthesizer synth = *Synthesizer::Create(48000);
+    synth.SetPatch(patch);
+    // Whole blocks, so that each note starts at a block's start; at B flat, 0.2 s is not
+    // a whole number of either operator's cycles.
+    std::vector<float> first(4800);
+    synth.NoteOn(70, 127);
+    synth.Render(first);
+    synth.NoteOff(70);
+    std::vector<float> tail(4800);
+    synth.Render(tail);
+    ASSERT_TRUE(synth.Silent());
+    std::vector<float> second(first.size());
+    synth.NoteOn(70, 127);
+    synth.Render(second);
+    EXPECT_EQ(second == first, key_sync);
+  }
+}
+
 TEST(Synthesizer, SamplesDoNotDependOnHowTheyAreAskedFor) {
   for (std::size_t chunk : {std::size_t{1}, std::size_t{37}, std::size_t{128}, std::size_t{4096}}) {
     SCOPED_TRACE(chunk);

@@ -1,0 +1,111 @@
+#include "synthesis/operator_lane.h"
+
+#include <array>
+#include <bit>
+
+#include "synthesis/block.h"
+
+namespace opalwing::synthesis {
+namespace {
+
+constexpr auto kBlock = static_cast<std::int64_t>(kBlockSamples);
+constexpr int kBlockBits = std::countr_zero(kBlockSamples);
+static_assert(std::int64_t{1} << kBlockBits == kBlock);
+
+// Sample i of a lane whose phase, modulation and feedback make at; then one sample on.
+template <bool kSine>
+std::int32_t LaneSample(OperatorLane& lane, std::uint32_t at, Waveform wave, std::size_t i) {
+  const std::int32_t value = kSine ? Sine(at) : WaveSample(wave, at);
+  const auto out = static_cast<std::int32_t>((static_cast<std::int64_t>(value) * lane.gains[i]) >> kAmplitudeBits);
+  lane.out[i] = out;
+  // change * i / kBlock (toward 0), with change * i summed up sample by sample in ramp,
+  // which starts at kBlock - 1 when change is below 0 so that a shift rounds toward 0.
+  lane.phase += lane.increment + static_cast<std::uint32_t>(lane.ramp >> kBlockBits);
+  lane.ramp += lane.change;
+  return out;
+}
+
+std::uint32_t ModulationAt(const OperatorLane& lane, std::size_t i) {
+  return lane.modulation[i] << kModulationShift;
+}
+
+// One operator through a block. Sine: the six-operator instruments' only wave, looked
+// up without the choice of eight.
+template <bool kSine, bool kModulated, bool kFeedback>
+void RenderLaneOf(OperatorLane& into, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
+  // A copy of its own, which no store to its outputs can reach: its phase stays in a
+  // register.
+  OperatorLane lane = into;
+  std::int32_t last = history[0];
+  std::int32_t before = history[1];
+  for (std::size_t i = 0; i < samples; ++i) {
+    std::uint32_t at = lane.phase;
+    if constexpr (kModulated) at += ModulationAt(lane, i);
+    if constexpr (kFeedback) at += FeedbackPhase(last, before, feedback);
+    const std::int32_t out = LaneSample<kSine>(lane, at, wave, i);
+    if constexpr (kFeedback) {
+      before = last;
+      last = out;
+    }
+  }
+  if constexpr (kFeedback) {
+    history[0] = last;
+    history[1] = before;
+  }
+  into = lane;
+}
+
+template <std::size_t kOthers>
+void RenderFedBackBesideOthers(OperatorLane& fed_into, std::span<OperatorLane> others_into, int feedback,
+                               std::int32_t (&history)[2], std::size_t samples) {
+  OperatorLane fed = fed_into;   // copies, as in RenderLaneOf
+  std::array<OperatorLane, kOthers> others;
+  for (std::size_t j = 0; j < kOthers; ++j) others[j] = others_into[j];
+  std::int32_t last = history[0];
+  std::int32_t before = history[1];
+  for (std::size_t i = 0; i < samples; ++i) {
+    const std::uint32_t at = fed.phase + ModulationAt(fed, i) + FeedbackPhase(last, before, feedback);
+    for (OperatorLane& other : others) LaneSample<true>(other, other.phase + ModulationAt(other, i), Waveform::kW1, i);
+    before = last;
+    last = LaneSample<true>(fed, at, Waveform::kW1, i);
+  }
+  history[0] = last;
+  history[1] = before;
+  fed_into = fed;
+  for (std::size_t j = 0; j < kOthers; ++j) others_into[j] = others[j];
+}
+
+using LaneRender = void (*)(OperatorLane&, Waveform, int, std::int32_t (&)[2], std::size_t);
+
+LaneRender ChooseLaneRender(bool sine, bool modulated, bool fed_back) {
+  static constexpr LaneRender kRenders[2][2][2] = {
+      {{&RenderLaneOf<false, false, false>, &RenderLaneOf<false, false, true>},
+       {&RenderLaneOf<false, true, false>, &RenderLaneOf<false, true, true>}},
+      {{&RenderLaneOf<true, false, false>, &RenderLaneOf<true, false, true>},
+       {&RenderLaneOf<true, true, false>, &RenderLaneOf<true, true, true>}}};
+  return kRenders[sine][modulated][fed_back];
+}
+
+constexpr std::array<std::uint32_t, kBlockSamples> kNoModulation{};
+
+}  // namespace
+
+void RenderLane(OperatorLane& lane, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
+  ChooseLaneRender(wave == Waveform::kW1, lane.modulation != nullptr, feedback != 0)(lane, wave, feedback, history,
+                                                                                       samples);
+}
+
+void RenderFedBackBeside(OperatorLane& fed, std::span<OperatorLane> others, int feedback, std::int32_t (&history)[2],
+                         std::size_t samples) {
+  if (fed.modulation == nullptr) fed.modulation = kNoModulation.data();
+  for (OperatorLane& other : others) {
+    if (other.modulation == nullptr) other.modulation = kNoModulation.data();
+  }
+  if (others.size() == 1) {
+    RenderFedBackBesideOthers<1>(fed, others, feedback, history, samples);
+  } else {
+    RenderFedBackBesideOthers<2>(fed, others.first(2), feedback, history, samples);
+  }
+}
+
+}  // namespace opalwing::synthesis
