@@ -90,8 +90,9 @@ class HeldFolder {
   std::filesystem::path path_;
 };
 
-// The log: created or emptied, shared for reading only while open, so that a second
-// program cannot take the same log while this one writes it. Closed when destroyed.
+// The log: a new file at its name each time, shared for reading only while open, so
+// that a second program cannot take the same log while this one writes it. Closed when
+// destroyed.
 class LogFile {
  public:
   LogFile() = default;
@@ -114,9 +115,11 @@ class LogFile {
 };
 
 // The log at name, looked up from folder as the system looks up a relative name (a
-// whole path names the same file from any folder). Nothing when the log cannot be had:
-// it is not a regular file (a link at its name included), another program holds it, or
-// the system refuses it. Never blocks.
+// whole path names the same file from any folder): a new empty file that takes the
+// name, so that the file an earlier log name led to (a hard link to another file
+// included) is never emptied or written. Nothing when the log cannot be had: what
+// stands at the name is not a regular file (a link included), this user may not write
+// it, another program holds it, or the system refuses it. Never blocks.
 std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name);
 
 struct UtcTime {
