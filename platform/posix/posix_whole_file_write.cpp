@@ -54,8 +54,9 @@ struct NewFileMode {
 };
 
 // The umask narrows the mode given when a file is created; a file that takes an
-// earlier one's place gets that file's bits as they were. Where the file system refuses
-// (one without modes), the narrower mode stands.
+// earlier one's place gets that file's permission bits as they were, never its setuid,
+// setgid or sticky bit (in a shared folder another user would choose them for our
+// file). Where the file system refuses (one without modes), the narrower mode stands.
 void KeepEarlierMode(int fd, const NewFileMode& mode) {
   if (mode.kept) (void)::fchmod(fd, mode.bits);
 }
@@ -76,7 +77,7 @@ EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, NewF
       ::faccessat(Descriptor(entry.folder), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
     return EntryAtName::kRefused;
   }
-  mode = NewFileMode{.bits = static_cast<mode_t>(existing.st_mode & 07777), .kept = true};
+  mode = NewFileMode{.bits = static_cast<mode_t>(existing.st_mode & 0777), .kept = true};
   return EntryAtName::kReplaceable;
 }
 

@@ -41,7 +41,7 @@ std::optional<mode_t> ReplaceableMode(const std::string& path, const InputFile& 
   if (::lstat(path.c_str(), &existing) != 0) return std::nullopt;
   if (S_ISLNK(existing.st_mode)) return mode_t{0666};  // the link itself is replaced
   if (!MayReplaceRegularFile(existing, source)) return std::nullopt;
-  return existing.st_mode & 07777;
+  return existing.st_mode & 0777;  // the permission bits only, as on a shared system
 }
 
 // A file that stands at the name is replaced by a complete new one, renamed over it,
