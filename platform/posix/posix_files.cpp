@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -15,6 +17,29 @@
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
+
+std::string TemporaryMachine() {
+#ifdef __EMSCRIPTEN__
+  return "web";
+#else
+  // A name longer than the buffer is cut: the hash only has to tell machines apart.
+  char host[256] = {};
+  (void)::gethostname(host, sizeof host - 1);
+  std::uint32_t hash = 2166136261u;  // FNV-1a, 32 bits: offset basis and prime
+  for (const char* c = host; *c != '\0'; ++c) {
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  }
+  char tag[9];
+  std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
+  return tag;
+#endif
+}
+
+std::string NextTemporaryName() {
+  static const std::string machine = TemporaryMachine();
+  static unsigned serial = 0;
+  return TemporaryName(machine, static_cast<unsigned long>(::getpid()), ++serial);
+}
 
 bool OwnedHandle::Close() {
   const std::intptr_t handle = std::exchange(handle_, kNone);
@@ -132,10 +157,8 @@ EarlierLog InspectEarlierLog(int at, const char* name, OwnedHandle& held, mode_t
 // A new, locked, empty file under a temporary name in the log's folder; its name in
 // temporary.
 OwnedHandle CreateLogTemporary(int at, mode_t mode, bool keep_mode, std::string& temporary) {
-  static unsigned serial = 0;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    // A serial of the log's own, above the outputs' numbers, which count from 1.
-    temporary = TemporaryName(static_cast<unsigned long>(::getpid()), 0x80000000u + ++serial);
+    temporary = NextTemporaryName();
     OwnedHandle file(::openat(at, temporary.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!file.IsOpen()) {

@@ -81,12 +81,6 @@ EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, NewF
   return EntryAtName::kReplaceable;
 }
 
-// The next temporary name of this process.
-std::string NextTemporaryName() {
-  static unsigned serial = 0;
-  return TemporaryName(static_cast<unsigned long>(::getpid()), ++serial);
-}
-
 constexpr int kTemporaryNameAttempts = 16;
 
 // A new named temporary file in the output's folder; its name in name.

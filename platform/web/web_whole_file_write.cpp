@@ -49,10 +49,9 @@ std::optional<mode_t> ReplaceableMode(const std::string& path, const InputFile& 
 // still offers keeps its bytes.
 WholeFileWrite ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                            mode_t mode, const std::filesystem::path& shown_path) {
-  static unsigned serial = 0;
   const std::size_t slash = path.rfind('/');
   const std::string temporary =
-      path.substr(0, slash + 1) + TemporaryName(static_cast<unsigned long>(::getpid()), ++serial);  // npos + 1 == 0
+      path.substr(0, slash + 1) + NextTemporaryName();  // npos + 1 == 0
   const int fd = ::open(temporary.c_str(), kNewFileFlags, mode);
   if (fd < 0) return WholeFileWrite::kNotCreated;
   const WholeFileWrite filled = FillNewFile(fd, temporary, bytes, shown_path);

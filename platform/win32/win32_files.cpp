@@ -47,11 +47,10 @@ bool CreateWouldFail(const std::filesystem::path& path) {
 // A new temporary file beside path, its name in name: a short fixed form, so that it
 // fits wherever the output's own name fits.
 HANDLE CreateTemporaryBeside(const std::filesystem::path& path, std::wstring& name) {
-  static unsigned serial = 0;
   const std::wstring& whole = path.native();
   const std::wstring folder = whole.substr(0, whole.find_last_of(L"\\/") + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    name = folder + std::filesystem::path(TemporaryName(GetCurrentProcessId(), ++serial)).wstring();
+    name = folder + std::filesystem::path(NextTemporaryName()).wstring();
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
@@ -64,6 +63,13 @@ HANDLE CreateTemporaryBeside(const std::filesystem::path& path, std::wstring& na
 constexpr DWORD kFinalPathUnits = 1024;
 
 }  // namespace
+
+std::string TemporaryMachine() { return "win"; }
+
+std::string NextTemporaryName() {
+  static unsigned serial = 0;
+  return TemporaryName(TemporaryMachine(), GetCurrentProcessId(), ++serial);
+}
 
 bool OwnedHandle::Close() {
   const std::intptr_t handle = std::exchange(handle_, kNone);
