@@ -92,10 +92,26 @@ void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLis
 
 // Files are taken straight from argv, one at a time, so that memory does not grow
 // with the number of files named.
+// A file to convert is never replaced by the log: when one of them is the file at the
+// log's name, we chose to convert it and write no log this run (refusing it would
+// leave the user's dump unconverted), and say so on standard error.
+template <typename Char>
+opalwing::SessionLog ChooseSessionLog(int argc, Char** argv) {
+  opalwing::SessionLog log = opalwing::SessionLog::kMade;
+  ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* file) {
+    if (kind != ArgumentKind::kFile || !opalwing::IsLogFile(std::filesystem::path(file))) return true;
+    opalwing::WriteText(stderr, "opalwing-cli: '" + ArgumentText(file) +
+                                    "' is the log file; converting it without a log\n");
+    log = opalwing::SessionLog::kNone;
+    return false;
+  });
+  return log;
+}
+
 template <typename Char>
 int ConvertAll(int argc, Char** argv, const opalwing::ConversionOptions& options) {
   opalwing::StdoutPane pane;
-  const opalwing::Session session(&pane);
+  const opalwing::Session session(&pane, {}, ChooseSessionLog(argc, argv));
   bool any_failed = false;
   ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* file) {
     if (kind != ArgumentKind::kFile) return true;

@@ -122,6 +122,12 @@ class LogFile {
 // it, another program holds it, or the system refuses it. Never blocks.
 std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name);
 
+// Whether path, its links followed, is the very file that stands at name in folder (a
+// link at name is not followed), so that a front end can tell that a file it is asked
+// to read is the one the log would take the place of.
+bool IsFileAtName(const std::filesystem::path& path, const HeldFolder& folder,
+                  const std::filesystem::path& name);
+
 struct UtcTime {
   int year = 0;
   int month = 0;   // 1-12

@@ -203,6 +203,14 @@ std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesy
   return std::nullopt;
 }
 
+bool IsFileAtName(const std::filesystem::path& path, const HeldFolder& folder,
+                  const std::filesystem::path& name) {
+  struct stat named {};
+  struct stat file {};
+  return ::fstatat(FolderDescriptor(folder), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::stat(path.c_str(), &file) == 0 && IsSameFile(named, file);
+}
+
 void ReserveStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

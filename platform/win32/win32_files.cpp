@@ -208,6 +208,22 @@ std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesy
   return log;
 }
 
+bool IsFileAtName(const std::filesystem::path& path, const HeldFolder& folder,
+                  const std::filesystem::path& name) {
+  // Opened for no access and sharing everything: only the file's identity is asked.
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const auto index_at = [](const std::filesystem::path& at, DWORD flags) -> std::optional<FileIndex> {
+    const HANDLE handle = CreateFileW(at.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    const std::optional<FileIndex> index = IndexOf(handle);
+    CloseHandle(handle);
+    return index;
+  };
+  const std::optional<FileIndex> named = index_at(folder.Path() / name, FILE_FLAG_OPEN_REPARSE_POINT);
+  return named && index_at(path, 0) == named;
+}
+
 void ReserveStandardDescriptors() {}
 
 }  // namespace opalwing::platform

@@ -195,6 +195,32 @@ TEST_F(CliTest, TheChangesOptionPrintsALinePerChangedVoiceAfterEachFileAndNothin
   EXPECT_EQ(Run("Factory.syx Second.syx").out, plain.out) << "only when asked";
 }
 
+// A dump that is the file at the log's name, named as itself or through a link: it is
+// converted as any other, keeps its bytes and its name, and no log is written.
+TEST_F(CliTest, ADumpAtTheLogsNameIsConvertedAndNeverBecomesTheLog) {
+  const testing::Bytes dump = testing::MakeSingleVoiceMessage("BRASS 1");
+  std::filesystem::create_directory(folder_ / "voices");
+  std::filesystem::create_symlink("../Opalwing.log", folder_ / "voices" / "Brass.syx");
+  for (const char* named : {"Opalwing.log", "voices/Brass.syx"}) {
+    SCOPED_TRACE(named);
+    testing::WriteFileBytes(folder_ / "Opalwing.log", dump);
+    const CliRun run = Run(std::string("-- ") + named);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(run.err, std::string("opalwing-cli: '") + named + "' is the log file; converting it without a log\n");
+    EXPECT_NE(run.out.find("Single voice data dump\r\nConverting Voice : BRASS 1   \r\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(testing::ReadFileBytes(folder_ / "Opalwing.log"), dump);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Opalwing.syx"));
+  }
+  // Another file beside the dump does not change that; a run without it logs again.
+  testing::WriteFileBytes(folder_ / "Other.syx", dump);
+  EXPECT_EQ(Run("Other.syx Opalwing.log").err,
+            "opalwing-cli: 'Opalwing.log' is the log file; converting it without a log\n");
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "Opalwing.log"), dump);
+  EXPECT_EQ(Run("Other.syx").err, "");
+  EXPECT_EQ(testing::ReadFileText(folder_ / "Opalwing.log").rfind("------- Log Opened", 0), 0u);
+}
+
 // A drop box: a folder the user may create files in and pass through, but not list
 // (mode 1733, or 0300 for the owner). Run as root, the program is run as nobody, since
 // root may list any folder.
