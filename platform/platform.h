@@ -68,6 +68,25 @@ enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source);
 
+// Where a file the user names for an output goes, looked at before it is written. The
+// name is the user's own, so a link there is followed, unlike a link at an output name
+// that the program makes in the input's folder: a pipe or a terminal (standard output
+// through /dev/stdout included) takes the bytes as a stream; a regular file (or none)
+// is written whole, at the link's target when the name is a link; anything else (a
+// link to a device or to nothing, a folder) is refused and left as it is.
+enum class NamedOutputKind { kWholeFile, kStandardOutput, kStream, kRefused };
+
+struct NamedOutput {
+  NamedOutputKind kind = NamedOutputKind::kRefused;
+  std::filesystem::path path;  // what is written: the link's target for a linked file
+};
+
+NamedOutput ResolveNamedOutput(const std::filesystem::path& path);
+
+// Writes all of bytes to the pipe or terminal at path, opened for writing without
+// being created or emptied; false when it cannot be opened or written.
+bool WriteToStream(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 // A folder held open, so that a file made in it lands in the folder that was looked
 // at, whatever becomes of the path to it meanwhile (a folder above renamed, a link put
 // at its name). Made empty, it stands for the working folder, which the process holds

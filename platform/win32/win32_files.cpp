@@ -224,6 +224,21 @@ bool IsFileAtName(const std::filesystem::path& path, const HeldFolder& folder,
   return named && index_at(path, 0) == named;
 }
 
+// A name the user gives is written whole as before; "-" (standard output) is the
+// command line's own matter.
+NamedOutput ResolveNamedOutput(const std::filesystem::path& path) {
+  return NamedOutput{NamedOutputKind::kWholeFile, path};
+}
+
+bool WriteToStream(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  const HANDLE stream = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (stream == INVALID_HANDLE_VALUE) return false;
+  OwnedHandle owned(AsNumber(stream));
+  const bool written = WriteToSystem(owned.Get(), bytes);
+  return owned.Close() && written;
+}
+
 void ReserveStandardDescriptors() {}
 
 }  // namespace opalwing::platform
