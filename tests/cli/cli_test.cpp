@@ -126,6 +126,27 @@ TEST_F(CliTest, TheCartridgeOptionAddsADx7BankAndLeavesTheRestAsWithoutIt) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DX7_Factory.syx")) << "only when asked";
 }
 
+// A cartridge that cannot be written (a folder at its name, its patch text read-only)
+// fails the file as a DX9 bank would: the exit status says so, and the DX9 banks are
+// written all the same.
+TEST_F(CliTest, AFailedCartridgeFailsTheRun) {
+  testing::WriteFileBytes(folder_ / "Factory.syx", testing::MakeBankMessage());
+  for (const char* blocked : {"DX7_Factory.syx", "DX7_Factory.txt"}) {
+    SCOPED_TRACE(blocked);
+    std::filesystem::remove(folder_ / blocked);
+    std::filesystem::create_directory(folder_ / blocked);
+    const CliRun run = Run("--dx7-cartridge Factory.syx");
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find(std::string("Unable to create output file ") + (folder_ / blocked).string()),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Factory_2.txt"));
+    std::filesystem::remove(folder_ / blocked);
+  }
+  std::filesystem::remove(folder_ / "DX7_Factory.syx");
+  EXPECT_EQ(Run("--dx7-cartridge Factory.syx").exit_code, 0);
+}
+
 // A bank whose voices a DX9 holds exactly (every envelope value at an end of its
 // scale, no level scaling, a flat pitch envelope, ratio 1.00) but two: voice 2 has
 // waveform W3 on OP2, voice 32 a reverb rate of 3 and velocity sensitivity 2 on OP1.
@@ -239,6 +260,35 @@ TEST_F(CliTest, WritesItsOutputsInAFolderItMayNotList) {
   for (const char* name : {"DX9_Bank_1.syx", "DX9_Bank_2.syx", "Opalwing.log"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(drop / name)) << name;
   }
+}
+
+// An earlier output or log that this user may not write (root's, mode 0644) in a
+// folder that anyone may write in is left as it is, though a rename over it would
+// succeed: run as nobody, since root may write any file. The other output is written;
+// the run goes on without a log.
+TEST_F(CliTest, AnOutputThisUserMayNotWriteIsLeftAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "becoming nobody needs root";
+  const std::filesystem::path shared = folder_ / "shared";
+  std::filesystem::create_directory(shared);
+  testing::WriteFileBytes(shared / "Brass.syx", testing::MakeSingleVoiceMessage("BRASS 1"));
+  testing::WriteFileBytes(shared / "DX9_Brass.syx", testing::Bytes{'r', 'o', 'o', 't'});
+  testing::WriteFileBytes(shared / "Opalwing.log", testing::Bytes{'l', 'o', 'g'});
+  for (const char* roots : {"DX9_Brass.syx", "Opalwing.log"}) {
+    std::filesystem::permissions(shared / roots, static_cast<std::filesystem::perms>(0644));
+  }
+  std::filesystem::permissions(folder_.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions(shared, std::filesystem::perms::all);
+  const std::string command = "cd '" + shared.string() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '"
+                              OPALWING_CLI_PATH "' Brass.syx >cli.out 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string out = testing::ReadFileText(shared / "cli.out");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << out;
+  EXPECT_NE(out.find("Unable to create output file " + (shared / "DX9_Brass.syx").string() + "\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(testing::ReadFileBytes(shared / "DX9_Brass.syx"), (testing::Bytes{'r', 'o', 'o', 't'}));
+  EXPECT_EQ(testing::ReadFileBytes(shared / "Opalwing.log"), (testing::Bytes{'l', 'o', 'g'}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(shared / "DX9_Brass.txt"));
 }
 
 // A file name that holds an escape sequence (one that would set a terminal's title)
