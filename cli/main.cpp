@@ -37,7 +37,8 @@ constexpr char kUsage[] =
     "--changes prints, after each file's messages, one line per converted voice with\n"
     "what its DX9 voice does not keep or only approximates; on standard output only.\n"
     "After --, every argument is a FILE, even one that starts with a dash.\n"
-    "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
+    "Exit status: 0 every file converted or listed, 1 a file failed or the log could not\n"
+    "be written (said on standard error), 2 usage error.\n";
 
 // Arguments arrive as the system gives them: bytes on POSIX, UTF-16 on Windows, where
 // the narrow form would lose every character outside the ANSI code page.
@@ -121,7 +122,7 @@ int ConvertAll(int argc, Char** argv, const opalwing::ConversionOptions& options
     any_failed = result.Failed() || any_failed;
     return true;
   });
-  return any_failed ? kExitFailure : kExitConverted;
+  return any_failed || pane.LogWriteFailed() ? kExitFailure : kExitConverted;
 }
 
 // The options are looked at before any file is converted: an option anywhere decides.

@@ -242,6 +242,37 @@ TEST_F(CliTest, ADumpAtTheLogsNameIsConvertedAndNeverBecomesTheLog) {
   EXPECT_EQ(testing::ReadFileText(folder_ / "Opalwing.log").rfind("------- Log Opened", 0), 0u);
 }
 
+// A log that stops taking entries (here a file size limit of 1024 bytes, which the
+// small outputs stay under): every message still reaches standard output, each lost
+// entry is said on standard error on a line of its own, and the run fails.
+TEST_F(CliTest, ALogThatCannotBeWrittenIsSaidOnStandardErrorAndFailsTheRun) {
+  std::string names;
+  for (const char* name : {"A.syx", "B.syx", "C.syx", "D.syx", "E.syx", "F.syx"}) {
+    testing::WriteFileBytes(folder_ / name, testing::MakeSingleVoiceMessage("BRASS 1"));
+    names += std::string(" ") + name;
+  }
+  const CliRun unlimited = Run(names);
+  ASSERT_EQ(unlimited.exit_code, 0);
+  // SIGXFSZ ignored, so that a write past the limit fails (EFBIG) instead of ending it.
+  // Standard output and error go through pipes to writers outside the limit.
+  const std::string command = "cd '" + folder_.Path().string() + "' && ((trap '' XFSZ; ulimit -f 1; '"
+                              OPALWING_CLI_PATH "'" + names +
+                              " 3>&-; echo $? >cli.status) 2>&1 1>&3 | cat >cli.err) 3>&1 | cat >cli.out";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string out = testing::ReadFileText(folder_ / "cli.out");
+  const std::string err = testing::ReadFileText(folder_ / "cli.err");
+  EXPECT_EQ(testing::ReadFileText(folder_ / "cli.status"), "1\n");
+  EXPECT_EQ(out, unlimited.out) << "the messages alone, none joined to a notice";
+  ASSERT_FALSE(err.empty());
+  std::string lines = err;
+  for (std::size_t at; (at = lines.find("** Unable to write to log file\n")) != std::string::npos;) {
+    lines.erase(at, 31);
+  }
+  EXPECT_EQ(lines, "") << err;
+  EXPECT_LE(testing::ReadFileBytes(folder_ / "Opalwing.log").size(), 1024u);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_F.syx"));
+}
+
 // A drop box: a folder the user may create files in and pass through, but not list
 // (mode 1733, or 0300 for the owner). Run as root, the program is run as nobody, since
 // root may list any folder.
