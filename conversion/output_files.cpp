@@ -34,7 +34,7 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
       failure = messages.not_written;
       break;
   }
-  OutputMessage(FormatBoundedMessage(failure, platform::PathToUtf8(path).c_str()));
+  OutputMessage(FormatBoundedMessage(failure, platform::ShownPath(path).c_str()));
   return false;
 }
 
