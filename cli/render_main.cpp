@@ -131,11 +131,14 @@ std::optional<std::string> WriteWav(const std::filesystem::path& output, std::sp
     case platform::NamedOutputKind::kStream:
       if (platform::WriteToStream(resolved.path, wav)) return std::nullopt;
       break;
-    case platform::NamedOutputKind::kWholeFile:
-      if (platform::WriteWholeFile(resolved.path, wav, input) == platform::WholeFileWrite::kWritten) {
+    case platform::NamedOutputKind::kWholeFile: {
+      int cause = 0;
+      if (platform::WriteWholeFile(resolved.path, wav, input, cause) == platform::WholeFileWrite::kWritten) {
         return std::nullopt;
       }
+      if (cause != 0) return "cannot write " + Quoted(output) + ": " + platform::DescribeSystemError(cause);
       break;
+    }
     case platform::NamedOutputKind::kRefused:
       return "cannot write " + Quoted(output) + ": not a regular file, a pipe or a terminal";
   }

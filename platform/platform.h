@@ -67,6 +67,13 @@ enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 // POSIX the file's identity is compared).
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source);
+// The same, with why a failure happened in cause, in the system's own codes (errno;
+// GetLastError on Windows), for a front end that says it (DescribeSystemError).
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source, int& cause);
+
+// The system's own words for one of its failure codes.
+std::string DescribeSystemError(int code);
 
 // Where a file the user names for an output goes, looked at before it is written. The
 // name is the user's own, so a link there is followed, unlike a link at an output name

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -259,6 +260,8 @@ bool WriteToStream(const std::filesystem::path& path, std::span<const std::uint8
   const bool written = WriteToSystem(stream.Get(), bytes);
   return stream.Close() && written;
 }
+
+std::string DescribeSystemError(int code) { return std::strerror(code); }
 
 void ReserveStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

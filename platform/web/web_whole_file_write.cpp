@@ -76,4 +76,12 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   return ReplaceFile(native, bytes, *mode, path);
 }
 
+// The page says no cause; the system's last word stands for it.
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source, int& cause) {
+  const WholeFileWrite result = WriteWholeFile(path, bytes, source);
+  cause = result == WholeFileWrite::kWritten ? 0 : errno;
+  return result;
+}
+
 }  // namespace opalwing::platform

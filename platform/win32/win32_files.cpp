@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/temporary_name.h"
+#include "platform/text_encoding.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {
@@ -138,6 +139,27 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   }
   DeleteFileW(temporary.c_str());
   return WholeFileWrite::kNotWritten;
+}
+
+// The cause is the system's last error at the failure; the steps that tidy up after
+// one leave it as it was.
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source, int& cause) {
+  const WholeFileWrite result = WriteWholeFile(path, bytes, source);
+  cause = result == WholeFileWrite::kWritten ? 0 : static_cast<int>(GetLastError());
+  return result;
+}
+
+std::string DescribeSystemError(int code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring words(text != nullptr ? text : L"", length);
+  if (text != nullptr) LocalFree(text);
+  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.')) words.pop_back();
+  if (words.empty()) return "error " + std::to_string(code);
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(words.data()), words.size()));
 }
 
 // Nothing is held for a log here: each entry is written at once.

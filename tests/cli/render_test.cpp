@@ -219,6 +219,31 @@ TEST_F(RenderTest, DevStdoutIsStandardOutputAndIsNeverReplaced) {
   EXPECT_EQ(testing::ReadFileText(folder_ / "err").rfind("/dev/stdout: voice 1 'BRASS 1   ', ", 0), 0u);
 }
 
+// A WAV that cannot be written says why: a read-only file in the way, a file size
+// limit (standing in for a full disk), no such folder; nothing is left behind.
+TEST_F(RenderTest, AFailedWriteSaysItsCause) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("BRASS 1")));
+  testing::WriteFileBytes(folder_ / "Kept.wav", Bytes{'k', 'e', 'p', 't'});
+  std::filesystem::permissions(folder_ / "Kept.wav", std::filesystem::perms::owner_read);
+  struct Case {
+    const char* command;
+    const char* err;
+  };
+  for (const Case& c : {Case{"{R} -o Kept.wav", "opalwing-render: cannot write 'Kept.wav': Permission denied\n"},
+                        Case{"trap '' XFSZ; ulimit -f 8; {R} -o Big.wav", "opalwing-render: cannot write 'Big.wav': File too large\n"},
+                        Case{"{R} -o None/X.wav", "opalwing-render: cannot write 'None/X.wav': No such file or directory\n"}}) {
+    SCOPED_TRACE(c.command);
+    std::string command = c.command;
+    command.replace(command.find("{R}"), 3, "'" OPALWING_RENDER_PATH "' Brass.syx --seconds 0.5");
+    const int status = std::system(("cd '" + folder_.Path().string() + "' && (" + command + ") 2>err").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(testing::ReadFileText(folder_ / "err"), c.err);
+    std::filesystem::remove(folder_ / "err");
+  }
+  EXPECT_EQ(testing::ReadFileText(folder_ / "Kept.wav"), "kept");
+  EXPECT_EQ(folder_.FileNames(), (std::vector<std::string>{"Brass.syx", "Kept.wav"}));
+}
+
 // A WAV that replaces an earlier one keeps its permission bits, never setuid, setgid
 // or sticky, which another user of a shared folder could have set.
 TEST_F(RenderTest, AReplacedWavKeepsOnlyThePermissionBits) {
@@ -436,7 +461,7 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
                        "opalwing-render: 'One.syx' holds 1 voice; there is no voice 2"},
            FailureCase{"One.syx -o Folder.wav", 1,
                        "opalwing-render: cannot write 'Folder.wav': not a regular file, a pipe or a terminal"},
-           FailureCase{"One.syx -o No/X.wav", 1, "opalwing-render: cannot write 'No/X.wav'"},
+           FailureCase{"One.syx -o No/X.wav", 1, "opalwing-render: cannot write 'No/X.wav': No such file or directory"},
            FailureCase{"One.syx --note 128 -o X.wav", 2, "opalwing-render: --note takes 0-127, not '128'"},
            FailureCase{"One.syx --rate 22050 -o X.wav", 2,
                        "opalwing-render: --rate takes 44100 or 48000, not '22050'"},
