@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -91,6 +92,16 @@ void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLis
   }
 }
 
+// Why each output failed, on standard error: the messages on standard output say
+// which file as the window does, in its words, which name no cause.
+void ReportOutputCauses(const std::vector<opalwing::OutputFailure>& failures) {
+  for (const opalwing::OutputFailure& failure : failures) {
+    if (failure.cause == 0) continue;
+    opalwing::WriteText(stderr, "opalwing-cli: cannot write '" + opalwing::platform::ShownPath(failure.path) +
+                                    "': " + opalwing::platform::DescribeSystemError(failure.cause) + "\n");
+  }
+}
+
 // Files are taken straight from argv, one at a time, so that memory does not grow
 // with the number of files named.
 // A file to convert is never replaced by the log: when one of them is the file at the
@@ -119,6 +130,7 @@ int ConvertAll(int argc, Char** argv, const opalwing::ConversionOptions& options
     const std::filesystem::path path(file);
     const opalwing::ConversionResult result = opalwing::ConvertFile(path, path, options);
     ShowVoiceChanges(pane, result.voice_changes);
+    ReportOutputCauses(result.failed_outputs);
     any_failed = result.Failed() || any_failed;
     return true;
   });

@@ -42,6 +42,13 @@ struct VoiceChangeList {
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 
+// An output file the run could not write, and why, in the system's own code (errno;
+// GetLastError on Windows): the run's messages say which file, a front end may say why.
+struct OutputFailure {
+  std::filesystem::path path;
+  int cause = 0;
+};
+
 struct ConversionResult {
   ConversionEnding ending = ConversionEnding::kConverted;
   // The files written whole, in the order written; a failure part-way keeps those
@@ -53,6 +60,8 @@ struct ConversionResult {
   // Asked for by ConversionOptions::describe_changes: every voice translated, in input
   // order, each once (a bank's voices 13-20 go into both DX9 banks). Empty otherwise.
   VoiceChangeLists voice_changes = {};
+  // Every output that failed, in the order tried.
+  std::vector<OutputFailure> failed_outputs = {};
 
   bool Failed() const {
     return ending != ConversionEnding::kConverted && ending != ConversionEnding::kListed;

@@ -273,6 +273,24 @@ TEST_F(CliTest, ALogThatCannotBeWrittenIsSaidOnStandardErrorAndFailsTheRun) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_F.syx"));
 }
 
+// An output that cannot be written is named on standard output in the window's words,
+// which give no cause; standard error then says why, in the system's words.
+TEST_F(CliTest, AFailedOutputsCauseIsSaidOnStandardError) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::MakeSingleVoiceMessage("BRASS 1"));
+  std::filesystem::create_directory(folder_ / "DX9_Brass.syx");
+  CliRun run = Run("Brass.syx");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "opalwing-cli: cannot write '" + (folder_ / "DX9_Brass.syx").string() + "': Is a directory\n");
+  std::filesystem::remove(folder_ / "DX9_Brass.syx");
+  testing::WriteFileBytes(folder_ / "DX9_Brass.txt", testing::Bytes{'o', 'l', 'd'});
+  std::filesystem::permissions(folder_ / "DX9_Brass.txt", std::filesystem::perms::owner_read);
+  run = Run("Brass.syx");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "opalwing-cli: cannot write '" + (folder_ / "DX9_Brass.txt").string() + "': Permission denied\n");
+  EXPECT_NE(run.out.find("**** Unable to create output file " + (folder_ / "DX9_Brass.txt").string() + "\r\n"),
+            std::string::npos);
+}
+
 // A drop box: a folder the user may create files in and pass through, but not list
 // (mode 1733, or 0300 for the owner). Run as root, the program is run as nobody, since
 // root may list any folder.
