@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -42,7 +43,8 @@ constexpr char kUsage[] =
     "DX9_name_dN.syx (a single voice) or DX9_name_dN_1.syx and _2 (a bank). Up to 1024\n"
     "dumps in the first 4 MiB of a file are read.\n"
     "After --, every argument is a FILE, even one that starts with a dash.\n"
-    "Exit status: 0 every file converted or listed, 1 a file failed, 2 usage error.\n";
+    "Exit status: 0 every file converted or listed, 1 a file failed or the log could not\n"
+    "be written (said on standard error), 2 usage error.\n";
 
 // Arguments arrive as the system gives them: bytes on POSIX, UTF-16 on Windows, where
 // the narrow form would lose every character outside the ANSI code page.
@@ -97,22 +99,49 @@ void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLis
   }
 }
 
+// Why each output failed, on standard error: the messages on standard output say
+// which file as the window does, in its words, which name no cause.
+void ReportOutputCauses(const std::vector<opalwing::OutputFailure>& failures) {
+  for (const opalwing::OutputFailure& failure : failures) {
+    if (failure.cause == 0) continue;
+    opalwing::WriteText(stderr, "opalwing-cli: cannot write '" + opalwing::platform::ShownPath(failure.path) +
+                                    "': " + opalwing::platform::DescribeSystemError(failure.cause) + "\n");
+  }
+}
+
 // Files are taken straight from argv, one at a time, so that memory does not grow
 // with the number of files named.
+// A file to convert is never replaced by the log: when one of them is the file at the
+// log's name, we chose to convert it and write no log this run (refusing it would
+// leave the user's dump unconverted), and say so on standard error.
+template <typename Char>
+opalwing::SessionLog ChooseSessionLog(int argc, Char** argv) {
+  opalwing::SessionLog log = opalwing::SessionLog::kMade;
+  ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* file) {
+    if (kind != ArgumentKind::kFile || !opalwing::IsLogFile(std::filesystem::path(file))) return true;
+    opalwing::WriteText(stderr, "opalwing-cli: '" + ArgumentText(file) +
+                                    "' is the log file; converting it without a log\n");
+    log = opalwing::SessionLog::kNone;
+    return false;
+  });
+  return log;
+}
+
 template <typename Char>
 int ConvertAll(int argc, Char** argv, const opalwing::ConversionOptions& options) {
   opalwing::StdoutPane pane;
-  const opalwing::Session session(&pane);
+  const opalwing::Session session(&pane, {}, ChooseSessionLog(argc, argv));
   bool any_failed = false;
   ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* file) {
     if (kind != ArgumentKind::kFile) return true;
     const std::filesystem::path path(file);
     const opalwing::ConversionResult result = opalwing::ConvertFile(path, path, options);
     ShowVoiceChanges(pane, result.voice_changes);
+    ReportOutputCauses(result.failed_outputs);
     any_failed = result.Failed() || any_failed;
     return true;
   });
-  return any_failed ? kExitFailure : kExitConverted;
+  return any_failed || pane.LogWriteFailed() ? kExitFailure : kExitConverted;
 }
 
 // The options are looked at before any file is converted: an option anywhere decides.

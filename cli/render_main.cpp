@@ -6,8 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cli/render_options.h"
 #include "cli/standard_streams.h"
@@ -121,21 +128,62 @@ std::filesystem::path NumberedOutput(const std::filesystem::path& output, std::s
   return numbered;
 }
 
+// The WAV to standard output, byte for byte (on Windows, with no CR put before each LF).
+bool WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+}
+
+// Where the user's OUT goes: "-" is standard output; a name is looked at as theirs.
+platform::NamedOutput ResolveOutput(const std::filesystem::path& output) {
+  if (output == "-") return platform::NamedOutput{platform::NamedOutputKind::kStandardOutput, output};
+  return platform::ResolveNamedOutput(output);
+}
+
+// What the write said, or nothing when the WAV reached its place.
+std::optional<std::string> WriteWav(const std::filesystem::path& output, std::span<const std::uint8_t> wav,
+                                    const platform::InputFile& input) {
+  const platform::NamedOutput resolved = ResolveOutput(output);
+  switch (resolved.kind) {
+    case platform::NamedOutputKind::kStandardOutput:
+      if (WriteStandardOutput(wav)) return std::nullopt;
+      return "cannot write standard output";
+    case platform::NamedOutputKind::kStream:
+      if (platform::WriteToStream(resolved.path, wav)) return std::nullopt;
+      break;
+    case platform::NamedOutputKind::kWholeFile: {
+      int cause = 0;
+      if (platform::WriteWholeFile(resolved.path, wav, input, cause) == platform::WholeFileWrite::kWritten) {
+        return std::nullopt;
+      }
+      if (cause != 0) return "cannot write " + Quoted(output) + ": " + platform::DescribeSystemError(cause);
+      break;
+    }
+    case platform::NamedOutputKind::kRefused:
+      return "cannot write " + Quoted(output) + ": not a regular file, a pipe or a terminal";
+  }
+  return "cannot write " + Quoted(output);
+}
+
 bool WriteVoice(const synthesis::VoiceDump& dump, const std::string& tag, int voice,
                 const std::filesystem::path& output, const RenderOptions& options, const platform::InputFile& input) {
   const auto index = static_cast<std::size_t>(voice - 1);
   const std::vector<float> samples = RenderVoice(*synthesis::ReadDumpVoice(dump, index), options);
   const std::vector<std::uint8_t> wav =
       opalwing::EncodeWav(samples, static_cast<std::uint32_t>(options.rate), options.format);
-  if (platform::WriteWholeFile(output, wav, input) != platform::WholeFileWrite::kWritten) {
-    Fail("cannot write " + Quoted(output));
+  if (const std::optional<std::string> failure = WriteWav(output, wav, input)) {
+    Fail(*failure);
     return false;
   }
   const std::string name = platform::Latin1ToUtf8(opalwing::ReadVoiceName(synthesis::DumpVoiceName(dump, index)));
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f s\n", static_cast<double>(samples.size()) / options.rate);
-  opalwing::WriteText(stdout, platform::PathToUtf8(output) + ": " + tag + "voice " + std::to_string(voice) + " '" +
-                                  name + "', " + seconds);
+  // Where standard output carries the WAV, the line that tells of it goes beside it.
+  const bool wav_on_stdout = ResolveOutput(output).kind == platform::NamedOutputKind::kStandardOutput;
+  opalwing::WriteText(wav_on_stdout ? stderr : stdout,
+                      platform::PathToUtf8(output) + ": " + tag + "voice " + std::to_string(voice) + " '" + name + "', " + seconds);
   return true;
 }
 

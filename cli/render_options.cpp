@@ -18,7 +18,7 @@ const char kRenderUsage[] =
     "and rendered until it is silent, at most 5 seconds more. --all writes every voice of\n"
     "every dump (or of dump D): voice N of dump 1 to OUT_NN.wav, of dump D to OUT_dD_NN.wav.\n"
     "Defaults: dump 1, voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
-    "--float writes 32-bit float samples.\n"
+    "--float writes 32-bit float samples. -o - writes the WAV to standard output.\n"
     "Exit status: 0 every file written, 1 a file failed, 2 usage error.\n";
 
 namespace {
@@ -114,6 +114,9 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
   }
   if (!have_input || !have_output) return Stop(2, "opalwing-render: FILE and -o OUT.wav are needed");
   if (options.all && have_voice) return Stop(2, "opalwing-render: --voice and --all exclude each other");
+  if (options.all && options.output == "-") {
+    return Stop(2, "opalwing-render: -o - writes one voice to standard output, not --all");
+  }
   return ParsedCommandLine{options, 0, {}};
 }
 

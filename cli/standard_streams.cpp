@@ -35,7 +35,12 @@ std::string ShownOnTerminal(std::string_view text) {
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const bool kept = byte == '\r' || byte == '\n' || byte == '\t';
+    if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      shown += "\r\n";
+      ++i;
+      continue;
+    }
+    const bool kept = byte == '\t' || (byte == '\n' && (i == 0 || i + 1 == text.size()));
     if ((byte < 0x20 && !kept) || byte == 0x7F) {
       AppendEscape(shown, "\\x%02X", byte);
     } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&

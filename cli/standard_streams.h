@@ -12,9 +12,12 @@ namespace opalwing {
 // Whether stream is a terminal (a console on Windows).
 bool IsTerminal(std::FILE* stream);
 
-// text with every control character other than CR, LF and TAB written out as a
-// visible escape (\x1B, and \u009B for the C1 controls), so that a name holding an
-// escape sequence cannot drive the terminal it is shown on.
+// text with every control character written out as a visible escape (\x1B, and \u009B
+// for the C1 controls), so that a name holding an escape sequence cannot drive the
+// terminal it is shown on. Kept are TAB and the messages' own line ends: CR LF, and a
+// bare LF that begins or ends the text; any other CR or LF comes from a name (it would
+// overwrite its line or split the message) and is escaped too. A name that holds CR LF
+// itself cannot be told from a line end this way.
 std::string ShownOnTerminal(std::string_view text);
 
 // Writes text to stream: as it is to a file or a pipe, made visible on a terminal.

@@ -3,6 +3,7 @@
 #include "cli/standard_streams.h"
 
 #include <cstdio>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,6 +14,12 @@
 #endif
 
 namespace opalwing {
+
+void StdoutPane::NoteLogWriteFailed() {
+  log_write_failed_ = true;
+  std::fflush(stdout);  // in order with the messages around it, where both go to one place
+  WriteText(stderr, std::string(kLogWriteFailedNotice) + "\n");
+}
 
 #ifdef _WIN32
 StdoutPane::StdoutPane() {

@@ -14,8 +14,13 @@ class StdoutPane final : public OutputPane {
   int LineCount() const override { return 1; }
   void Clear() override {}
   void InsertAtCaret(std::string_view text) override;
+  // On standard error, on a line of its own, so that standard output keeps the
+  // messages alone; the run then fails.
+  void NoteLogWriteFailed() override;
+  bool LogWriteFailed() const { return log_write_failed_; }
 
  private:
+  bool log_write_failed_ = false;
 #ifdef _WIN32
   void* console_ = nullptr;  // the console's handle when standard output is one
 #endif

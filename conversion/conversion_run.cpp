@@ -8,6 +8,7 @@
 #include "sysex/dump_shape.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/sysex_envelope.h"
+#include "conversion/output_files.h"
 #include "conversion/sysex_envelope_check.h"
 #include "conversion/voice_conversions.h"
 #include "platform/platform.h"
@@ -186,6 +187,7 @@ ConversionResult ConvertFile(const std::filesystem::path& path,
   }
   ConversionResult result;
   result.ending = ReadAndDispatch(*file, *buffers, options, result);
+  result.failed_outputs = TakeOutputFailures();
   return result;
 }
 

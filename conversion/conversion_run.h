@@ -44,6 +44,13 @@ struct VoiceChangeList {
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 
+// An output file the run could not write, and why, in the system's own code (errno;
+// GetLastError on Windows): the run's messages say which file, a front end may say why.
+struct OutputFailure {
+  std::filesystem::path path;
+  int cause = 0;
+};
+
 struct ConversionResult {
   ConversionEnding ending = ConversionEnding::kConverted;
   // The files written whole, in the order written; a failure part-way keeps those
@@ -59,6 +66,8 @@ struct ConversionResult {
   // (from 1) of those converted.
   std::size_t dumps_found = 0;
   std::vector<std::size_t> dumps_converted = {};
+  // Every output that failed, in the order tried.
+  std::vector<OutputFailure> failed_outputs = {};
 
   bool Failed() const {
     return ending != ConversionEnding::kConverted && ending != ConversionEnding::kListed;

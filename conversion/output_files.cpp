@@ -1,5 +1,7 @@
 #include "conversion/output_files.h"
 
+#include <utility>
+
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
@@ -19,11 +21,15 @@ constexpr WriterMessages kSysexFileMessages{"Unable to create output file %s\r\n
 constexpr WriterMessages kPatchFileMessages{"**** Unable to create output file %s\r\n",
                                             "**** Failed to write to output file %s\r\n"};
 
+// The run under way's failed outputs (one run at a time, as the log is one).
+std::vector<OutputFailure> output_failures;
+
 bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::path& path,
                      std::span<const std::uint8_t> bytes, const WriterMessages& messages,
                      WrittenFiles& written) {
   const char* failure = nullptr;
-  switch (platform::WriteWholeFile(path, bytes, input)) {
+  int cause = 0;
+  switch (platform::WriteWholeFile(path, bytes, input, cause)) {
     case platform::WholeFileWrite::kWritten:
       written.push_back(path);
       return true;
@@ -34,7 +40,8 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
       failure = messages.not_written;
       break;
   }
-  OutputMessage(FormatBoundedMessage(failure, platform::PathToUtf8(path).c_str()));
+  OutputMessage(FormatBoundedMessage(failure, platform::ShownPath(path).c_str()));
+  output_failures.push_back(OutputFailure{path, cause});
   return false;
 }
 
@@ -65,6 +72,8 @@ bool WriteOutputFiles(const platform::InputFile& input, const OutputNames& names
       kPatchFileMessages, written);
   return sysex_written && patch_written;
 }
+
+std::vector<OutputFailure> TakeOutputFailures() { return std::exchange(output_failures, {}); }
 
 std::string PatchTextHead(std::string_view output_name_utf8) {
   const std::string name(output_name_utf8);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/conversion_run.h"
 #include "conversion/output_naming.h"
@@ -22,6 +23,10 @@ inline constexpr std::size_t kPatchTextMaxBytes = 1023;
 bool WriteOutputFiles(const platform::InputFile& input, const OutputNames& names,
                       std::span<const std::uint8_t> sysex, std::string_view patch_text,
                       WrittenFiles& written);
+
+// The outputs of the run under way that failed so far, handed over and forgotten:
+// ConvertFile takes them into its result.
+std::vector<OutputFailure> TakeOutputFailures();
 
 // The file names head every patch text.
 std::string PatchTextHead(std::string_view output_name_utf8);

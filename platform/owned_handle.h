@@ -30,6 +30,8 @@ class OwnedHandle {
 
   bool IsOpen() const { return handle_ != kNone; }
   std::intptr_t Get() const { return handle_; }
+  // Gives the handle up to a new owner.
+  std::intptr_t Release() { return std::exchange(handle_, kNone); }
   // Closes now, so that a failure of the close itself can be told (a file system that
   // writes late reports a lost write there); true when there was nothing to close.
   bool Close();

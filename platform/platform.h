@@ -67,6 +67,32 @@ enum class WholeFileWrite { kWritten, kNotCreated, kNotWritten };
 // POSIX the file's identity is compared).
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source);
+// The same, with why a failure happened in cause, in the system's own codes (errno;
+// GetLastError on Windows), for a front end that says it (DescribeSystemError).
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source, int& cause);
+
+// The system's own words for one of its failure codes.
+std::string DescribeSystemError(int code);
+
+// Where a file the user names for an output goes, looked at before it is written. The
+// name is the user's own, so a link there is followed, unlike a link at an output name
+// that the program makes in the input's folder: a pipe or a terminal (standard output
+// through /dev/stdout included) takes the bytes as a stream; a regular file (or none)
+// is written whole, at the link's target when the name is a link; anything else (a
+// link to a device or to nothing, a folder) is refused and left as it is.
+enum class NamedOutputKind { kWholeFile, kStandardOutput, kStream, kRefused };
+
+struct NamedOutput {
+  NamedOutputKind kind = NamedOutputKind::kRefused;
+  std::filesystem::path path;  // what is written: the link's target for a linked file
+};
+
+NamedOutput ResolveNamedOutput(const std::filesystem::path& path);
+
+// Writes all of bytes to the pipe or terminal at path, opened for writing without
+// being created or emptied; false when it cannot be opened or written.
+bool WriteToStream(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // A folder held open, so that a file made in it lands in the folder that was looked
 // at, whatever becomes of the path to it meanwhile (a folder above renamed, a link put
@@ -90,8 +116,9 @@ class HeldFolder {
   std::filesystem::path path_;
 };
 
-// The log: created or emptied, shared for reading only while open, so that a second
-// program cannot take the same log while this one writes it. Closed when destroyed.
+// The log: a new file at its name each time, shared for reading only while open, so
+// that a second program cannot take the same log while this one writes it. Closed when
+// destroyed.
 class LogFile {
  public:
   LogFile() = default;
@@ -114,10 +141,18 @@ class LogFile {
 };
 
 // The log at name, looked up from folder as the system looks up a relative name (a
-// whole path names the same file from any folder). Nothing when the log cannot be had:
-// it is not a regular file (a link at its name included), another program holds it, or
-// the system refuses it. Never blocks.
+// whole path names the same file from any folder): a new empty file that takes the
+// name, so that the file an earlier log name led to (a hard link to another file
+// included) is never emptied or written. Nothing when the log cannot be had: what
+// stands at the name is not a regular file (a link included), this user may not write
+// it, another program holds it, or the system refuses it. Never blocks.
 std::optional<LogFile> CreateLogFile(const HeldFolder& folder, const std::filesystem::path& name);
+
+// Whether path, its links followed, is the very file that stands at name in folder (a
+// link at name is not followed), so that a front end can tell that a file it is asked
+// to read is the one the log would take the place of.
+bool IsFileAtName(const std::filesystem::path& path, const HeldFolder& folder,
+                  const std::filesystem::path& name);
 
 struct UtcTime {
   int year = 0;

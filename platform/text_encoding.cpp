@@ -95,6 +95,20 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 #endif
 }
 
+std::string ShownPath(const std::filesystem::path& path) {
+  std::string shown = PathToUtf8(path);
+#ifdef _WIN32
+  constexpr std::string_view kLongPath = "\\\\?\\";
+  constexpr std::string_view kLongUnc = "\\\\?\\UNC\\";
+  if (shown.starts_with(kLongUnc)) {
+    shown.replace(0, kLongUnc.size(), "\\\\");
+  } else if (shown.starts_with(kLongPath)) {
+    shown.erase(0, kLongPath.size());
+  }
+#endif
+  return shown;
+}
+
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::string out(bytes.size() * 2, '\0');
   out.resize(static_cast<std::size_t>(WriteLatin1AsUtf8(bytes, out.data()) - out.data()));

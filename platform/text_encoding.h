@@ -14,6 +14,11 @@ namespace opalwing::platform {
 // names) each become U+FFFD; the file itself keeps its real name.
 std::string PathToUtf8(const std::filesystem::path& path);
 
+// The same for a full path the system gave (a final path) as the user knows it: on
+// Windows without the long-path prefix, \\?\C:\x as C:\x and \\?\UNC\host\x as
+// \\host\x. The path itself, with its prefix, is what the files are made with.
+std::string ShownPath(const std::filesystem::path& path);
+
 // Each byte shown as the character of the same code (0xA5 becomes U+00A5).
 std::string Latin1ToUtf8(std::string_view bytes);
 // The same, written from out on, which must have room for twice as many bytes as

@@ -34,9 +34,7 @@ void OutputMessage(std::string_view message) {
   OutputPane* pane = InstalledOutputPane();
   if (pane != nullptr && pane->LineCount() > kPaneLineLimit) pane->Clear();
   if (log_file && !message.empty() && message.size() <= kLogEntryMaxBytes) {
-    if (!WriteLogEntry(message) && pane != nullptr) {
-      pane->InsertAtCaret("** Unable to write to log file");
-    }
+    if (!WriteLogEntry(message) && pane != nullptr) pane->NoteLogWriteFailed();
   }
   if (pane != nullptr) pane->InsertAtCaret(message);
 }

@@ -16,6 +16,12 @@ class OutputPane {
   virtual void Clear() = 0;
   // Drops any selection (the caret stays) and inserts UTF-8 text at the caret.
   virtual void InsertAtCaret(std::string_view text) = 0;
+  // A message could not be written to the log; the message itself follows. A window's
+  // pane shows the notice in front of it, on the same line, as it has always been; a
+  // front end without a window may say it elsewhere.
+  virtual void NoteLogWriteFailed() { InsertAtCaret(kLogWriteFailedNotice); }
+
+  static constexpr char kLogWriteFailedNotice[] = "** Unable to write to log file";
 };
 
 // The pane that OutputMessage writes to; nullptr leaves messages for the log alone.

@@ -54,8 +54,9 @@ struct NewFileMode {
 };
 
 // The umask narrows the mode given when a file is created; a file that takes an
-// earlier one's place gets that file's bits as they were. Where the file system refuses
-// (one without modes), the narrower mode stands.
+// earlier one's place gets that file's permission bits as they were, never its setuid,
+// setgid or sticky bit (in a shared folder another user would choose them for our
+// file). Where the file system refuses (one without modes), the narrower mode stands.
 void KeepEarlierMode(int fd, const NewFileMode& mode) {
   if (mode.kept) (void)::fchmod(fd, mode.bits);
 }
@@ -63,27 +64,30 @@ void KeepEarlierMode(int fd, const NewFileMode& mode) {
 // What stands at the output's name, looked at without following a link: a link is
 // replaced by the new file itself, and what it points to is never touched. An existing
 // file gives the new one its mode.
-EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, NewFileMode& mode) {
+EntryAtName InspectEntry(const OutputEntry& entry, const InputFile& source, NewFileMode& mode, int& cause) {
   struct stat existing {};
   if (::fstatat(Descriptor(entry.folder), entry.name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
     // Absent is fine; anything else (a folder on the way, a name too long) is a refusal.
+    cause = errno;
     return errno == ENOENT ? EntryAtName::kAbsent : EntryAtName::kRefused;
   }
   if (S_ISLNK(existing.st_mode)) return EntryAtName::kReplaceable;
   // Beyond the shared rule, a file that this user may not write is left as it is too
   // (a write bit for anyone is not enough: the superuser's access check passes over it).
-  if (!MayReplaceRegularFile(existing, source) ||
-      ::faccessat(Descriptor(entry.folder), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
+  // The cause is told in the system's words: a folder, the input itself, a file that
+  // may not be written, another kind of file.
+  if (!MayReplaceRegularFile(existing, source)) {
+    cause = S_ISDIR(existing.st_mode) ? EISDIR : !S_ISREG(existing.st_mode) ? EINVAL
+            : (existing.st_mode & 0222) == 0                                 ? EACCES
+                                                                             : EBUSY;
     return EntryAtName::kRefused;
   }
-  mode = NewFileMode{.bits = static_cast<mode_t>(existing.st_mode & 07777), .kept = true};
+  if (::faccessat(Descriptor(entry.folder), entry.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    cause = errno;
+    return EntryAtName::kRefused;
+  }
+  mode = NewFileMode{.bits = static_cast<mode_t>(existing.st_mode & 0777), .kept = true};
   return EntryAtName::kReplaceable;
-}
-
-// The next temporary name of this process.
-std::string NextTemporaryName() {
-  static unsigned serial = 0;
-  return TemporaryName(static_cast<unsigned long>(::getpid()), ++serial);
 }
 
 constexpr int kTemporaryNameAttempts = 16;
@@ -127,35 +131,42 @@ bool PublishUnnamed(int fd, const OutputEntry& entry, EntryAtName at_name) {
   return false;
 }
 
+// The system's code of a step that failed, kept from the first failure on: the steps
+// that tidy up afterwards change errno.
+bool Noted(bool done, int& cause) {
+  if (!done && cause == 0) cause = errno;
+  return done;
+}
+
 // Writes through an unnamed file (O_TMPFILE): until it is complete and named, a crash
 // leaves nothing behind.
 std::optional<WholeFileWrite> WriteThroughUnnamed(const std::filesystem::path& path,
                                                   std::span<const std::uint8_t> bytes,
                                                   const OutputEntry& entry, EntryAtName at_name,
-                                                  const NewFileMode& mode) {
+                                                  const NewFileMode& mode, int& cause) {
   OwnedHandle file(OpenUnnamedTemporary(Descriptor(entry.folder), mode.bits));
   if (!file.IsOpen()) return std::nullopt;  // not on this file system: the caller names one
   KeepEarlierMode(Descriptor(file), mode);
-  const bool published =
-      WriteAllBytes(file.Get(), bytes, path) && PublishUnnamed(Descriptor(file), entry, at_name);
+  const bool published = Noted(WriteAllBytes(file.Get(), bytes, path), cause) &&
+                         Noted(PublishUnnamed(Descriptor(file), entry, at_name), cause);
   // A file system that writes late (NFS) reports a lost write at the close: the output
   // then does not count as written, as on the named path.
-  const bool closed = file.Close();
+  const bool closed = Noted(file.Close(), cause);
   return published && closed ? WholeFileWrite::kWritten : WholeFileWrite::kNotWritten;
 }
 
 // Writes through a named temporary file, renamed over the output's name when complete.
 WholeFileWrite WriteThroughNamed(const std::filesystem::path& path,
                                  std::span<const std::uint8_t> bytes, const OutputEntry& entry,
-                                 const NewFileMode& mode) {
+                                 const NewFileMode& mode, int& cause) {
   std::string temporary;
   OwnedHandle file(CreateNamedTemporary(entry, mode.bits, temporary));
-  if (!file.IsOpen()) return WholeFileWrite::kNotCreated;
+  if (!Noted(file.IsOpen(), cause)) return WholeFileWrite::kNotCreated;
   KeepEarlierMode(Descriptor(file), mode);
-  bool written = WriteAllBytes(file.Get(), bytes, path);
-  written = file.Close() && written;
+  bool written = Noted(WriteAllBytes(file.Get(), bytes, path), cause);
+  written = Noted(file.Close(), cause) && written;
   const int folder = Descriptor(entry.folder);
-  if (written && ::renameat(folder, temporary.c_str(), folder, entry.name.c_str()) == 0) {
+  if (written && Noted(::renameat(folder, temporary.c_str(), folder, entry.name.c_str()) == 0, cause)) {
     return WholeFileWrite::kWritten;
   }
   ::unlinkat(folder, temporary.c_str(), 0);
@@ -164,18 +175,27 @@ WholeFileWrite WriteThroughNamed(const std::filesystem::path& path,
 
 }  // namespace
 
-WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes, const InputFile& source) {
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source, int& cause) {
+  cause = 0;
   const std::optional<OutputEntry> entry = OpenOutputEntry(path);
-  if (!entry) return WholeFileWrite::kNotCreated;
+  if (!Noted(entry.has_value(), cause)) return WholeFileWrite::kNotCreated;
   RemoveStaleTemporaries(Descriptor(entry->folder), entry->folder_path);
   NewFileMode mode;
-  const EntryAtName at_name = InspectEntry(*entry, source, mode);
+  const EntryAtName at_name = InspectEntry(*entry, source, mode, cause);
   if (at_name == EntryAtName::kRefused) return WholeFileWrite::kNotCreated;
-  if (const auto unnamed = WriteThroughUnnamed(path, bytes, *entry, at_name, mode)) {
+  cause = 0;
+  if (const auto unnamed = WriteThroughUnnamed(path, bytes, *entry, at_name, mode, cause)) {
     return *unnamed;
   }
-  return WriteThroughNamed(path, bytes, *entry, mode);
+  cause = 0;
+  return WriteThroughNamed(path, bytes, *entry, mode, cause);
+}
+
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source) {
+  int cause = 0;
+  return WriteWholeFile(path, bytes, source, cause);
 }
 
 }  // namespace opalwing::platform

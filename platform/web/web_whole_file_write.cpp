@@ -41,7 +41,7 @@ std::optional<mode_t> ReplaceableMode(const std::string& path, const InputFile& 
   if (::lstat(path.c_str(), &existing) != 0) return std::nullopt;
   if (S_ISLNK(existing.st_mode)) return mode_t{0666};  // the link itself is replaced
   if (!MayReplaceRegularFile(existing, source)) return std::nullopt;
-  return existing.st_mode & 07777;
+  return existing.st_mode & 0777;  // the permission bits only, as on a shared system
 }
 
 // A file that stands at the name is replaced by a complete new one, renamed over it,
@@ -49,10 +49,9 @@ std::optional<mode_t> ReplaceableMode(const std::string& path, const InputFile& 
 // still offers keeps its bytes.
 WholeFileWrite ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                            mode_t mode, const std::filesystem::path& shown_path) {
-  static unsigned serial = 0;
   const std::size_t slash = path.rfind('/');
   const std::string temporary =
-      path.substr(0, slash + 1) + TemporaryName(static_cast<unsigned long>(::getpid()), ++serial);  // npos + 1 == 0
+      path.substr(0, slash + 1) + NextTemporaryName();  // npos + 1 == 0
   const int fd = ::open(temporary.c_str(), kNewFileFlags, mode);
   if (fd < 0) return WholeFileWrite::kNotCreated;
   const WholeFileWrite filled = FillNewFile(fd, temporary, bytes, shown_path);
@@ -75,6 +74,14 @@ WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
   const std::optional<mode_t> mode = ReplaceableMode(native, source);
   if (!mode) return WholeFileWrite::kNotCreated;
   return ReplaceFile(native, bytes, *mode, path);
+}
+
+// The page says no cause; the system's last word stands for it.
+WholeFileWrite WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                              const InputFile& source, int& cause) {
+  const WholeFileWrite result = WriteWholeFile(path, bytes, source);
+  cause = result == WholeFileWrite::kWritten ? 0 : errno;
+  return result;
 }
 
 }  // namespace opalwing::platform

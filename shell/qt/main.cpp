@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/state_folder.h"
+#include "reporting/session.h"
 #include "shell/qt/display_opening.h"
 #include "shell/qt/main_window.h"
 #include "shell/qt/program_options.h"
@@ -40,6 +41,16 @@ std::vector<std::filesystem::path> NamedFiles(int argc, char** argv) {
   return named;
 }
 
+// A named file that is the log's file is never replaced by the log: we chose to list
+// it as any other and start without a log, as where the log cannot be made.
+opalwing::SessionLog ChooseSessionLog(const std::vector<std::filesystem::path>& named,
+                                      const opalwing::platform::HeldFolder& log_folder) {
+  for (const std::filesystem::path& path : named) {
+    if (opalwing::IsLogFile(path, log_folder)) return opalwing::SessionLog::kNone;
+  }
+  return opalwing::SessionLog::kMade;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -56,9 +67,10 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("opalwing"));
   // The window deletes itself when closed, which closes the log; the program then
   // ends with the loop.
-  auto* window = new MainWindow(PickSysexFiles, ChooseLogFolder());
-  window->show();
   const std::vector<std::filesystem::path> named = NamedFiles(argc, argv);
+  const opalwing::platform::HeldFolder log_folder = ChooseLogFolder();
+  auto* window = new MainWindow(PickSysexFiles, log_folder, ChooseSessionLog(named, log_folder));
+  window->show();
   if (!named.empty()) window->AddFiles(named);
   return QApplication::exec();
 }

@@ -30,7 +30,7 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-MainWindow::MainWindow(FilePicker picker, const platform::HeldFolder& log_folder)
+MainWindow::MainWindow(FilePicker picker, const platform::HeldFolder& log_folder, SessionLog log)
     : QMainWindow(nullptr, kFrameFlags), picker_(std::move(picker)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("mainWindow"));
@@ -50,7 +50,7 @@ MainWindow::MainWindow(FilePicker picker, const platform::HeldFolder& log_folder
   // No control takes a drop (the pane is read-only), so Qt hands every drop on the
   // window to the window itself.
   setAcceptDrops(true);
-  session_.emplace(&*output_pane_, log_folder);
+  session_.emplace(&*output_pane_, log_folder, log);
   CenterOnScreen();
 }
 

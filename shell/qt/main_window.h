@@ -27,9 +27,11 @@ class MainWindow : public QMainWindow, private MainWindowView {
 
  public:
   // Starts the session with the window's pane and its log in log_folder (the working
-  // folder when empty); the window deletes itself when closed, which ends the session.
+  // folder when empty), or with no log; the window deletes itself when closed, which
+  // ends the session.
   explicit MainWindow(FilePicker picker = PickSysexFiles,
-                      const platform::HeldFolder& log_folder = {});
+                      const platform::HeldFolder& log_folder = {},
+                      SessionLog log = SessionLog::kMade);
 
   // Files named on the command line, added as Open adds chosen ones.
   void AddFiles(std::span<const std::filesystem::path> paths);

@@ -32,13 +32,13 @@ HINSTANCE InstanceOf(HWND window) {
   return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
 }
 
-INT_PTR OnInitDialog(HWND window) {
+INT_PTR OnInitDialog(HWND window, SessionLog log) {
   const HMENU menu = LoadMenuW(InstanceOf(window), MAKEINTRESOURCEW(kMainMenuId));
   RecordMainMenu(menu);
   SetMenu(window, menu);
   EnableMenuItem(menu, kConvertMenuCommand, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
   ResetProgramOutputPane();
-  session.emplace(&ProgramOutputPane());
+  session.emplace(&ProgramOutputPane(), platform::HeldFolder(), log);
   RecordFileList(GetDlgItem(window, kFileListId));
   HandEscapeToDialog(GetDlgItem(window, kOutputPaneId));
   RecordMainWindowDpi(GetDpiForWindow(window));
@@ -139,7 +139,7 @@ INT_PTR OnDestroy(HWND window) {
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM first, LPARAM second) {
   switch (message) {
-    case WM_INITDIALOG: return OnInitDialog(window);
+    case WM_INITDIALOG: return OnInitDialog(window, static_cast<SessionLog>(second));
     case WM_COMMAND: return OnCommand(window, LOWORD(first), HIWORD(first));
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(first));
     case WM_DPICHANGED:

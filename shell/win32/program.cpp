@@ -20,10 +20,11 @@ void LiftOutputPaneLimit(HWND main_window) {
 
 }  // namespace
 
-HWND CreateMainWindow(HINSTANCE instance) {
+HWND CreateMainWindow(HINSTANCE instance, SessionLog log) {
   InitCommonControls();
-  const HWND window =
-      CreateDialogParamW(instance, MAKEINTRESOURCEW(kMainDialogId), nullptr, MainDialogProc, 0);
+  // The choice of log reaches WM_INITDIALOG, where the session starts, as its parameter.
+  const HWND window = CreateDialogParamW(instance, MAKEINTRESOURCEW(kMainDialogId), nullptr,
+                                         MainDialogProc, static_cast<LPARAM>(log));
   RecordMainWindow(window);
   LiftOutputPaneLimit(window);
   return window;

@@ -128,6 +128,27 @@ TEST_F(CliTest, TheCartridgeOptionAddsADx7BankAndLeavesTheRestAsWithoutIt) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DX7_Factory.syx")) << "only when asked";
 }
 
+// A cartridge that cannot be written (a folder at its name, its patch text read-only)
+// fails the file as a DX9 bank would: the exit status says so, and the DX9 banks are
+// written all the same.
+TEST_F(CliTest, AFailedCartridgeFailsTheRun) {
+  testing::WriteFileBytes(folder_ / "Factory.syx", testing::MakeBankMessage());
+  for (const char* blocked : {"DX7_Factory.syx", "DX7_Factory.txt"}) {
+    SCOPED_TRACE(blocked);
+    std::filesystem::remove(folder_ / blocked);
+    std::filesystem::create_directory(folder_ / blocked);
+    const CliRun run = Run("--dx7-cartridge Factory.syx");
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find(std::string("Unable to create output file ") + (folder_ / blocked).string()),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Factory_2.txt"));
+    std::filesystem::remove(folder_ / blocked);
+  }
+  std::filesystem::remove(folder_ / "DX7_Factory.syx");
+  EXPECT_EQ(Run("--dx7-cartridge Factory.syx").exit_code, 0);
+}
+
 // A bank whose voices a DX9 holds exactly (every envelope value at an end of its
 // scale, no level scaling, a flat pitch envelope, ratio 1.00) but two: voice 2 has
 // waveform W3 on OP2, voice 32 a reverb rate of 3 and velocity sensitivity 2 on OP1.
@@ -197,6 +218,81 @@ TEST_F(CliTest, TheChangesOptionPrintsALinePerChangedVoiceAfterEachFileAndNothin
   EXPECT_EQ(Run("Factory.syx Second.syx").out, plain.out) << "only when asked";
 }
 
+// A dump that is the file at the log's name, named as itself or through a link: it is
+// converted as any other, keeps its bytes and its name, and no log is written.
+TEST_F(CliTest, ADumpAtTheLogsNameIsConvertedAndNeverBecomesTheLog) {
+  const testing::Bytes dump = testing::MakeSingleVoiceMessage("BRASS 1");
+  std::filesystem::create_directory(folder_ / "voices");
+  std::filesystem::create_symlink("../Opalwing.log", folder_ / "voices" / "Brass.syx");
+  for (const char* named : {"Opalwing.log", "voices/Brass.syx"}) {
+    SCOPED_TRACE(named);
+    testing::WriteFileBytes(folder_ / "Opalwing.log", dump);
+    const CliRun run = Run(std::string("-- ") + named);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(run.err, std::string("opalwing-cli: '") + named + "' is the log file; converting it without a log\n");
+    EXPECT_NE(run.out.find("Single voice data dump\r\nConverting Voice : BRASS 1   \r\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(testing::ReadFileBytes(folder_ / "Opalwing.log"), dump);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_Opalwing.syx"));
+  }
+  // Another file beside the dump does not change that; a run without it logs again.
+  testing::WriteFileBytes(folder_ / "Other.syx", dump);
+  EXPECT_EQ(Run("Other.syx Opalwing.log").err,
+            "opalwing-cli: 'Opalwing.log' is the log file; converting it without a log\n");
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "Opalwing.log"), dump);
+  EXPECT_EQ(Run("Other.syx").err, "");
+  EXPECT_EQ(testing::ReadFileText(folder_ / "Opalwing.log").rfind("------- Log Opened", 0), 0u);
+}
+
+// A log that stops taking entries (here a file size limit of 1024 bytes, which the
+// small outputs stay under): every message still reaches standard output, each lost
+// entry is said on standard error on a line of its own, and the run fails.
+TEST_F(CliTest, ALogThatCannotBeWrittenIsSaidOnStandardErrorAndFailsTheRun) {
+  std::string names;
+  for (const char* name : {"A.syx", "B.syx", "C.syx", "D.syx", "E.syx", "F.syx"}) {
+    testing::WriteFileBytes(folder_ / name, testing::MakeSingleVoiceMessage("BRASS 1"));
+    names += std::string(" ") + name;
+  }
+  const CliRun unlimited = Run(names);
+  ASSERT_EQ(unlimited.exit_code, 0);
+  // SIGXFSZ ignored, so that a write past the limit fails (EFBIG) instead of ending it.
+  // Standard output and error go through pipes to writers outside the limit.
+  const std::string command = "cd '" + folder_.Path().string() + "' && ((trap '' XFSZ; ulimit -f 1; '"
+                              OPALWING_CLI_PATH "'" + names +
+                              " 3>&-; echo $? >cli.status) 2>&1 1>&3 | cat >cli.err) 3>&1 | cat >cli.out";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string out = testing::ReadFileText(folder_ / "cli.out");
+  const std::string err = testing::ReadFileText(folder_ / "cli.err");
+  EXPECT_EQ(testing::ReadFileText(folder_ / "cli.status"), "1\n");
+  EXPECT_EQ(out, unlimited.out) << "the messages alone, none joined to a notice";
+  ASSERT_FALSE(err.empty());
+  std::string lines = err;
+  for (std::size_t at; (at = lines.find("** Unable to write to log file\n")) != std::string::npos;) {
+    lines.erase(at, 31);
+  }
+  EXPECT_EQ(lines, "") << err;
+  EXPECT_LE(testing::ReadFileBytes(folder_ / "Opalwing.log").size(), 1024u);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "DX9_F.syx"));
+}
+
+// An output that cannot be written is named on standard output in the window's words,
+// which give no cause; standard error then says why, in the system's words.
+TEST_F(CliTest, AFailedOutputsCauseIsSaidOnStandardError) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::MakeSingleVoiceMessage("BRASS 1"));
+  std::filesystem::create_directory(folder_ / "DX9_Brass.syx");
+  CliRun run = Run("Brass.syx");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "opalwing-cli: cannot write '" + (folder_ / "DX9_Brass.syx").string() + "': Is a directory\n");
+  std::filesystem::remove(folder_ / "DX9_Brass.syx");
+  testing::WriteFileBytes(folder_ / "DX9_Brass.txt", testing::Bytes{'o', 'l', 'd'});
+  std::filesystem::permissions(folder_ / "DX9_Brass.txt", std::filesystem::perms::owner_read);
+  run = Run("Brass.syx");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "opalwing-cli: cannot write '" + (folder_ / "DX9_Brass.txt").string() + "': Permission denied\n");
+  EXPECT_NE(run.out.find("**** Unable to create output file " + (folder_ / "DX9_Brass.txt").string() + "\r\n"),
+            std::string::npos);
+}
+
 // A drop box: a folder the user may create files in and pass through, but not list
 // (mode 1733, or 0300 for the owner). Run as root, the program is run as nobody, since
 // root may list any folder.
@@ -215,6 +311,35 @@ TEST_F(CliTest, WritesItsOutputsInAFolderItMayNotList) {
   for (const char* name : {"DX9_Bank_1.syx", "DX9_Bank_2.syx", "Opalwing.log"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(drop / name)) << name;
   }
+}
+
+// An earlier output or log that this user may not write (root's, mode 0644) in a
+// folder that anyone may write in is left as it is, though a rename over it would
+// succeed: run as nobody, since root may write any file. The other output is written;
+// the run goes on without a log.
+TEST_F(CliTest, AnOutputThisUserMayNotWriteIsLeftAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "becoming nobody needs root";
+  const std::filesystem::path shared = folder_ / "shared";
+  std::filesystem::create_directory(shared);
+  testing::WriteFileBytes(shared / "Brass.syx", testing::MakeSingleVoiceMessage("BRASS 1"));
+  testing::WriteFileBytes(shared / "DX9_Brass.syx", testing::Bytes{'r', 'o', 'o', 't'});
+  testing::WriteFileBytes(shared / "Opalwing.log", testing::Bytes{'l', 'o', 'g'});
+  for (const char* roots : {"DX9_Brass.syx", "Opalwing.log"}) {
+    std::filesystem::permissions(shared / roots, static_cast<std::filesystem::perms>(0644));
+  }
+  std::filesystem::permissions(folder_.Path(), std::filesystem::perms::all);
+  std::filesystem::permissions(shared, std::filesystem::perms::all);
+  const std::string command = "cd '" + shared.string() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '"
+                              OPALWING_CLI_PATH "' Brass.syx >cli.out 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string out = testing::ReadFileText(shared / "cli.out");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << out;
+  EXPECT_NE(out.find("Unable to create output file " + (shared / "DX9_Brass.syx").string() + "\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(testing::ReadFileBytes(shared / "DX9_Brass.syx"), (testing::Bytes{'r', 'o', 'o', 't'}));
+  EXPECT_EQ(testing::ReadFileBytes(shared / "Opalwing.log"), (testing::Bytes{'l', 'o', 'g'}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(shared / "DX9_Brass.txt"));
 }
 
 // A file name that holds an escape sequence (one that would set a terminal's title)
@@ -237,6 +362,27 @@ TEST_F(CliTest, ControlCharactersInNamesAreMadeVisibleOnATerminalOnly) {
   EXPECT_EQ(redirected.exit_code, 0);
   EXPECT_NE(redirected.out.find("'" + name + "'"), std::string::npos) << "the bytes themselves";
   EXPECT_NE(testing::ReadFileText(folder_ / "Opalwing.log").find("'" + name + "'"), std::string::npos);
+}
+
+// A CR or an LF in a name would overwrite its line or split the message on a
+// terminal: both are escaped there, while the messages' own line ends stay (the
+// terminal shows each LF as CR LF); redirected, the bytes are kept.
+TEST_F(CliTest, LineBreaksInNamesAreMadeVisibleOnATerminalOnly) {
+  const std::string name = "Over\rwrite\nsplit.syx";
+  testing::WriteFileBytes(folder_ / name, testing::MakeSingleVoiceMessage("ONE"));
+  const std::string command = "cd '" + folder_.Path().string() + "' && script -qec \"'" OPALWING_CLI_PATH
+                              "' Over*.syx\" /dev/null >tty.out 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::string on_terminal = testing::ReadFileText(folder_ / "tty.out");
+  std::filesystem::remove(folder_ / "tty.out");
+  // The terminal puts a CR before every LF it is given.
+  for (std::size_t at; (at = on_terminal.find("\r\r\n")) != std::string::npos;) on_terminal.erase(at, 1);
+  EXPECT_NE(on_terminal.find("Opening File 'Over\\x0Dwrite\\x0Asplit.syx'\r\n"), std::string::npos) << on_terminal;
+  EXPECT_NE(on_terminal.find("\r\nConversion - Start \r\n"), std::string::npos);
+  for (std::size_t at = on_terminal.find('\r'); at != std::string::npos; at = on_terminal.find('\r', at + 1)) {
+    EXPECT_EQ(on_terminal[at + 1], '\n') << "a CR that is no line end at " << at;
+  }
+  EXPECT_NE(Run("Over*.syx").out.find("'" + name + "'"), std::string::npos) << "the bytes themselves";
 }
 
 // A voice name is outside input too: its change line reaches a terminal with the

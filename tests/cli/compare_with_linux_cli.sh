@@ -43,4 +43,15 @@ if ! diff -r "$work/linux" "$work/windows" >&2; then
   status=1
 fi
 [ -s "$work/linux.out" ] || { echo "no output at all" >&2; status=1; }
+
+# An output that cannot be made is named by the path the user knows (Z:\...), not by
+# the system's long form of it (\\?\Z:\...).
+mkdir "$work/blocked" "$work/blocked/DX9_Brass.syx"
+cp "$seeds/single-ch0" "$work/blocked/Brass.syx"
+blocked=$(cd "$work/blocked" && wine "$exe" Brass.syx | tr -d '\r' | grep 'Unable to create output file') || true
+expected="Unable to create output file $(winepath -w "$work/blocked/DX9_Brass.syx" 2>/dev/null)"
+if [ "$blocked" != "$expected" ]; then
+  echo "the failure names [$blocked], not [$expected]" >&2
+  status=1
+fi
 exit $status

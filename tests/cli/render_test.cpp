@@ -140,6 +140,121 @@ TEST_F(RenderTest, AllWritesEveryVoiceOfABankToANumberedFile) {
   EXPECT_NE(testing::ReadFileBytes(folder_ / "Out_01.wav"), testing::ReadFileBytes(folder_ / "Out_02.wav"));
 }
 
+// Where a name the user gives with -o leads: a pipe or a terminal takes the WAV as a
+// stream (standard output under its own names too), a regular file is written whole
+// at the link's target, and a link to anything else is refused and left as it is. The
+// shell command runs in the test's folder with the dump Brass.syx there.
+struct NamedOutputCase {
+  const char* name;
+  const char* command;      // {R} stands for opalwing-render
+  int exit_code;
+  const char* wav_in;       // the file that must hold the WAV afterwards, or ""
+  const char* still_link;   // a name that must still be a symbolic link, or ""
+  const char* err_starts;   // how standard error begins
+};
+
+const NamedOutputCase kNamedOutputCases[] = {
+    {"DashIsStandardOutput", "{R} Brass.syx -o - >got.wav 2>err", 0, "got.wav", "", "-: voice 1 'BRASS 1   ', "},
+    {"LinkToStandardOutputAPipe",
+     "ln -s /dev/stdout out.wav && {R} Brass.syx -o out.wav 2>err | cat >got.wav", 0, "got.wav", "out.wav",
+     "out.wav: voice 1 'BRASS 1   ', "},
+    {"LinkToStandardOutputAFile", "ln -s /proc/self/fd/1 out.wav && {R} Brass.syx -o out.wav >got.wav 2>err", 0,
+     "got.wav", "out.wav", "out.wav: voice 1 "},
+    {"LinkToAFifo",
+     "mkfifo pipe && ln -s pipe out.wav && (timeout 20 cat pipe >got.wav 2>/dev/null &) && "
+     "{R} Brass.syx -o out.wav >/dev/null 2>err && sleep 0.2", 0,
+     "got.wav", "out.wav", ""},
+    {"LinkToAFileElsewhere",
+     "mkdir elsewhere && echo old >elsewhere/take.wav && ln -s elsewhere/take.wav out.wav && "
+     "{R} Brass.syx -o out.wav >/dev/null 2>err",
+     0, "elsewhere/take.wav", "out.wav", ""},
+    {"LinkToADevice", "ln -s /dev/null out.wav && {R} Brass.syx -o out.wav >said 2>err", 1, "", "out.wav",
+     "opalwing-render: cannot write 'out.wav': not a regular file, a pipe or a terminal\n"},
+    {"LinkToNothing", "ln -s missing.wav out.wav && {R} Brass.syx -o out.wav >/dev/null 2>err", 1, "", "out.wav",
+     "opalwing-render: cannot write 'out.wav': not a regular file, a pipe or a terminal\n"},
+    {"DashWithAll", "{R} Brass.syx --all -o - >got.wav 2>err", 2, "", "",
+     "opalwing-render: -o - writes one voice to standard output, not --all\n"},
+};
+
+void PrintTo(const NamedOutputCase& c, std::ostream* out) { *out << c.name; }
+
+class RenderNamedOutputTest : public RenderTest, public ::testing::WithParamInterface<NamedOutputCase> {};
+
+TEST_P(RenderNamedOutputTest, GoesWhereTheNameLeadsOrIsRefused) {
+  const NamedOutputCase& c = GetParam();
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("BRASS 1")));
+  std::string command = c.command;
+  for (std::size_t at; (at = command.find("{R}")) != std::string::npos;) {
+    command.replace(at, 3, "'" OPALWING_RENDER_PATH "' --seconds 0.2");
+  }
+  const int status = std::system(("cd '" + folder_.Path().string() + "' && " + command).c_str());
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+  const std::string err = testing::ReadFileText(folder_ / "err");
+  EXPECT_EQ(err.rfind(c.err_starts, 0), 0u) << err;
+  if (*c.wav_in != '\0') {
+    const Wav wav = ReadOutput(c.wav_in);
+    EXPECT_EQ(wav.format, 1) << c.wav_in << " holds no WAV";
+    EXPECT_GT(wav.samples.size(), 9600u);
+  }
+  if (*c.still_link != '\0') {
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / c.still_link)) << c.still_link;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.wav"));
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout")) << "the system's /dev/stdout was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedOutputs, RenderNamedOutputTest, ::testing::ValuesIn(kNamedOutputCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// /dev/stdout itself, named by a user who may replace it (root): the WAV goes down the
+// pipe and /dev/stdout stays the system's link.
+TEST_F(RenderTest, DevStdoutIsStandardOutputAndIsNeverReplaced) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("BRASS 1")));
+  const std::string command = "cd '" + folder_.Path().string() + "' && '" OPALWING_RENDER_PATH
+                              "' --seconds 0.2 Brass.syx -o /dev/stdout 2>err | cat >got.wav";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+  EXPECT_EQ(ReadOutput("got.wav").format, 1);
+  EXPECT_EQ(testing::ReadFileText(folder_ / "err").rfind("/dev/stdout: voice 1 'BRASS 1   ', ", 0), 0u);
+}
+
+// A WAV that cannot be written says why: a read-only file in the way, a file size
+// limit (standing in for a full disk), no such folder; nothing is left behind.
+TEST_F(RenderTest, AFailedWriteSaysItsCause) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("BRASS 1")));
+  testing::WriteFileBytes(folder_ / "Kept.wav", Bytes{'k', 'e', 'p', 't'});
+  std::filesystem::permissions(folder_ / "Kept.wav", std::filesystem::perms::owner_read);
+  struct Case {
+    const char* command;
+    const char* err;
+  };
+  for (const Case& c : {Case{"{R} -o Kept.wav", "opalwing-render: cannot write 'Kept.wav': Permission denied\n"},
+                        Case{"trap '' XFSZ; ulimit -f 8; {R} -o Big.wav", "opalwing-render: cannot write 'Big.wav': File too large\n"},
+                        Case{"{R} -o None/X.wav", "opalwing-render: cannot write 'None/X.wav': No such file or directory\n"}}) {
+    SCOPED_TRACE(c.command);
+    std::string command = c.command;
+    command.replace(command.find("{R}"), 3, "'" OPALWING_RENDER_PATH "' Brass.syx --seconds 0.5");
+    const int status = std::system(("cd '" + folder_.Path().string() + "' && (" + command + ") 2>err").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(testing::ReadFileText(folder_ / "err"), c.err);
+    std::filesystem::remove(folder_ / "err");
+  }
+  EXPECT_EQ(testing::ReadFileText(folder_ / "Kept.wav"), "kept");
+  EXPECT_EQ(folder_.FileNames(), (std::vector<std::string>{"Brass.syx", "Kept.wav"}));
+}
+
+// A WAV that replaces an earlier one keeps its permission bits, never setuid, setgid
+// or sticky, which another user of a shared folder could have set.
+TEST_F(RenderTest, AReplacedWavKeepsOnlyThePermissionBits) {
+  testing::WriteFileBytes(folder_ / "Brass.syx", testing::FrameMessage(0, 0, testing::MakeDx7SingleRecord("BRASS 1")));
+  testing::WriteFileBytes(folder_ / "Out.wav", Bytes{'o', 'l', 'd'});
+  std::filesystem::permissions(folder_ / "Out.wav", static_cast<std::filesystem::perms>(07755));
+  ASSERT_EQ(Run("Brass.syx --seconds 0.2 -o Out.wav").exit_code, 0);
+  EXPECT_EQ(ReadOutput("Out.wav").format, 1);
+  EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(folder_ / "Out.wav").permissions()), 0755u);
+}
+
 // A voice of one operator heard alone (OP1 at full level, ratio 1, algorithm 32), with
 // no scaling, velocity sensitivity or modulation; change lets a test set one stage.
 template <typename Change>
@@ -321,7 +436,9 @@ TEST_F(RenderTest, AllWritesEveryVoiceItCanAndSaysWhichItCouldNot) {
   std::filesystem::create_directory(folder_ / "Out_31.wav");
   const RenderRun run = Run("Bank.syx --all --seconds 0.1 -o Out.wav");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "opalwing-render: cannot write 'Out_05.wav'\nopalwing-render: cannot write 'Out_31.wav'\n");
+  EXPECT_EQ(run.err,
+            "opalwing-render: cannot write 'Out_05.wav': not a regular file, a pipe or a terminal\n"
+            "opalwing-render: cannot write 'Out_31.wav': not a regular file, a pipe or a terminal\n");
   for (int v = 1; v <= 32; ++v) {
     const std::string name = (v < 10 ? "Out_0" : "Out_") + std::to_string(v) + ".wav";
     EXPECT_EQ(std::filesystem::is_regular_file(folder_ / name), v != 5 && v != 31) << name;
@@ -433,8 +550,9 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
                        "opalwing-render: 'Bank.syx' holds 32 voices; there is no voice 0"},
            FailureCase{"One.syx --voice 2 -o X.wav", 1,
                        "opalwing-render: 'One.syx' holds 1 voice; there is no voice 2"},
-           FailureCase{"One.syx -o Folder.wav", 1, "opalwing-render: cannot write 'Folder.wav'"},
-           FailureCase{"One.syx -o No/X.wav", 1, "opalwing-render: cannot write 'No/X.wav'"},
+           FailureCase{"One.syx -o Folder.wav", 1,
+                       "opalwing-render: cannot write 'Folder.wav': not a regular file, a pipe or a terminal"},
+           FailureCase{"One.syx -o No/X.wav", 1, "opalwing-render: cannot write 'No/X.wav': No such file or directory"},
            FailureCase{"One.syx --note 128 -o X.wav", 2, "opalwing-render: --note takes 0-127, not '128'"},
            FailureCase{"One.syx --rate 22050 -o X.wav", 2,
                        "opalwing-render: --rate takes 44100 or 48000, not '22050'"},

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -83,8 +85,20 @@ std::vector<std::string> NewNames(const std::vector<std::string>& before,
   return added;
 }
 
+// This machine's part of our temporaries' names: its host name through FNV-1a (32 bits,
+// offset basis 2166136261, prime 16777619), as eight hex digits.
+std::string ThisMachine() {
+  char host[256] = {};
+  EXPECT_EQ(::gethostname(host, sizeof host - 1), 0);
+  std::uint32_t hash = 2166136261u;
+  for (const char* c = host; *c != '\0'; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  char tag[9];
+  std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
+  return tag;
+}
+
 bool IsTemporaryOf(pid_t process, const std::string& name) {
-  const std::string head = platform::kTemporaryPrefix + std::to_string(process) + "-";
+  const std::string head = ".opalwing-" + ThisMachine() + "-" + std::to_string(process) + "-";
   const std::string tail = platform::kTemporarySuffix;
   return name.size() > head.size() + tail.size() && name.rfind(head, 0) == 0 &&
          name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
@@ -137,29 +151,72 @@ INSTANTIATE_TEST_SUITE_P(HeldWrites, HeldWriteTest,
                                             ::testing::ValuesIn(kTemporaryKinds)),
                          NameWithTemporaryKind());
 
-// Named temporaries that killed runs left behind are removed by the next run in the
-// folder: those of processes that no longer exist and that have not changed for a
-// minute. A live process's temporary, a fresh one and a file of another form stay.
-TEST(StaleTemporariesTest, ALaterRunRemovesTheOnesOfGoneProcesses) {
-  TempFolder folder;
-  WriteFileBytes(folder / "Factory.syx", MakeBankMessage());
+// A process that has ended and been waited for: its number is free.
+pid_t GoneProcess() {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
+  if (gone > 0) ::waitpid(gone, nullptr, 0);
+  return gone;
+}
+
+// Named temporaries that killed runs left behind are removed by the next run in the
+// folder: one of this machine at once when its process is gone or its number now
+// belongs to a process started after it was written; one whose maker cannot be seen
+// from here (another machine, the Windows program, the earlier form without a
+// machine) once it has stood unchanged for a minute. A live process's and a fresh
+// unseen one stay, as does a file of another form.
+struct StaleCase {
+  const char* name;
+  std::string (*file_name)(pid_t gone, pid_t young, const std::string& machine);
+  bool an_hour_old;
+  bool removed;
+};
+
+std::string Named(const std::string& machine, pid_t process, int serial) {
+  return ".opalwing-" + machine + "-" + std::to_string(process) + "-" + std::to_string(serial) + ".tmp";
+}
+
+const StaleCase kStaleCases[] = {
+    {"GoneProcessFresh", [](pid_t gone, pid_t, const std::string& m) { return Named(m, gone, 1); }, false, true},
+    {"GoneProcessOld", [](pid_t gone, pid_t, const std::string& m) { return Named(m, gone, 2); }, true, true},
+    {"NumberNowOfALaterProcess", [](pid_t, pid_t young, const std::string& m) { return Named(m, young, 3); }, true, true},
+    {"LiveProcessWriting", [](pid_t, pid_t young, const std::string& m) { return Named(m, young, 4); }, false, false},
+    {"AnotherMachineFresh", [](pid_t gone, pid_t, const std::string&) { return Named("0badf00d", gone, 5); }, false, false},
+    {"AnotherMachineOld", [](pid_t gone, pid_t, const std::string&) { return Named("0badf00d", gone, 6); }, true, true},
+    {"WindowsProgramFresh", [](pid_t gone, pid_t, const std::string&) { return Named("win", gone, 7); }, false, false},
+    {"EarlierFormFresh",
+     [](pid_t gone, pid_t, const std::string&) { return ".opalwing-" + std::to_string(gone) + "-8.tmp"; }, false, false},
+    {"EarlierFormOld",
+     [](pid_t gone, pid_t, const std::string&) { return ".opalwing-" + std::to_string(gone) + "-9.tmp"; }, true, true},
+    {"AnotherForm", [](pid_t, pid_t, const std::string&) { return std::string(".opalwing-notes.tmp"); }, true, false},
+};
+
+TEST(StaleTemporariesTest, ALaterRunRemovesTheOnesLeftBehindAtOnce) {
+  TempFolder folder;
+  WriteFileBytes(folder / "Factory.syx", MakeBankMessage());
+  const pid_t gone = GoneProcess();
   ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
-  const std::string gone_old = ".opalwing-" + std::to_string(gone) + "-1.tmp";
-  const std::string gone_fresh = ".opalwing-" + std::to_string(gone) + "-2.tmp";
-  const std::string live = ".opalwing-" + std::to_string(::getppid()) + "-3.tmp";
-  const std::string other_form = ".opalwing-notes.tmp";
-  for (const std::string& name : {gone_old, gone_fresh, live, other_form}) WriteFileBytes(folder / name, Bytes{});
+  // A process started now: a temporary of its number written an hour ago is not its.
+  const pid_t young = ::fork();
+  if (young == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(young, 0);
   const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const std::string& name : {gone_old, live, other_form}) std::filesystem::last_write_time(folder / name, an_hour_ago);
+  const std::string machine = ThisMachine();
+  for (const StaleCase& c : kStaleCases) {
+    const std::filesystem::path path = folder / c.file_name(gone, young, machine);
+    WriteFileBytes(path, Bytes{});
+    if (c.an_hour_old) std::filesystem::last_write_time(path, an_hour_ago);
+  }
 
   RecordConversions({folder / "Factory.syx"});
+  ::kill(young, SIGKILL);
+  ::waitpid(young, nullptr, 0);
 
-  EXPECT_FALSE(std::filesystem::exists(folder / gone_old));
-  for (const std::string& name : {gone_fresh, live, other_form}) {
-    EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  for (const StaleCase& c : kStaleCases) {
+    EXPECT_EQ(std::filesystem::exists(folder / c.file_name(gone, young, machine)), !c.removed) << c.name;
   }
   EXPECT_TRUE(std::filesystem::exists(folder / "DX9_Factory_1.syx"));
 }

@@ -3,13 +3,19 @@
 // that shares its file with another name never harms that file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/posix/state_folder.h"
 #endif
 
 #include "tests/support/write_faults.h"
@@ -159,6 +165,69 @@ TEST_P(SharedLogTest, GivesTheLogNameANewFileAndLeavesTheOtherNameAlone) {
 
 INSTANTIATE_TEST_SUITE_P(SharedLogs, SharedLogTest, ::testing::ValuesIn(kSharedLogCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Another program that links a file to the log's name and takes the link away again,
+// as fast as it can, while the log is opened over and over: whatever the name pointed
+// to at any moment, that file keeps its bytes. Before the log was made a new file, a
+// few hundred openings were enough for one to empty the linked file.
+void RaceLinksAtTheLogName(const std::filesystem::path& log, const std::filesystem::path& victim,
+                           const std::atomic<bool>& done) {
+  while (!done.load(std::memory_order_relaxed)) {
+    // The log made last is taken away first, so that the link can stand at the name;
+    // a failure of either (the name taken, or already gone) changes nothing here.
+    ::unlink(log.c_str());
+    if (::link(victim.c_str(), log.c_str()) == 0) {
+      std::this_thread::yield();
+      ::unlink(log.c_str());
+    }
+  }
+}
+
+// Opens and closes the log in folder (at path) over and over with the racer at work;
+// the victim's bytes are checked after each opening.
+void ExpectTheRaceNeverDamages(const platform::HeldFolder& folder, const std::filesystem::path& log,
+                               const std::filesystem::path& victim) {
+  constexpr int kOpenings = 3000;
+  const Bytes mine = {'m', 'i', 'n', 'e'};
+  WriteFileBytes(victim, mine);
+  std::atomic<bool> done = false;
+  std::thread racer(RaceLinksAtTheLogName, log, victim, std::cref(done));
+  int opened = 0;
+  int damaged_at = -1;
+  for (int i = 0; i < kOpenings && damaged_at < 0; ++i) {
+    OpenLog(folder);
+    opened += IsLogOpen() ? 1 : 0;
+    OutputMessage("racing\r\n");
+    CloseLog();
+    if (ReadFileBytes(victim) != mine) damaged_at = i;
+  }
+  done = true;
+  racer.join();
+  EXPECT_EQ(damaged_at, -1) << "the linked file lost its bytes at opening " << damaged_at;
+  EXPECT_EQ(ReadFileBytes(victim), mine);
+  // The race must not keep the log from being made altogether.
+  EXPECT_GT(opened, 0);
+}
+
+TEST_F(LogFaultTest, ALinkRacingAtTheLogNameNeverLosesTheLinkedFilesBytes) {
+  ExpectTheRaceNeverDamages({}, working_ / kLogFileName, outside_ / "notes.txt");
+}
+
+// The same in the desktop window's state folder, held open as it was checked.
+TEST_F(LogFaultTest, ALinkRacingAtTheStateFolderLogNeverLosesTheLinkedFilesBytes) {
+  const TempFolder state_home;
+  const char* earlier = std::getenv("XDG_STATE_HOME");
+  const std::optional<std::string> earlier_home = earlier ? std::optional<std::string>(earlier) : std::nullopt;
+  ::setenv("XDG_STATE_HOME", state_home.Path().c_str(), 1);
+  const std::optional<platform::HeldFolder> folder = platform::MakeStateFolder("opalwing");
+  if (earlier_home) {
+    ::setenv("XDG_STATE_HOME", earlier_home->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+  ASSERT_TRUE(folder.has_value());
+  ExpectTheRaceNeverDamages(*folder, state_home / "opalwing" / kLogFileName, folder_ / "Factory.syx");
+}
 
 // A log without a write bit is left as it is even where the program could still open
 // it for writing (as root can), as an output of that kind is.

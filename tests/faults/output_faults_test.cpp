@@ -171,7 +171,8 @@ TEST_P(OutputFaultTest, ReportsTheFaultyFileAndMakesEveryOtherFile) {
   const RecordedRun faulted = run.get();
   write_fault.reset();
 
-  const std::string message = fault.message_head + FinalPathText(faulty) + "\r\n";
+  // The full path as the user knows it: on Windows without the final path's \\?\.
+  const std::string message = fault.message_head + faulty.string() + "\r\n";
   EXPECT_EQ(faulted.pane_text,
             WithMessageAfterReport(clean.pane_text, Stem(fault.faulty_output), message));
   EXPECT_EQ(SnapshotFolder(folder.Path()), expected);

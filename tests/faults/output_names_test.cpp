@@ -148,6 +148,11 @@ const KeptModeCase kKeptModeCases[] = {
     {"GroupReads", 0640, 0640},
     {"GroupWrites", 0660, 0660},
     {"EveryoneWrites", 0666, 0666},
+    // In a shared folder another user must not choose special bits for our output.
+    {"SetuidDropped", 04755, 0755},
+    {"SetgidDropped", 02775, 0775},
+    {"StickyDropped", 01666, 0666},
+    {"AllSpecialBitsDropped", 07777, 0777},
     {"NoEarlierOutput", std::nullopt, 0666 & ~kUmask},
 };
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -97,6 +101,39 @@ TEST_P(StateHomeTest, TheLogLandsInTheFolderThatWasChecked) {
 
 INSTANTIATE_TEST_SUITE_P(SwapsAfterTheCheck, StateHomeTest, ::testing::ValuesIn(kSwapCases),
                          NameFromWhat());
+
+// The state folder is the user's own or none: run as an unprivileged user (nobody), a
+// folder at its name that another user owns is refused, even one that anyone may write
+// in, where another user could read or change the log; the user's own is taken.
+constexpr uid_t kNobody = 65534;
+
+// Whether MakeStateFolder, run in a child as nobody with the state home root/state,
+// gives a folder; nothing when the child could not become nobody.
+std::optional<bool> StateFolderForNobody(const fs::path& root) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    ::setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+    ::_exit(platform::MakeStateFolder("opalwing") ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2) {
+    return std::nullopt;
+  }
+  return WEXITSTATUS(status) == 1;
+}
+
+TEST(StateFolderOwnerTest, AFolderOfAnotherUserIsRefusedAndTheUsersOwnTaken) {
+  if (::geteuid() != 0) GTEST_SKIP() << "becoming nobody needs root";
+  TempFolder root;
+  fs::permissions(root.Path(), fs::perms::all);
+  fs::create_directories(root / "state" / "opalwing");
+  fs::permissions(root / "state", fs::perms::all);
+  fs::permissions(root / "state" / "opalwing", fs::perms::all);
+  EXPECT_EQ(StateFolderForNobody(root.Path()), std::optional<bool>(false)) << "root's folder was taken";
+  ASSERT_EQ(::chown((root / "state" / "opalwing").c_str(), kNobody, kNobody), 0);
+  EXPECT_EQ(StateFolderForNobody(root.Path()), std::optional<bool>(true)) << "nobody's own was refused";
+}
 
 }  // namespace
 }  // namespace opalwing::testing

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <numeric>
+#include <string>
 
 #include "platform/platform.h"
 #include "tests/support/write_faults.h"
@@ -197,6 +199,81 @@ TEST(Win32LogFile, WritesGoOneAfterAnotherAndFollowAMove) {
   std::vector<std::uint8_t> expected = Counting(3);
   expected.push_back(9);
   EXPECT_EQ(ReadBytes(folder / L"Opalwing.log"), expected);
+}
+
+// The Unix name of a path under Wine, where a hostile neighbour on the same machine
+// works with such names and none of Windows' sharing; empty on Windows itself.
+std::string UnixName(const std::filesystem::path& path) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  const auto unix_file_name = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (unix_file_name == nullptr) return {};
+  char* name = unix_file_name(path.c_str());
+  if (name == nullptr) return {};
+  std::string unix_name(name);
+  HeapFree(GetProcessHeap(), 0, name);
+  return unix_name;
+}
+
+// A Unix process that, until stop exists (a minute at most), takes the log's name
+// away, links the victim there and takes it away again: what a neighbour racing the
+// log's hard-link check does. Started (its first round done) when this returns true.
+bool StartUnixRacer(const std::string& log, const std::string& victim, const std::string& stop,
+                    const std::filesystem::path& started) {
+  const std::string script =
+      "my ($l, $v, $s, $g) = @ARGV; my $end = time + 60; open(my $f, '>', $g); close $f;"
+      " until (-e $s || time > $end) { unlink $l; link($v, $l) and unlink $l; }";
+  std::wstring command = L"/usr/bin/perl -e \"" + std::filesystem::path(script).wstring() + L"\" \"" +
+                         std::filesystem::path(log).wstring() + L"\" \"" +
+                         std::filesystem::path(victim).wstring() + L"\" \"" +
+                         std::filesystem::path(stop).wstring() + L"\" \"" +
+                         std::filesystem::path(UnixName(started)).wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(L"Z:\\usr\\bin\\perl", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int wait = 0; wait < 200 && GetFileAttributesW(started.c_str()) == INVALID_FILE_ATTRIBUTES; ++wait) {
+    Sleep(50);
+  }
+  return GetFileAttributesW(started.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A hard link to another file put at the log's name and taken away again, as fast as
+// a neighbour can, while logs are made there over and over: that file keeps its bytes
+// whatever the name led to when a log was made. Under Wine the racer is a Unix process,
+// which Windows' sharing does not hold back.
+TEST(Win32LogFile, ALinkRacingAtTheLogNameNeverLosesTheLinkedFilesBytes) {
+  constexpr int kOpenings = 2000;
+  const TestFolder folder;
+  const TestFolder outside;
+  const auto log = folder / L"Opalwing.log";
+  const auto victim = outside / L"notes.txt";
+  const auto stop = outside / L"stop";
+  const std::vector<std::uint8_t> mine{'m', 'i', 'n', 'e'};
+  WriteBytes(victim, mine);
+  if (UnixName(log).empty()) GTEST_SKIP() << "a Unix racer needs Wine";
+  ASSERT_TRUE(StartUnixRacer(UnixName(log), UnixName(victim), UnixName(outside.Path()) + "/stop",
+                             outside / L"started"));
+  int opened = 0;
+  int damaged_at = -1;
+  for (int i = 0; i < kOpenings && damaged_at < 0; ++i) {
+    if (auto file = CreateLogFile(HeldFolder(), log)) {
+      ++opened;
+      (void)file->Write(std::vector<std::uint8_t>{'l', 'o', 'g', 0});
+    }
+    if (ReadBytes(victim) != mine) damaged_at = i;
+  }
+  WriteBytes(stop, {});
+  EXPECT_EQ(damaged_at, -1) << "the linked file lost its bytes at opening " << damaged_at;
+  EXPECT_EQ(ReadBytes(victim), mine);
+  // A racer this fast may take the name from under every log (there is then no log,
+  // as where it cannot be made); how many were made is only told.
+  std::printf("%d of %d logs made under the race\n", opened, kOpenings);
 }
 
 }  // namespace

@@ -48,6 +48,22 @@ TEST(Win32Text, WidePathsBecomeUtf8) {
   EXPECT_EQ(PathToUtf8(std::filesystem::path(L"\U0001F3B9.syx")), "\xF0\x9F\x8E\xB9.syx");
 }
 
+// A final path is shown as the user knows it, without the long-path prefix; other
+// paths are shown as they are.
+TEST(Win32Text, FinalPathsAreShownWithoutTheLongPathPrefix) {
+  struct Case {
+    const wchar_t* path;
+    const char* shown;
+  };
+  for (const Case& c : {Case{L"\\\\?\\Z:\\Voices\\DX9_Brass.syx", "Z:\\Voices\\DX9_Brass.syx"},
+                        Case{L"\\\\?\\UNC\\host\\share\\DX9_Brass.syx", "\\\\host\\share\\DX9_Brass.syx"},
+                        Case{L"C:\\Voices\\DX9_Brass.syx", "C:\\Voices\\DX9_Brass.syx"},
+                        Case{L"\\\\host\\share\\x.syx", "\\\\host\\share\\x.syx"},
+                        Case{L"\\\\?\\Z:\\Kl\u00E4nge.syx", "Z:\\Kl\xC3\xA4nge.syx"}}) {
+    EXPECT_EQ(ShownPath(std::filesystem::path(c.path)), c.shown);
+  }
+}
+
 TEST(Win32Text, UnpairedSurrogatesInWidePathsBecomeReplacementCharacters) {
   const std::wstring high_alone = {L'a', static_cast<wchar_t>(0xD83C), L'b'};
   const std::wstring low_alone = {L'a', static_cast<wchar_t>(0xDFB9), L'b'};

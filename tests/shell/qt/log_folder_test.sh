@@ -68,4 +68,26 @@ for row in "${cases[@]}"; do
     fail "$name: a state folder was made"
   fi
 done
+
+# A file named on the command line that is the log's file (a dump called Opalwing.log,
+# named as itself or through a link) is listed as any other: the window starts without
+# a log and the file keeps its bytes, from a terminal (the working folder's log) and
+# from the desktop (the state folder's).
+export XDG_STATE_HOME=$work/state
+for row in "terminal|working/Opalwing.log|Opalwing.log" \
+           "terminal|working/Opalwing.log|$work/elsewhere/link.syx" \
+           "desktop|state/opalwing/Opalwing.log|$work/state/opalwing/Opalwing.log"; do
+  IFS='|' read -r how dump named <<<"$row"
+  rm -rf "$work/state" "$work/working" "$work/elsewhere"
+  mkdir -p "$work/working" "$work/elsewhere" "$work/state/opalwing"
+  printf '\xF0\x43\x00\x03 a dump, not a log\xF7' >"$work/$dump"
+  cp "$work/$dump" "$work/dump.copy"
+  ln -s "$work/$dump" "$work/elsewhere/link.syx"
+  run_window="cd '$work/working' && timeout 120 '$program' '$named'"
+  start "$how" || fail "$how, $named: opalwing ended with status $?: $(cat "$work/output")"
+  cmp -s "$work/$dump" "$work/dump.copy" && ok "$how, $named: $dump keeps its bytes" ||
+    fail "$how, $named: $dump became: $(head -c 60 "$work/$dump" | tr '\0' ' ')"
+  logs=$(cd "$work" && find . -name Opalwing.log | sed 's|^\./||')
+  [ "$logs" = "$dump" ] && ok "$how, $named: no log besides it" || fail "$how, $named: the logs are [$logs]"
+done
 exit $status

@@ -137,7 +137,12 @@ void OutputPaneTest::lineCountFollowsThePaneText() {
 // Message 513 finds 513 lines and empties the pane; message 1025 does it again.
 void OutputPaneTest::manyMessagesEmptyThePaneAtTheLimit() {
   for (int number = 0; number < 1100; ++number) {
-    OutputMessage("m" + std::to_string(number) + "\r\n");
+    // Appended piece by piece: GCC 12 in a Release build warns wrongly (restrict) about
+    // "m" + std::to_string(number).
+    std::string message = std::to_string(number);
+    message.insert(0, 1, 'm');
+    message.append("\r\n");
+    OutputMessage(message);
   }
   QVERIFY(driver_->PaneText().startsWith(QStringLiteral("m1024\nm1025\n")));
   QVERIFY(driver_->PaneText().endsWith(QStringLiteral("m1099\n")));

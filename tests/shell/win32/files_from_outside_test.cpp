@@ -17,6 +17,7 @@
 #include "shell/common/command_ids.h"
 #include "shell/win32/command_line_files.h"
 #include "tests/support/case_names.h"
+#include "tests/support/sysex_builders.h"
 
 namespace opalwing::shell::testing {
 namespace {
@@ -111,6 +112,26 @@ TEST_F(ProgramCommandLine, AddsEveryNamedFileSelectedAndConvertsNone) {
       << "nothing converted, nothing said";
   PostMessageW(program.Window(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
   EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+// A dump that is the file at the log's name, named on the command line as itself or by
+// its full path: it is listed as any other, the window starts without a log, and a
+// Convert takes the dump as it was.
+TEST_F(ProgramCommandLine, ADumpAtTheLogsNameIsListedAndNeverBecomesTheLog) {
+  const opalwing::testing::Bytes dump = opalwing::testing::MakeSingleVoiceMessage("BRASS 1");
+  for (const std::wstring& named : {std::wstring(L"Opalwing.log"), (folder_ / L"Opalwing.log").native()}) {
+    SCOPED_TRACE(std::filesystem::path(named).string());
+    opalwing::testing::WriteFileBytes(folder_ / L"Opalwing.log", dump);
+    RunningProgram program(folder_, SW_SHOWNORMAL, named);
+    ASSERT_NE(program.Window(), nullptr);
+    EXPECT_EQ(opalwing::testing::ReadFileBytes(folder_ / L"Opalwing.log"), dump);
+    SendMessageW(program.Window(), WM_COMMAND, MAKEWPARAM(kConvertButtonId, BN_CLICKED), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / L"DX9_Opalwing.syx"));
+    PostMessageW(program.Window(), WM_COMMAND, MAKEWPARAM(kExitCommand, 0), 0);
+    EXPECT_EQ(program.ExitCode(), 0u);
+    EXPECT_EQ(opalwing::testing::ReadFileBytes(folder_ / L"Opalwing.log"), dump);
+    std::filesystem::remove(folder_ / L"DX9_Opalwing.syx");
+  }
 }
 
 // A drop as Explorer makes it: a DROPFILES block of wide names, each ended by a zero,
