@@ -1,6 +1,6 @@
 // A log's entries gathered and written to its file in one write later on, where each
 // write costs far more than an entry (the page's in-memory file system, reached
-// through JavaScript: platform/web/web_log_writes.cpp says when the write comes).
+// through JavaScript: platform/web/log_writes.cpp says when the write comes).
 // Portable, so that a native test can make the write fail.
 #pragma once
 

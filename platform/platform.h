@@ -1,7 +1,8 @@
 // The small layer that the core stands on: files, time and text at the system boundary.
-// One header, two implementations (posix/ and win32/; the page, whose file system is
-// its own and in memory, writes files and its log through web/); nothing above this
-// layer calls the operating system directly.
+// One header, three back ends of the same files (posix/, win32/, and web/, where the
+// page, whose file system is its own and in memory, writes its files and its log and
+// names its temporaries, taking the rest from posix/); nothing above this layer calls
+// the operating system directly.
 #pragma once
 
 #include <cstddef>

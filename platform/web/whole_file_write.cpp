@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 #include "platform/temporary_name.h"
-#include "platform/posix/replaceable_output.h"
 #include "platform/write_all_bytes.h"
 
 namespace opalwing::platform {

@@ -8,7 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/held_log_writes.h"
-#include "platform/posix/log_writes.h"
+#include "platform/platform.h"
 
 namespace opalwing::platform {
 namespace {
@@ -31,12 +31,19 @@ EM_JS(void, opalwing_write_held_log_entries_after_command, (), {
 
 namespace opalwing::platform {
 
-bool WriteLogBytes(std::intptr_t handle, std::span<const std::uint8_t> bytes,
-                   const std::filesystem::path& path) {
-  if (held.HoldsNothing()) opalwing_write_held_log_entries_after_command();
-  return held.Hold(handle, bytes, path);
+LogFile& LogFile::operator=(LogFile&& other) noexcept {
+  if (this != &other) {
+    held.Finish(handle_.Get());
+    handle_ = std::move(other.handle_);
+    path_ = std::move(other.path_);
+  }
+  return *this;
 }
+LogFile::~LogFile() { held.Finish(handle_.Get()); }
 
-void FinishLogWrites(std::intptr_t handle) { held.Finish(handle); }
+bool LogFile::Write(std::span<const std::uint8_t> bytes) {
+  if (held.HoldsNothing()) opalwing_write_held_log_entries_after_command();
+  return held.Hold(handle_.Get(), bytes, path_);
+}
 
 }  // namespace opalwing::platform

@@ -9,9 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/descriptor.h"
-#include "platform/posix/replaceable_output.h"
-#include "platform/posix/stale_temporaries.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/unnamed_temporary.h"
 #include "platform/temporary_name.h"
 #include "platform/write_all_bytes.h"

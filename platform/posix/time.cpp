@@ -1,3 +1,4 @@
+// The current time as UTC, from time and gmtime_r.
 #include <ctime>
 
 #include "platform/platform.h"

@@ -1,4 +1,6 @@
-#include "platform/posix/stale_temporaries.h"
+// Our temporaries on a shared system: the names they are made under, and those a
+// killed run left behind, removed by a later run.
+#include "platform/posix/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,6 +10,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -19,6 +23,26 @@
 #include "platform/temporary_name.h"
 
 namespace opalwing::platform {
+
+std::string TemporaryMachine() {
+  // A name longer than the buffer is cut: the hash only has to tell machines apart.
+  char host[256] = {};
+  (void)::gethostname(host, sizeof host - 1);
+  std::uint32_t hash = 2166136261u;  // FNV-1a, 32 bits: offset basis and prime
+  for (const char* c = host; *c != '\0'; ++c) {
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  }
+  char tag[9];
+  std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(hash));
+  return tag;
+}
+
+std::string NextTemporaryName() {
+  static const std::string machine = TemporaryMachine();
+  static unsigned serial = 0;
+  return TemporaryName(machine, static_cast<unsigned long>(::getpid()), ++serial);
+}
+
 namespace {
 
 constexpr std::string_view kPrefix = kTemporaryPrefix;

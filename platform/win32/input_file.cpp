@@ -1,0 +1,69 @@
+// An input file over kernel32: CreateFileW shared for reading, one ReadFile from its
+// start, and its final path from GetFinalPathNameByHandleW.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/win32/win32_files.h"
+
+namespace opalwing::platform {
+
+bool IsRegularFile(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+namespace {
+
+// Long enough for every final path the naming rule can use; a longer one is still
+// returned whole, and the caller decides what to do with it.
+constexpr DWORD kFinalPathUnits = 1024;
+
+}  // namespace
+
+std::optional<InputFile> OpenInputFile(const std::filesystem::path& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (!IsRegularFile(handle)) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  return InputFile(AsNumber(handle));
+}
+
+ReadResult ReadInputFile(const InputFile& file, std::span<std::uint8_t> buffer) {
+  // An all-zero OVERLAPPED on a synchronous handle: one read from offset 0.
+  OVERLAPPED from_start{};
+  DWORD count = 0;
+  if (ReadFile(AsHandle(file.NativeHandle()), buffer.data(), static_cast<DWORD>(buffer.size()),
+               &count, &from_start)) {
+    return ReadResult{.ok = true, .count = count, .error_code = 0};
+  }
+  const DWORD error = GetLastError();
+  // With an offset given, a read at the end of the file (an empty file) reports
+  // ERROR_HANDLE_EOF; that is zero bytes read, not a failure.
+  if (error == ERROR_HANDLE_EOF) return ReadResult{.ok = true, .count = 0, .error_code = 0};
+  return ReadResult{.ok = false, .count = 0, .error_code = static_cast<int>(error)};
+}
+
+std::optional<std::filesystem::path> GetFinalPath(const InputFile& file) {
+  const HANDLE handle = AsHandle(file.NativeHandle());
+  std::vector<wchar_t> buffer(kFinalPathUnits);
+  // Flags 0: the normalised name in its \\?\C:\ (or \\?\UNC\) long-path form.
+  DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(),
+                                           static_cast<DWORD>(buffer.size()), 0);
+  if (length >= buffer.size()) {
+    buffer.resize(length + 1);  // the first answer was the size needed
+    length = GetFinalPathNameByHandleW(handle, buffer.data(),
+                                       static_cast<DWORD>(buffer.size()), 0);
+  }
+  if (length == 0 || length >= buffer.size()) return std::nullopt;
+  return std::filesystem::path(std::wstring(buffer.data(), length));
+}
+
+}  // namespace opalwing::platform
