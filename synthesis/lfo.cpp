@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "synthesis/deterministic_math.h"
+#include "synthesis/four_operator_lfo.h"
 #include "synthesis/frequency.h"
 #include "synthesis/modulation_sensitivity.h"
 #include "synthesis/sine_table.h"
@@ -36,8 +37,12 @@ double LfoFullDepthSeconds(int delay) {
 void Lfo::Configure(const LfoPatch& patch, double sample_rate) {
   patch_ = patch;
   sample_rate_ = sample_rate;
-  increment_ = PhaseIncrement(Log2(LfoHz(patch.speed)), sample_rate);
-  hold_samples_ = fade_samples_ = LfoFullDepthSeconds(patch.delay) * sample_rate / 2;
+  const bool four_operator = patch.four_operator_sensitivity;
+  increment_ = PhaseIncrement(Log2(four_operator ? FourOperatorLfoHz(patch.speed) : LfoHz(patch.speed)), sample_rate);
+  hold_samples_ = fade_samples_ =
+      (four_operator ? FourOperatorLfoFullDepthSeconds(patch.delay) : LfoFullDepthSeconds(patch.delay)) *
+      sample_rate / 2;
+  four_operator_amp_share_ = FourOperatorAmpDepthShare(patch.amp_depth);
 }
 
 void Lfo::KeyOn() {
@@ -91,7 +96,8 @@ LfoModulation Lfo::Modulation() const {
                                         : kPitchSensitivityOctaves)[patch_.pitch_sensitivity];
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
-  modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
+  modulation.amp_share = patch_.four_operator_sensitivity ? (1.0 - value_) / 2.0 * fade_ * four_operator_amp_share_
+                                                         : (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
   return modulation;
 }
 

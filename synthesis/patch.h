@@ -48,7 +48,8 @@ struct LfoPatch {
   bool sync = true;                // restart at each key on
   BoundedEnum<LfoWave, LfoWave::kSampleAndHold> wave = LfoWave::kTriangle;
   Bounded<0, 7> pitch_sensitivity = 0;
-  // The 4-operator chips reach other depths for the same sensitivity.
+  // The 4-operator instruments' LFO: their speeds, delays, amplitude depths and
+  // sensitivities.
   bool four_operator_sensitivity = false;
 };
 

@@ -6,22 +6,19 @@
 #include "synthesis/four_operator_note.h"
 #include "synthesis/frequency.h"
 #include "synthesis/level_scale.h"
+#include "synthesis/modulation_index.h"
 #include "synthesis/waveform.h"
 
 namespace opalwing::synthesis {
 namespace {
 
-// A modulator at full output moves its carrier's phase by +-2 cycles (4 pi radians):
-// Q24 output shifted into the 32-bit phase, 2^32 a cycle.
-constexpr int kModulationShift = 32 - kAmplitudeBits + 1;
-
-// Feedback 7 adds the mean of the operator's last two outputs times one cycle (2 pi
-// radians) to its phase; each step less halves it, and 0 is off. Averaging two
-// samples keeps strong feedback from breaking into noise, as on the instrument.
-std::uint32_t FeedbackPhase(std::int32_t a, std::int32_t b, int feedback) {
+// Feedback adds the mean of the operator's last two outputs to its phase, as far as
+// the family's index says. Averaging two samples keeps strong feedback from breaking
+// into noise, as on the instrument.
+std::uint32_t FeedbackPhase(std::int32_t a, std::int32_t b, int feedback, int shift) {
   if (feedback == 0) return 0;
   const std::int32_t mean = (a >> 1) + (b >> 1);
-  return static_cast<std::uint32_t>(mean) << (feedback + 1);
+  return static_cast<std::uint32_t>(mean) << (feedback + shift);
 }
 
 }  // namespace
@@ -34,6 +31,7 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   sounding_ = true;
   released_ = false;
   fresh_ = true;
+  index_ = ModulationIndexOf(patch.family);
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     const OperatorNote plan = PlanOperator(k, note, velocity);
     OperatorState& state = operators_[k];
@@ -53,7 +51,7 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
 OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity) const {
   const double note_log2_hz = NoteLog2Hz(note, patch_.transpose);
   if (patch_.family == PatchFamily::kFourOperator) {
-    return PlanFourOperatorOperator(patch_.four_operator, k, note, velocity, note_log2_hz);
+    return PlanFourOperatorOperator(patch_, k, note, velocity, note_log2_hz);
   }
   return PlanDx7Operator(patch_.operators[k], note, velocity, note_log2_hz);
 }
@@ -100,10 +98,10 @@ std::int32_t Voice::NextSample(std::int64_t i) {
     OperatorState& state = operators_[k];
     std::uint32_t phase = state.phase;
     for (unsigned mask = algorithm.modulators[k]; mask != 0; mask &= mask - 1) {
-      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << kModulationShift;
+      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << index_.modulator_shift;
     }
     if (k == feedback_into) {
-      phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback);
+      phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback, index_.feedback_shift);
     }
     const std::int32_t am =
         state.am_units + static_cast<std::int32_t>((am_end_[k] - state.am_units) * i / kBlock);

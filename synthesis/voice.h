@@ -9,6 +9,7 @@
 #include "synthesis/block.h"
 #include "synthesis/envelope.h"
 #include "synthesis/lfo.h"
+#include "synthesis/modulation_index.h"
 #include "synthesis/operator_note.h"
 #include "synthesis/patch.h"
 #include "synthesis/pitch_envelope.h"
@@ -56,6 +57,7 @@ class Voice {
   std::array<std::int32_t, kMaxOperators> am_end_{};
   PitchEnvelope pitch_envelope_;
   double sample_rate_ = 48000;
+  ModulationIndex index_ = kDx7ModulationIndex;
   std::int32_t feedback_history_[2] = {0, 0};
   std::size_t lfo_slot_ = 0;
   int note_ = -1;
