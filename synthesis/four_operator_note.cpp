@@ -72,7 +72,8 @@ constexpr std::array<ChipRatio, 64> MakeCoarseRatios() {
   std::sort(ratios.begin(), ratios.end(), [](const ChipRatio& a, const ChipRatio& b) { return a.Value() < b.Value(); });
   return ratios;
 }
-// The TX81Z's 64 coarse frequencies: every multiple with every detune-2 step, in rising order.
+// The TX81Z's 64 coarse frequencies: every multiple with every detune-2 step, in rising
+// order (the front panel shows them rounded: 0.50, 0.71, 0.78, 0.87, 1.00 ... 25.95).
 constexpr std::array<ChipRatio, 64> kCoarseRatios = MakeCoarseRatios();
 
 // The firmware writes whole total-level steps (0.75 dB each) and lowers each carrier
@@ -180,13 +181,6 @@ double FixedFrequencyHz(int frequency, int fine, int range) {
   const int base = upper == 0 ? 8 : 16 * upper;
   const int top_fine = upper == 0 ? kTopFineOfHalfMultiple : 15;
   return (base + std::clamp(fine, 0, top_fine)) * Exp2(std::clamp(range, 0, 7));
-}
-
-double FourOperatorRatio(int frequency, int fine) {
-  const ChipRatio coarse = kCoarseRatios[static_cast<std::size_t>(std::clamp(frequency, 0, 63))];
-  const int top_fine = coarse.multiple_sixteenths == kHalfMultiple ? kTopFineOfHalfMultiple : 15;
-  return (coarse.multiple_sixteenths + std::clamp(fine, 0, top_fine)) / 16.0 *
-         kDetune2Factors[static_cast<std::size_t>(coarse.detune2)];
 }
 
 double DetuneHz(int detune, int key_code) {

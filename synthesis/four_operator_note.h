@@ -38,19 +38,18 @@ int FourOperatorKeyCode(int note);
 // firmware takes fine no higher than 7 (8-15 Hz), as it does for the ratios there.
 double FixedFrequencyHz(int frequency, int fine, int range);
 
-// The frequency ratio the chip plays for a TX81Z frequency 0-63 and fine 0-15: one of
-// the chip's 16 multiples (0 = 0.5) times one of its four detune-2 steps, the 64 pairs
-// in rising order, with fine adding sixteenths to the multiple (fine 0-7 for the
-// multiple 0.5).
-double FourOperatorRatio(int frequency, int fine);
-
 // Hz that detune -3..+3 (stored 0-6, 3 = none) moves a note of key code 0-31 at ratio
-// 1: the chips add a step to the phase increment, from their published table, so a
-// step is a few cents low down and under one cent at the top.
+// 1: the chips add steps from their published table to the phase increment, so a step
+// is a few cents low down and under one cent at the top.
 double DetuneHz(int detune, int key_code);
 
 // Operator k (0 = OP1) of a 4-operator patch for a played note; note_log2_hz is the
-// note's pitch after transpose.
+// note's pitch after transpose. A ratio operator plays the chip's ratio: one of its 16
+// multiples (0 = 0.5) times one of its four detune-2 steps (the 64 pairs in rising
+// order are the TX81Z's 64 coarse frequencies), fine adding sixteenths to the multiple
+// (0-7 to the multiple 0.5), detune added before the multiple. The firmware's total
+// level takes the output level, level scaling, velocity and its lowering of the
+// carriers of algorithms 5-8.
 OperatorNote PlanFourOperatorOperator(const Patch& patch, std::size_t k, int note, int velocity,
                                       double note_log2_hz);
 
