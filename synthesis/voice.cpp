@@ -88,6 +88,7 @@ void Voice::SetBlockEnds(double pitch_octaves, const LfoModulation& lfo) {
 // Every operator one sample on, from the highest number down, so that a modulator's
 // output of this sample reaches its carrier in the same sample. The phase increment
 // and the AM move in a straight line across the block, so modulation leaves no steps.
+template <int kModulatorShift>
 std::int32_t Voice::NextSample(std::int64_t i) {
   const Algorithm& algorithm = patch_.algorithm;
   const int feedback_from = algorithm.feedback_from - 1;
@@ -98,7 +99,7 @@ std::int32_t Voice::NextSample(std::int64_t i) {
     OperatorState& state = operators_[k];
     std::uint32_t phase = state.phase;
     for (unsigned mask = algorithm.modulators[k]; mask != 0; mask &= mask - 1) {
-      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << index_.modulator_shift;
+      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << kModulatorShift;
     }
     if (k == feedback_into) {
       phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback, index_.feedback_shift);
@@ -136,7 +137,13 @@ void Voice::Render(std::span<std::int64_t> mix, const LfoModulation& start, cons
   pitch_envelope_.Advance(static_cast<double>(mix.size()) / sample_rate_);
   SetBlockEnds(pitch_envelope_.Octaves(), end);
   std::int64_t i = 0;
-  for (std::int64_t& out : mix) out += NextSample(i++);
+  // The family's modulation index as a constant of the loop: a shift by a variable
+  // costs the sample loop a register.
+  if (index_.modulator_shift == kFourOperatorModulationIndex.modulator_shift) {
+    for (std::int64_t& out : mix) out += NextSample<kFourOperatorModulationIndex.modulator_shift>(i++);
+  } else {
+    for (std::int64_t& out : mix) out += NextSample<kDx7ModulationIndex.modulator_shift>(i++);
+  }
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     operators_[k].increment = increment_end_[k];
     operators_[k].am_units = am_end_[k];

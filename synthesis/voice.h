@@ -48,6 +48,7 @@ class Voice {
   // The phase increment and AM units of operator k under pitch and amplitude modulation.
   std::uint32_t IncrementUnder(std::size_t k, double pitch_octaves) const;
   void SetBlockEnds(double pitch_octaves, const LfoModulation& lfo);
+  template <int kModulatorShift>
   std::int32_t NextSample(std::int64_t sample_in_block);
   bool CarriersFinished() const;
 
