@@ -261,7 +261,7 @@ TEST(FourOperator, RateScalingAddsTheKeyCodeShiftedDown) {
   }
 }
 
-TEST(FourOperator, LfoReachesTheChipsPublishedDepths) {
+TEST(FourOperator, LfoReachesTheTx81zsDepths) {
   // Vibrato at full depth either way for each sensitivity, the TX81Z's (5 %): a square
   // LFO at speed 17 (about 1.5 Hz).
   for (const auto& [sensitivity, cents] : {std::pair{1, 5.8}, std::pair{2, 11.0}, std::pair{3, 21.8},
