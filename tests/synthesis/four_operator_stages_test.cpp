@@ -168,19 +168,26 @@ TEST(FourOperatorStages, FeedbackSwingsThePhaseAsFarAsTheChipsDo) {
     double second_decibels;
     double third_decibels;
   };
-  for (const FeedbackCase& c : {FeedbackCase{6, -2.85, -20.1}, FeedbackCase{4, -7.19, -11.5},
-                                FeedbackCase{2, -14.46, -25.5}, FeedbackCase{1, -20.24, -37.0}}) {
-    SCOPED_TRACE(::testing::Message() << "feedback " << c.feedback);
-    Patch patch = testing::SilentFourOperatorPatch();
-    patch.algorithm = Algorithm{{}, 0b1000, 4, 4};
-    Op(patch, 4).output_level = 99;
-    patch.feedback = c.feedback;
-    const std::vector<float> s = testing::RenderNote(patch, 69, 100, 0.6);
-    EXPECT_NEAR(HarmonicDecibels(s, 2), c.second_decibels, 1.5);
-    // At 6 the loop is near where it breaks into noise: its third harmonic rests on
-    // the rounding of each sample, so only the second is held there.
-    if (c.feedback < 6) {
-      EXPECT_NEAR(HarmonicDecibels(s, 3), c.third_decibels, 1.5);
+  // The silent operators on sines render beside OP4; on another wave they cannot, and
+  // OP4 renders alone: both ways must swing as far.
+  for (const bool others_on_sines : {true, false}) {
+    for (const FeedbackCase& c : {FeedbackCase{6, -2.85, -20.1}, FeedbackCase{4, -7.19, -11.5},
+                                  FeedbackCase{2, -14.46, -25.5}, FeedbackCase{1, -20.24, -37.0}}) {
+      SCOPED_TRACE(::testing::Message() << "feedback " << c.feedback << (others_on_sines ? ", beside" : ", alone"));
+      Patch patch = testing::SilentFourOperatorPatch();
+      patch.algorithm = Algorithm{{}, 0b1000, 4, 4};
+      if (!others_on_sines) {
+        for (int number = 1; number <= 3; ++number) Op(patch, number).waveform = Waveform::kW2;
+      }
+      Op(patch, 4).output_level = 99;
+      patch.feedback = c.feedback;
+      const std::vector<float> s = testing::RenderNote(patch, 69, 100, 0.6);
+      EXPECT_NEAR(HarmonicDecibels(s, 2), c.second_decibels, 1.5);
+      // At 6 the loop is near where it breaks into noise: its third harmonic rests on
+      // the rounding of each sample, so only the second is held there.
+      if (c.feedback < 6) {
+        EXPECT_NEAR(HarmonicDecibels(s, 3), c.third_decibels, 1.5);
+      }
     }
   }
 }
