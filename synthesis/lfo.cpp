@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "synthesis/deterministic_math.h"
+#include "synthesis/four_operator_lfo.h"
 #include "synthesis/frequency.h"
 #include "synthesis/modulation_sensitivity.h"
 #include "synthesis/sine_table.h"
@@ -47,6 +48,14 @@ LfoDelay LfoDelayOf(int delay) {
 void Lfo::Configure(const LfoPatch& patch, double sample_rate) {
   patch_ = patch;
   sample_rate_ = sample_rate;
+  if (patch.four_operator_sensitivity) {
+    increment_ = PhaseIncrement(Log2(FourOperatorLfoHz(patch.speed)), sample_rate);
+    // The 4-operator LFO holds back the first half of its delay and fades in over the
+    // second.
+    hold_samples_ = fade_samples_ = FourOperatorLfoFullDepthSeconds(patch.delay) * sample_rate / 2;
+    four_operator_amp_share_ = FourOperatorAmpDepthShare(patch.amp_depth);
+    return;
+  }
   increment_ = PhaseIncrement(Log2(LfoHz(patch.speed)), sample_rate);
   const LfoDelay delay = LfoDelayOf(patch.delay);
   hold_samples_ = delay.onset_seconds * sample_rate;
@@ -111,7 +120,8 @@ LfoModulation Lfo::Modulation() const {
                                         : kPitchSensitivityOctaves)[patch_.pitch_sensitivity];
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
-  modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
+  modulation.amp_share = patch_.four_operator_sensitivity ? (1.0 - value_) / 2.0 * fade_ * four_operator_amp_share_
+                                                         : (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
   return modulation;
 }
 

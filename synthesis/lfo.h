@@ -67,6 +67,7 @@ class Lfo {
   double value_ = 0;
   double fade_ = 1;
   double held_ = 0;               // the sample-and-hold value
+  double four_operator_amp_share_ = 0;   // the 4-operator amplitude depth's share of full
   std::uint32_t random_ = 0x2545F491u;
 };
 
