@@ -12,8 +12,10 @@
 namespace opalwing::synthesis {
 namespace {
 
+// dB/s of a decay at chip rate 4, the slowest that moves: the chips' published decay
+// table gives 96 dB in 110 209.71 ms there; each rate above follows from it.
 constexpr double kRate4FallDecibelsPerSecond = 96.0 / 110.20971;
-constexpr int kFastestChipRate = 60;
+constexpr int kFastestChipRate = 60;   // 60-63 decay alike in that table
 constexpr int kTopChipRate = 63;
 constexpr double kDecibelsADecayStep = 3.0;    // decay 1 level
 constexpr int kSilentDecayLevel = 0;            // decay 1 level 0: all the way down
@@ -94,10 +96,16 @@ constexpr double kDeepestVelocityDecibels = 63.75;
 constexpr int kLevelScalingFromNote = 36;
 constexpr double kLevelScalingDecibelsAtDepth99 = 49.9 / 31;
 
-int ChipRate(int rate, int times, int plus, int key_scaling) {
+// The chip's rate (0-63) for an attack or decay setting (0-31): twice the setting plus
+// the rate scaling; setting 0 stops the envelope whatever the scaling adds.
+int ChipRateOfSetting(int rate, int key_scaling) {
   if (rate == 0) return 0;
-  return std::min(kTopChipRate, rate * times + plus + key_scaling);
+  return std::min(kTopChipRate, rate * 2 + key_scaling);
 }
+
+// The chip's rate for a release setting (1-15): four times the setting, plus 2, plus
+// the rate scaling.
+int ChipRateOfRelease(int rate, int key_scaling) { return std::min(kTopChipRate, rate * 4 + 2 + key_scaling); }
 
 std::int32_t UnitsBelowFull(double decibels) {
   return static_cast<std::int32_t>(RoundToInteger(decibels * kUnitsPerDecibel));
@@ -109,7 +117,7 @@ std::int32_t WholeStepsBelowFull(double decibels) {
 
 EnvelopePlan PlanEnvelope(const voices::FourOperatorOperator& op, int key_code) {
   const int key_scaling = key_code >> (3 - op.rate_scaling);
-  const int attack = ChipRate(op.attack_rate, 2, 0, key_scaling);
+  const int attack = ChipRateOfSetting(op.attack_rate, key_scaling);
   EnvelopePlan plan;
   plan.levels[0] = kFullLoudness;
   plan.levels[1] = op.decay1_level == kSilentDecayLevel
@@ -119,9 +127,9 @@ EnvelopePlan PlanEnvelope(const voices::FourOperatorOperator& op, int key_code) 
   plan.levels[3] = 0;
   plan.fall_decibels_per_second = {
       ChipFallDecibelsPerSecond(attack),
-      ChipFallDecibelsPerSecond(ChipRate(op.decay1_rate, 2, 0, key_scaling)),
-      ChipFallDecibelsPerSecond(ChipRate(op.decay2_rate, 2, 0, key_scaling)),
-      ChipFallDecibelsPerSecond(std::min(kTopChipRate, op.release_rate * 4 + 2 + key_scaling)),
+      ChipFallDecibelsPerSecond(ChipRateOfSetting(op.decay1_rate, key_scaling)),
+      ChipFallDecibelsPerSecond(ChipRateOfSetting(op.decay2_rate, key_scaling)),
+      ChipFallDecibelsPerSecond(ChipRateOfRelease(op.release_rate, key_scaling)),
   };
   // At decay 1 level 15 the attack has already reached it: the chip goes straight on to
   // decay 2, whatever the decay 1 rate (even 0, which would otherwise hold).
