@@ -223,5 +223,48 @@ TEST(OutputNameRaceTest, NeitherTheInputNorAFileOutsideEverChanges) {
             (FolderSnapshot{{"victim.syx", std::string(outside_bytes.begin(), outside_bytes.end())}}));
 }
 
+// Another process swaps the input's folder for a link to a folder elsewhere and back,
+// over and over, while the program converts the input through the folder's name: the
+// outputs go into the folder the input was read from, or nowhere, never through the
+// link into the other folder.
+TEST(OutputFolderRaceTest, OutputsNeverGoThroughALinkSwappedInAtTheInputsFolder) {
+  constexpr int kRuns = 400;
+  constexpr auto kTimeBound = std::chrono::seconds(90);
+  TempFolder work;
+  TempFolder outside;
+  const std::filesystem::path named = work / "in";
+  const std::filesystem::path moved = work / "moved";
+  std::filesystem::create_directory(named);
+  const Bytes dump = MakeSingleVoiceMessage("BRASS 1");
+  WriteFileBytes(named / "v.syx", dump);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      std::error_code ignored;
+      std::filesystem::rename(named, moved, ignored);
+      std::filesystem::create_directory_symlink(outside.Path(), named, ignored);
+      std::this_thread::yield();
+      std::filesystem::remove(named, ignored);
+      std::filesystem::rename(moved, named, ignored);
+      std::this_thread::yield();
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  int runs = 0;
+  for (; runs < kRuns && std::chrono::steady_clock::now() - start < kTimeBound; ++runs) {
+    [[maybe_unused]] const int status =
+        std::system((InFolder(work, "in/v.syx") + " >/dev/null 2>&1").c_str());
+  }
+  stop = true;
+  swapper.join();
+
+  EXPECT_GE(runs, 50) << "too few runs to have met the swaps";
+  // The other folder holds no input, so a run that opened the input through the link
+  // fails; whatever is in it came through the link.
+  EXPECT_EQ(SnapshotFolder(outside.Path()), FolderSnapshot{});
+  EXPECT_EQ(ReadFileBytes(work / "in" / "v.syx"), dump);
+}
+
 }  // namespace
 }  // namespace opalwing::testing
