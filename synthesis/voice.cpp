@@ -77,7 +77,7 @@ void Voice::SetBlockEnds(double pitch_octaves, const LfoPoints& points) {
     }
     am_points_[k][0] = state.am_units;
     for (std::size_t j = 1; j < points.size(); ++j) {
-      am_points_[k][j] = static_cast<std::int32_t>(state.note.am_reach * points[j].amp_share);
+      am_points_[k][j] = static_cast<std::int32_t>(state.note.am_reach * points[j].amp_share) + bias_units_[k];
     }
   }
   Exp2Each<kMaxOperators>(std::span(moved).first(count));
@@ -299,13 +299,25 @@ void Voice::RenderByOperator(std::span<std::int64_t> mix) {
   }
 }
 
-void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo) {
+void Voice::SetBiasUnits(const ControllerState& controllers) {
+  for (std::size_t k = 0; k < OperatorCount(); ++k) {
+    // A DX7 voice assigns the breath to no EG bias.
+    bias_units_[k] = patch_.family == PatchFamily::kFourOperator
+                         ? BreathBiasUnits(patch_.controllers, controllers,
+                                           patch_.four_operator.operators[k].eg_bias_sensitivity)
+                         : 0;
+  }
+}
+
+void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo, const ControllerState& controllers) {
   if (!sounding_) return;
+  SetBiasUnits(controllers);
+  const double held_octaves = ControllerPitchOctaves(patch_.controllers, controllers);
   if (fresh_) {
     // A note begins at its block's start values.
     LfoPoints at_start;
     at_start.fill(lfo.front());
-    SetBlockEnds(pitch_envelope_.Octaves(), at_start);
+    SetBlockEnds(pitch_envelope_.Octaves() + held_octaves, at_start);
     for (std::size_t k = 0; k < OperatorCount(); ++k) {
       operators_[k].increment = increment_end_[k];
       operators_[k].am_units = am_points_[k].back();
@@ -313,7 +325,7 @@ void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo) {
     fresh_ = false;
   }
   pitch_envelope_.Advance(static_cast<double>(mix.size()) / sample_rate_);
-  SetBlockEnds(pitch_envelope_.Octaves(), lfo);
+  SetBlockEnds(pitch_envelope_.Octaves() + held_octaves, lfo);
   const Algorithm& algorithm = patch_.algorithm;
   if (patch_.feedback != 0 && algorithm.feedback_from != algorithm.feedback_into) {
     std::int64_t i = 0;

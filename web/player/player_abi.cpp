@@ -149,6 +149,17 @@ EMSCRIPTEN_KEEPALIVE void opalwing_note_off(int note) {
 EMSCRIPTEN_KEEPALIVE void opalwing_all_notes_off() {
   if (synthesizer) synthesizer->AllNotesOff();
 }
+// The keyboard's controllers as MIDI sends them: a control change (controller and
+// value 0-127), the 14-bit pitch bend (0-16383, 8192 at rest), the channel pressure.
+EMSCRIPTEN_KEEPALIVE void opalwing_control_change(int controller, int value) {
+  if (synthesizer) synthesizer->ControlChange(controller, value);
+}
+EMSCRIPTEN_KEEPALIVE void opalwing_pitch_bend(int value) {
+  if (synthesizer) synthesizer->PitchBend(value);
+}
+EMSCRIPTEN_KEEPALIVE void opalwing_channel_pressure(int value) {
+  if (synthesizer) synthesizer->ChannelPressure(value);
+}
 EMSCRIPTEN_KEEPALIVE bool opalwing_silent() { return !synthesizer || synthesizer->Silent(); }
 
 // The next frames (at most kMostFramesARender), mono, in the returned buffer.
