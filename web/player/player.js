@@ -76,6 +76,9 @@ const play = {
     sounding.clear();
     send({ allNotesOff: true });
   },
+  controlChange: (controller, value) => send({ control: controller, value }),
+  pitchBend: (value) => send({ bend: value }),
+  channelPressure: (value) => send({ pressure: value }),
 };
 
 const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
@@ -287,6 +290,9 @@ export function wirePlayer() {
     },
     noteOff: (note) => { play.noteOff(note); keyShown(note, false); },
     allNotesOff: () => { play.allNotesOff(); showNoKeysDown(); },
+    controlChange: play.controlChange,
+    pitchBend: play.pitchBend,
+    channelPressure: play.channelPressure,
   }, say);
   say('Choose a voice with its Play button: a voice you opened, a written voice (or the original '
     + 'it came from), or one of a DX7/DX9 dump that Convert listed.');

@@ -93,6 +93,11 @@ export async function instantiatePlayer(bytes) {
     noteOn: (note, velocity) => abi.opalwing_note_on(note, velocity),
     noteOff: (note) => abi.opalwing_note_off(note),
     allNotesOff: () => abi.opalwing_all_notes_off(),
+    // The keyboard's controllers as MIDI sends them: a control change (controller and
+    // value 0-127), the 14-bit pitch bend (0-16383, 8192 at rest), the channel pressure.
+    controlChange: (controller, value) => abi.opalwing_control_change(controller, value),
+    pitchBend: (value) => abi.opalwing_pitch_bend(value),
+    channelPressure: (value) => abi.opalwing_channel_pressure(value),
     silent: () => Boolean(abi.opalwing_silent()),
     // The next frames into a Float32Array of any length.
     renderInto: (out) => {
