@@ -51,7 +51,8 @@ function listenToPage(scenario) {
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function keep(message, ...rest) {
     if (message?.voice) window.postedToWorklet.push({ voice: Array.from(message.voice), index: message.index });
-    if (message?.noteOn !== undefined) window.postedToWorklet.push({ ...message });
+    if (message?.noteOn !== undefined || message?.control !== undefined || message?.bend !== undefined
+      || message?.pressure !== undefined) window.postedToWorklet.push({ ...message });
     return post.call(this, message, ...rest);
   };
   const connect = AudioNode.prototype.connect;
@@ -351,6 +352,84 @@ describe('keys', () => {
   });
 });
 
+describe('velocity, volume and the player in reach', () => {
+  const noteOns = (page) => page.evaluate(() => window.postedToWorklet.filter((m) => m.noteOn !== undefined).length);
+  // The note on that the key played: the page posts it once its output is open.
+  async function playedBy(page, press) {
+    const before = await noteOns(page);
+    await press();
+    await page.waitForFunction((n) => window.postedToWorklet.filter((m) => m.noteOn !== undefined).length > n, {}, before);
+    return page.evaluate(() => window.postedToWorklet.filter((m) => m.noteOn !== undefined).at(-1));
+  }
+
+  test('a key on screen plays louder the nearer its front edge it is struck; the computer\'s keys at the velocity set', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await playVoice(page, 'PIANO 1', 0);
+    const key = await page.$('#pianoKeys [data-note="64"]');
+    // 32 at the back edge to 127 at the front, in a straight line: at a quarter of the
+    // way 32 + 95 / 4 = 55.75, half way 79.5, nineteen twentieths 122.25.
+    for (const { at, velocity } of [{ at: 0.25, velocity: 56 }, { at: 0.5, velocity: 80 }, { at: 0.95, velocity: 122 }]) {
+      const box = await key.boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height * at);
+      assert.deepEqual(await playedBy(page, () => page.mouse.down()), { noteOn: 64, velocity },
+        `struck at ${at} of its length`);
+      await page.mouse.up();
+    }
+    await page.$eval('#velocityControl', (control) => {
+      control.value = '45';
+      control.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await page.$eval('#velocityShown', (shown) => shown.textContent), '45');
+    assert.deepEqual(await playedBy(page, () => page.keyboard.down('q')), { noteOn: 60, velocity: 45 });
+    await page.keyboard.up('q');
+  });
+
+  test('the volume control takes the sound down to silence and back', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    const setVolume = (value) => page.$eval('#volumeControl', (control, v) => {
+      control.value = v;
+      control.dispatchEvent(new Event('input', { bubbles: true }));
+    }, value);
+    await setVolume('0');
+    assert.equal(await page.$eval('#volumeShown', (shown) => shown.textContent), '0 %');
+    await page.keyboard.down('q');
+    await new Promise((resolve) => { setTimeout(resolve, 400); });
+    assert.equal(await page.evaluate(() => window.loudestNow()), 0, 'a key held at volume 0 is not heard');
+    await setVolume('100');
+    await soundStarts(page);
+    await page.keyboard.up('q');
+    await soundStops(page);
+  });
+
+  for (const { width, height } of [{ width: 1280, height: 720 }, { width: 390, height: 844 }]) {
+    test(`at ${width} px the keys stand in view beside the Play pressed, wherever it is`, async () => {
+      const { page } = await freshPage();
+      await page.setViewport({ width, height });
+      await convertMade(page);
+      const plays = await page.$$('#writtenFiles button.play:not(.original)');
+      assert.ok(plays.length >= 21, 'the written banks\' voices and the single voice');
+      for (const play of [plays[0], plays[19], plays.at(-1)]) {
+        const name = (await play.evaluate((button) => button.getAttribute('aria-label'))).replace(/^Play /, '');
+        await play.evaluate((button) => button.scrollIntoView({ block: 'center' }));
+        await play.click();
+        await page.waitForFunction((shown) => document.getElementById('chosenVoice').textContent === shown, {}, name);
+        const inView = (box) => box && box.y >= 0 && box.y + box.height <= height;
+        assert.ok(inView(await play.boundingBox()), `${name}: its Play is still in view`);
+        const keys = await page.$$('#pianoKeys .white');
+        for (const key of [keys[0], keys.at(-1)]) assert.ok(inView(await key.boundingBox()), `${name}: the keys are in view`);
+        // A key of the docked player plays as it is, not something beneath it.
+        const box = await keys[2].boundingBox();
+        const hit = await page.evaluate((x, y) => document.elementFromPoint(x, y)?.dataset.note, box.x + box.width / 2,
+          box.y + box.height - 5);
+        assert.ok(hit !== undefined, `${name}: the key is not covered`);
+      }
+    });
+  }
+});
+
 describe('MIDI input', () => {
   test('note on with velocity plays the chosen voice, note off ends it', async () => {
     const { page } = await freshPage('one port');
@@ -366,6 +445,26 @@ describe('MIDI input', () => {
     // Note on at velocity 0 is a note off, as keyboards send it.
     await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 0]));
     await soundStops(page);
+  });
+});
+
+describe('MIDI input, the controllers', () => {
+  test('the sustain pedal holds a note let go until it rises; bend, wheel and pressure reach the engine', async () => {
+    const { page } = await freshPage('one port');
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    await act.click(page, '#playMidiButton');
+    await page.waitForFunction(() => /UM-ONE/.test(document.getElementById('playerNote').textContent));
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0xb0, 64, 127, 0x90, 62, 100]));
+    await soundStarts(page);
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x80, 62, 0]));
+    await new Promise((resolve) => { setTimeout(resolve, 1500); });
+    assert.ok(await page.evaluate(() => window.loudestNow()) > 1e-3, 'held by the pedal after its key off');
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0xb0, 64, 0]));
+    await soundStops(page);
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0xe2, 0x7f, 0x7f, 0xb2, 1, 100, 0xd2, 90]));
+    assert.deepEqual(await page.evaluate(() => window.postedToWorklet.slice(-3)),
+      [{ bend: 16383 }, { control: 1, value: 100 }, { pressure: 90 }]);
   });
 });
 

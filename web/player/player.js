@@ -5,7 +5,7 @@
 // so that the original and the DX9 result can be heard in turn. The page calls
 // wirePlayer() once, playButton() or playPairButtons() for each voice it shows, and
 // showListedVoices() with the inputs it opened or listed.
-import { NO_PLAYER, audioOutput, openedOutput } from './player_audio.js';
+import { NO_PLAYER, audioOutput, openedOutput, setVolume } from './player_audio.js';
 import { instantiatePlayer } from './player_engine.js';
 import { showNoKeysDown, wirePianoKeys } from './piano_keys.js';
 import { wireMidiPlay } from './midi_play.js';
@@ -81,6 +81,31 @@ const play = {
   channelPressure: (value) => send({ pressure: value }),
 };
 
+// With a voice chosen the player stays at the foot of the window, above the status bar,
+// wherever its Play was: the keys are in reach of the voice being heard.
+function dockPlayer() {
+  const dock = element('playerDock');
+  if (dock.classList.contains('docked')) return;
+  dock.classList.add('docked');
+  const bar = element('statusBar');
+  const follow = () => {
+    document.documentElement.style.setProperty('--status-bar-height', `${bar.offsetHeight}px`);
+    document.documentElement.style.setProperty('--player-dock-height', `${dock.offsetHeight}px`);
+  };
+  new ResizeObserver(follow).observe(bar);
+  new ResizeObserver(follow).observe(dock);
+  follow();
+}
+
+function wireVolume() {
+  const control = element('volumeControl');
+  const shown = element('volumeShown');
+  control.addEventListener('input', () => {
+    shown.textContent = `${control.value} %`;
+    setVolume(Number(control.value) / 100);
+  });
+}
+
 const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
 
 // What the player shows of the chosen voice: its name, which side of a pair plays,
@@ -114,6 +139,7 @@ async function choose(voice, button) {
   chosen = { ...voice, button };
   button.setAttribute('aria-pressed', 'true');
   showChosen();
+  dockPlayer();
   say('Play it with the keys below, the computer\'s keyboard (Z to / and Q to P, - and = '
     + 'for the octave) or a MIDI keyboard.'
     + (voice.pair ? ' A switches between the original and the DX9 result, even while keys are held.' : ''));
@@ -272,6 +298,7 @@ async function sendChosenVoice() {
 export function wirePlayer() {
   element('sendVoiceButton').addEventListener('click', sendChosenVoice);
   element('switchVoiceButton').addEventListener('click', switchSides);
+  wireVolume();
   document.addEventListener('keydown', (event) => {
     const typing = event.ctrlKey || event.metaKey || event.altKey
       || event.target.closest?.('input, select, textarea, [contenteditable]');
