@@ -31,13 +31,17 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   pitch_envelope_.Start(patch.pitch_envelope);
 }
 
-OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const {
-  if (patch_.family == PatchFamily::kFourOperator) {
-    return PlanFourOperatorOperator(patch_.four_operator, k, note, velocity, note_log2_hz);
+OperatorNote PlanPatchOperator(const Patch& patch, std::size_t k, int note, int velocity, double note_log2_hz) {
+  if (patch.family == PatchFamily::kFourOperator) {
+    return PlanFourOperatorOperator(patch.four_operator, k, note, velocity, note_log2_hz);
   }
   // The six-operator instrument scales level and rates by the key after transpose.
-  const int key = note + patch_.transpose - kTransposeCentre;
-  return PlanDx7Operator(patch_.operators[k], key, velocity, note_log2_hz);
+  const int key = note + patch.transpose - kTransposeCentre;
+  return PlanDx7Operator(patch.operators[k], key, velocity, note_log2_hz);
+}
+
+OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const {
+  return PlanPatchOperator(patch_, k, note, velocity, note_log2_hz);
 }
 
 void Voice::Release() {

@@ -18,6 +18,9 @@
 
 namespace opalwing::synthesis {
 
+// Operator k of patch for a note, by its family's laws.
+OperatorNote PlanPatchOperator(const Patch& patch, std::size_t k, int note, int velocity, double note_log2_hz);
+
 class Voice {
  public:
   // lfo_slot: which of the synthesizer's LFOs this note follows.
