@@ -275,6 +275,61 @@ describe('the original beside its conversion', () => {
   });
 });
 
+describe('the voice drawn', () => {
+  // The drawn envelope of an operator, read back from the page: [[seconds, dB]], and
+  // which point is the key off.
+  const drawn = (page, operator, side) => page.$eval(`figure.operator-graph[data-operator="${operator}"] polyline.${side}`,
+    (line) => ({ points: line.dataset.breakpoints.split(' ').map((pair) => pair.split(',').map(Number)),
+      keyOff: Number(line.dataset.keyOff) }));
+  const near = (actual, expected, what) => {
+    assert.equal(actual.length, expected.length, `${what}: ${JSON.stringify(actual)}`);
+    actual.forEach(([s, db], i) => {
+      assert.ok(Math.abs(s - expected[i][0]) <= 0.002 + 0.005 * expected[i][0], `${what} point ${i}: ${s} s`);
+      assert.ok(Math.abs(db - expected[i][1]) <= 0.15, `${what} point ${i}: ${db} dB`);
+    });
+  };
+
+  test('the original\'s algorithm and envelopes, the DX9 result\'s overlaid, as the engine has them', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await act.click(page, 'aria/Play PIANO 1, original[role="button"]');
+    await page.waitForSelector('#voiceShown:not([hidden])');
+    await act.click(page, '#voiceShown summary');
+    await page.waitForSelector('figure.operator-graph polyline.other');
+    // The made voices: algorithm 5 (OP2 into OP1, OP4 into OP3, both carriers heard,
+    // OP4 fed back), every operator at level 90, ratio 1.00; its OP1 becomes the DX9's
+    // OP3, at the DX7 level 97 that stands for a 4-operator 90.
+    const wiring = await page.$$eval('svg.algorithm .operator', (boxes) => boxes.map((box) =>
+      `${box.dataset.operator}${box.classList.contains('carrier') ? ' carrier' : ''} > ${box.dataset.modulates}`));
+    assert.deepEqual(wiring, ['1 carrier > ', '2 > 1', '3 carrier > ', '4 > 3']);
+    assert.deepEqual(await page.$eval('svg.algorithm .feedback', (path) => [path.dataset.from, path.dataset.into]), ['4', '4']);
+    assert.deepEqual(await page.$$eval('figure.operator-graph figcaption', (captions) => captions[0].textContent),
+      'OP1: ratio 1.00, level 90 (the DX9 result, OP3: ratio 1.00, level 97)');
+    // Every operator's envelope: attack 31, decay 1 rate 20 to level 12, decay 2 rate 0,
+    // release 7, rate scaling 1, at middle C (key code 20, 20 >> 2 = 5 chip rates more).
+    // Attack 62 + 5: full at key on. Decay 1: chip rate 45, 96 dB in 110.2097 s times
+    // 5/4 times 2^10, 1114.96 dB/s: 9.007 dB (3 dB a step, 383 units at 42.52 a dB) in
+    // 8.08 ms. Decay 2 rate 0 holds; the key comes off 0.5 s later. Release: chip rate
+    // 7 * 4 + 2 + 5 = 35, 0.87106 dB/s * 7/4 * 2^7 = 195.1 dB/s, the 86.57 dB to
+    // silence in 0.4437 s.
+    const original = await drawn(page, 1, 'shown');
+    near(original.points, [[0, 0], [0.00808, -9.007], [0.50808, -9.007], [0.95178, -95.58]], 'the original\'s OP1');
+    assert.equal(original.keyOff, 2);
+    // The DX9 result overlaid is the engine's drawing of the written voice, figure for figure.
+    const written = await act.writtenFiles(page);
+    const bank = written.find((file) => file.name === 'DX9_Factory_1.syx');
+    const result = engine.drawVoice(bank.bytes, 0);
+    // Algorithm 5 writes OP1-OP4 into the DX7's OP3-OP6.
+    for (const [k, into] of [[1, 3], [2, 4], [3, 5], [4, 6]]) {
+      near((await drawn(page, k, 'other')).points,
+        result.operators[into - 1].points.map((p) => [p.seconds, p.decibels]), `OP${k}'s DX9 result, OP${into}`);
+    }
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
+    const { violations } = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  });
+});
+
 describe('keys', () => {
   const keys = [
     { name: 'a key of the page, pressed with the mouse', note: 64, press: async (page) => {

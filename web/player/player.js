@@ -12,6 +12,7 @@ import { wireMidiPlay } from './midi_play.js';
 import { VoiceLists } from './voice_lists.js';
 import { sendToSynthesizer } from './midi_send.js';
 import { element } from './page_elements.js';
+import { showVoiceDrawing } from './voice_drawing.js';
 
 // Fetched with the page, so that Play asks the network for nothing.
 const playerBytes = fetch('opalwing-player.wasm').then((response) => {
@@ -106,6 +107,28 @@ function wireVolume() {
   });
 }
 
+// The chosen voice drawn by the engine's laws, and beside a converted voice the other
+// side overlaid.
+async function drawChosen() {
+  const engine = await reader;
+  const shown = chosen;
+  if (!engine || !shown) return;
+  const drawing = engine.drawVoice(shown.bytes, shown.index);
+  const otherSide = shown.pair && (shown.side === 'original' ? 'converted' : 'original');
+  const other = otherSide ? engine.drawVoice(shown.pair[otherSide].bytes, shown.pair[otherSide].index) : null;
+  if (chosen !== shown) return;   // another was chosen meanwhile
+  // Each operator beside the one the conversion wrote it into.
+  let otherOperator = () => -1;
+  if (drawing && other) {
+    const original = shown.side === 'original' ? drawing : other;
+    const into = [0, 1, 2, 3].map((k) => engine.convertedOperator(original.algorithm, k));
+    otherOperator = shown.side === 'original' ? (k) => into[k] : (k) => into.indexOf(k);
+  }
+  element('voiceShown').hidden = !drawing;
+  showVoiceDrawing(element('voiceDrawing'), drawing, other && { drawing: other, operatorOf: otherOperator },
+    { shown: SIDE_NAMES[shown.side] ?? 'the voice', other: SIDE_NAMES[otherSide] });
+}
+
 const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
 
 // What the player shows of the chosen voice: its name, which side of a pair plays,
@@ -113,6 +136,7 @@ const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
 // or a listed voice can; a 4-operator original is not DX7 data).
 function showChosen() {
   element('chosenVoice').textContent = chosen.name;
+  drawChosen();
   const side = element('chosenSide');
   side.hidden = !chosen.pair;
   side.textContent = chosen.pair ? `, ${SIDE_NAMES[chosen.side]}` : '';
