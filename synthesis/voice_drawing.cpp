@@ -86,7 +86,10 @@ int NumberInTable(const Algorithm& algorithm, const std::array<Algorithm, kCount
 
 }  // namespace
 
-VoiceDrawing DrawVoice(const Patch& patch, int note, int velocity) {
+VoiceDrawing DrawVoice(const Patch& patch, int asked_note, int asked_velocity) {
+  // As a note on takes them: MIDI's ranges.
+  const int note = std::clamp(asked_note, 0, 127);
+  const int velocity = std::clamp(asked_velocity, 0, 127);
   const int algorithm_number = patch.family == PatchFamily::kFourOperator
                                    ? NumberInTable(patch.algorithm, kFourOperatorAlgorithmTable)
                                    : NumberInTable(patch.algorithm, kDx7AlgorithmTable);

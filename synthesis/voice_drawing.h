@@ -45,7 +45,7 @@ struct VoiceDrawing {
   std::array<OperatorDrawing, kMaxOperators> operators{};
 };
 
-// The voice of patch as note would play at velocity.
+// The voice of patch as note would play at velocity (each taken into 0-127).
 VoiceDrawing DrawVoice(const Patch& patch, int note, int velocity);
 
 }  // namespace opalwing::synthesis
