@@ -94,6 +94,11 @@ std::vector<float> RenderVoice(const synthesis::Patch& patch, const RenderOption
   // The options allow only rates the engine plays at.
   synthesis::Synthesizer synth = *synthesis::Synthesizer::Create(options.rate);
   synth.SetPatch(patch);
+  synth.PitchBend(options.bend);
+  synth.ControlChange(synthesis::kModulationWheelController, options.wheel);
+  if (options.breath >= 0) synth.ControlChange(synthesis::kBreathController, options.breath);
+  synth.ChannelPressure(options.pressure);
+  if (options.sustain) synth.ControlChange(synthesis::kSustainController, 127);
   synth.NoteOn(options.note, options.velocity);
   std::vector<float> samples(static_cast<std::size_t>(options.seconds * options.rate));
   synth.Render(samples);

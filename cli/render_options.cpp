@@ -10,7 +10,9 @@ namespace opalwing {
 
 const char kRenderUsage[] =
     "Usage: opalwing-render FILE [--dump D] [--voice N | --all] [--note N] [--velocity N]\n"
-    "                       [--seconds S] [--rate 44100|48000] [--float] -o OUT.wav\n"
+    "                       [--seconds S] [--rate 44100|48000] [--float]\n"
+    "                       [--bend B] [--wheel W] [--breath V] [--pressure P] [--sustain]\n"
+    "                       -o OUT.wav\n"
     "Renders one voice of a single voice or bank dump to a mono WAV file: DX7/DX9\n"
     "voices, and 4-operator voices (DX21, DX27, DX100, DX11, TX81Z) as those play them.\n"
     "Every voice dump in FILE is found, whatever stands around it (a MIDI file's SysEx\n"
@@ -19,6 +21,10 @@ const char kRenderUsage[] =
     "every dump (or of dump D): voice N of dump 1 to OUT_NN.wav, of dump D to OUT_dD_NN.wav.\n"
     "Defaults: dump 1, voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
     "--float writes 32-bit float samples. -o - writes the WAV to standard output.\n"
+    "The controllers are set before the note, as MIDI sends them: the pitch bend B\n"
+    "0-16383 (8192 at rest), the modulation wheel W, the breath V and the channel\n"
+    "pressure P 0-127 each; --sustain holds the pedal down throughout, so that the note\n"
+    "sounds on after its release as long as it lasts.\n"
     "Exit status: 0 every file written, 1 a file failed, 2 usage error.\n";
 
 namespace {
@@ -54,6 +60,14 @@ constexpr NumberOption kNumberOptions[] = {
      [](const std::string& t, RenderOptions& o) {
        return ReadNumber(t, o.seconds) && o.seconds > 0 && o.seconds <= kLongestHoldSeconds;
      }},
+    {"--bend", "0-16383",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.bend) && InRange(o.bend, 0, 16383); }},
+    {"--wheel", "0-127",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.wheel) && InRange(o.wheel, 0, 127); }},
+    {"--breath", "0-127",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.breath) && InRange(o.breath, 0, 127); }},
+    {"--pressure", "0-127",
+     [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.pressure) && InRange(o.pressure, 0, 127); }},
     {"--rate", "44100 or 48000",
      [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.rate) && (o.rate == 44100 || o.rate == 48000); }},
 };
@@ -91,6 +105,8 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       return Stop(0);
     } else if (text == "--all") {
       options.all = true;
+    } else if (text == "--sustain") {
+      options.sustain = true;
     } else if (text == "--float") {
       options.format = WavSampleFormat::kFloat32;
     } else if (text == "-o") {

@@ -21,6 +21,12 @@ struct RenderOptions {
   int velocity = 100;
   double seconds = 2.0;     // how long the note is held before its release
   int rate = 48000;
+  // The keyboard's controllers, as MIDI sends them, set before the note starts.
+  int bend = 8192;          // at rest
+  int wheel = 0;
+  int breath = -1;          // -1: no breath controller sends
+  int pressure = 0;
+  bool sustain = false;     // the pedal held throughout, so that the release is held too
   WavSampleFormat format = WavSampleFormat::kPcm16;
 };
 

@@ -36,6 +36,13 @@ void opalwing_note_off(int note);
 void opalwing_all_notes_off();
 bool opalwing_silent();
 const float* opalwing_render(std::size_t frames);
+void opalwing_control_change(int controller, int value);
+void opalwing_pitch_bend(int value);
+void opalwing_channel_pressure(int value);
+const double* opalwing_draw_voice(std::size_t length, std::size_t index, int note, int velocity);
+std::size_t opalwing_drawing_voice_numbers();
+std::size_t opalwing_drawing_operator_numbers();
+int opalwing_converted_operator(int algorithm, int op);
 }
 
 namespace {
@@ -81,6 +88,27 @@ void ReadExactCopy(const std::uint8_t* data, std::size_t size) {
   ReadEveryVoice(std::span<const std::uint8_t>(copy.get(), size));
 }
 
+// A drawing's figures are numbers in their ranges: times from key on, levels at most
+// full, no more breakpoints than there is room for.
+void CheckDrawing(const double* numbers, std::size_t length) {
+  if (numbers == nullptr) return;
+  if (opalwing_voice_count(length) == 0) Fail("a drawing of no voice");
+  const std::size_t voice = opalwing_drawing_voice_numbers();
+  const std::size_t per_operator = opalwing_drawing_operator_numbers();
+  if (numbers[0] < 1 || numbers[0] > 6) Fail("a drawing's operator count");
+  for (std::size_t k = 0; k < static_cast<std::size_t>(numbers[0]); ++k) {
+    const double* op = numbers + voice + k * per_operator;
+    const std::size_t points = static_cast<std::size_t>(op[3]);
+    if (points < 2 || 5 + 2 * points > per_operator || op[4] >= op[3]) Fail("a drawing's breakpoints");
+    for (std::size_t p = 0; p < points; ++p) {
+      const double seconds = op[5 + 2 * p];
+      const double decibels = op[6 + 2 * p];
+      if (!(seconds >= 0 && seconds < 60) || !(decibels <= 0 && decibels >= -96)) Fail("a breakpoint out of range");
+      if (p > 0 && seconds < op[3 + 2 * p]) Fail("breakpoints out of time order");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t rendered = 0;
   for (int call = 0; call < kMostCalls && in.remaining_bytes() > 0; ++call) {
     const std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, 40);
-    switch (in.ConsumeIntegralInRange(0, 10)) {
+    switch (in.ConsumeIntegralInRange(0, 13)) {
       case 0:
         if (opalwing_voice_count(length) > 32) Fail("more than 32 voices");
         break;
@@ -151,6 +179,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (opalwing_read_midi_file(length) > static_cast<int>(std::min(length, area))) Fail("more SysEx than the file");
         break;
       }
+      case 10:
+        // The controllers, with any values: the wheel, breath and pedal among others.
+        opalwing_control_change(in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 127) : in.ConsumeIntegral<int>(),
+                                in.ConsumeIntegral<int>());
+        break;
+      case 11:
+        if (in.ConsumeBool()) {
+          opalwing_pitch_bend(in.ConsumeIntegral<int>());
+        } else {
+          opalwing_channel_pressure(in.ConsumeIntegral<int>());
+        }
+        break;
+      case 12:
+        CheckDrawing(opalwing_draw_voice(length, index, in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()),
+                     length);
+        break;
+      case 13:
+        if (opalwing_converted_operator(in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()) > 5) {
+          Fail("a converted operator past OP6");
+        }
+        break;
       default:
         opalwing_silent();
         break;

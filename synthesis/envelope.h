@@ -75,6 +75,9 @@ class Envelope {
   // True once released and at level 4.
   bool Finished() const { return stage_ == kDone; }
   std::int32_t LevelUnits() const { return static_cast<std::int32_t>(level_ >> 32); }
+  // The stage now, for a drawing of the envelope: 0-2 from key on, 3 the release, 4 held
+  // at stage 2's level, 5 done.
+  int StageNow() const { return stage_; }
 
  private:
   enum Stage : std::uint8_t { kToLevel1, kToLevel2, kToLevel3, kReleasing, kHeld, kDone };

@@ -1,6 +1,7 @@
 #include "synthesis/lfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "synthesis/deterministic_math.h"
 #include "synthesis/four_operator_lfo.h"
@@ -112,16 +113,26 @@ void Lfo::Advance(int samples) {
   value_ = WaveAt(phase_);
 }
 
-LfoModulation Lfo::Modulation() const {
+LfoModulation Lfo::Modulation(const ControllerDepths& controllers) const {
   LfoModulation modulation;
-  modulation.pitch_octaves =
-      value_ * fade_ * patch_.pitch_depth / 99.0 *
-      (patch_.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
-                                        : kPitchSensitivityOctaves)[patch_.pitch_sensitivity];
+  const double sensitivity = (patch_.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
+                                                                : kPitchSensitivityOctaves)[patch_.pitch_sensitivity];
+  // The patch's own depth worked out as it always was, so that no controller leaves
+  // every sample as it was.
+  const double pitch = value_ * fade_ * patch_.pitch_depth / 99.0;
+  const double pitch_wanted = value_ * controllers.pitch;
+  modulation.pitch_octaves = (std::abs(pitch_wanted) > std::abs(pitch) ? pitch_wanted : pitch) * sensitivity;
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
-  modulation.amp_share = patch_.four_operator_sensitivity ? (1.0 - value_) / 2.0 * fade_ * four_operator_amp_share_
-                                                         : (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
+  const double amp = patch_.four_operator_sensitivity ? (1.0 - value_) / 2.0 * fade_ * four_operator_amp_share_
+                                                     : (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
+  // What the controllers ask goes through the family's own depth law, as the voice's
+  // depth does.
+  const double wanted_share =
+      patch_.four_operator_sensitivity ? FourOperatorAmpDepthShare(static_cast<int>(RoundToInteger(controllers.amp * 99.0)))
+                                       : controllers.amp;
+  const double amp_wanted = (1.0 - value_) / 2.0 * wanted_share;
+  modulation.amp_share = std::max(amp, amp_wanted);
   return modulation;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "synthesis/controllers.h"
 #include "synthesis/patch.h"
 
 namespace opalwing::synthesis {
@@ -51,8 +52,10 @@ class Lfo {
   // The wave (-1 to 1) and how much of it the delay lets through (0 to 1), now.
   double Value() const { return value_; }
   double Fade() const { return fade_; }
-  // The modulation now, at the patch's depths and pitch sensitivity.
-  LfoModulation Modulation() const;
+  // The modulation now, at the patch's depths and pitch sensitivity, or deeper where
+  // the controllers ask for more: the deeper of the two counts, as on the instruments,
+  // and the delay holds back the patch's depth only.
+  LfoModulation Modulation(const ControllerDepths& controllers = {}) const;
 
  private:
   double WaveAt(std::uint32_t phase) const;

@@ -12,6 +12,7 @@
 
 #include "synthesis/algorithm.h"
 #include "synthesis/bounded.h"
+#include "synthesis/controllers.h"
 #include "synthesis/envelope.h"
 #include "synthesis/four_operator_patch.h"
 #include "synthesis/keyboard_scaling.h"
@@ -66,6 +67,7 @@ struct Patch {
                                   {voices::kPitchLevelNoChange, voices::kPitchLevelNoChange,
                                    voices::kPitchLevelNoChange, voices::kPitchLevelNoChange}};
   Bounded<0, 48> transpose = 24;   // 24 = as played
+  ControllerPatch controllers{};
 };
 
 }  // namespace opalwing::synthesis

@@ -40,6 +40,7 @@ void Synthesizer::SetPatch(const Patch& patch) {
     }
   }
   lfos_[patch_lfo_].Configure(patch.lfo, sample_rate_);
+  lfo_controllers_[patch_lfo_] = patch.controllers;
 }
 
 void Synthesizer::NoteOn(int note, int velocity) {
@@ -54,12 +55,19 @@ void Synthesizer::NoteOn(int note, int velocity) {
   }
   voices_[chosen].Start(patch_, note, velocity, sample_rate_, patch_lfo_);
   started_[chosen] = ++key_ons_;
+  pedal_held_[chosen] = false;
   lfos_[patch_lfo_].KeyOn();
 }
 
 void Synthesizer::NoteOff(int note) {
-  for (Voice& voice : voices_) {
-    if (voice.Sounding() && !voice.Released() && voice.Note() == note) voice.Release();
+  for (std::size_t i = 0; i < kPolyphony; ++i) {
+    Voice& voice = voices_[i];
+    if (!voice.Sounding() || voice.Released() || voice.Note() != note) continue;
+    if (controllers_.sustain) {
+      pedal_held_[i] = true;
+    } else {
+      voice.Release();
+    }
   }
 }
 
@@ -67,7 +75,28 @@ void Synthesizer::AllNotesOff() {
   for (Voice& voice : voices_) {
     if (voice.Sounding() && !voice.Released()) voice.Release();
   }
+  pedal_held_.fill(false);
 }
+
+void Synthesizer::ReleasePedalHeld() {
+  for (std::size_t i = 0; i < kPolyphony; ++i) {
+    if (pedal_held_[i] && voices_[i].Sounding() && !voices_[i].Released()) voices_[i].Release();
+  }
+  pedal_held_.fill(false);
+}
+
+void Synthesizer::ControlChange(int controller, int value) {
+  if (controller == kAllNotesOffController || controller == kAllSoundOffController) {
+    AllNotesOff();
+    return;
+  }
+  controllers_.TakeControl(controller, value);
+  if (controller == kSustainController && !controllers_.sustain) ReleasePedalHeld();
+}
+
+void Synthesizer::PitchBend(int value) { controllers_.TakeBend(value); }
+
+void Synthesizer::ChannelPressure(int value) { controllers_.TakePressure(value); }
 
 bool Synthesizer::Silent() const {
   return std::none_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.Sounding(); });
@@ -77,14 +106,15 @@ void Synthesizer::RenderBlock() {
   std::array<Voice::LfoPoints, kLfoSlots> points{};
   for (std::size_t slot = 0; slot < kLfoSlots; ++slot) {
     if (slot != patch_lfo_ && !LfoInUse(slot)) continue;
-    points[slot][0] = lfos_[slot].Modulation();
+    const ControllerDepths depths = ControllerLfoDepths(lfo_controllers_[slot], controllers_);
+    points[slot][0] = lfos_[slot].Modulation(depths);
     for (std::size_t step = 1; step <= kAmplitudeSteps; ++step) {
       lfos_[slot].Advance(static_cast<int>(kAmplitudeStepSamples));
-      points[slot][step] = lfos_[slot].Modulation();
+      points[slot][step] = lfos_[slot].Modulation(depths);
     }
   }
   block_.fill(0);
-  for (Voice& voice : voices_) voice.Render(block_, points[voice.LfoSlot()]);
+  for (Voice& voice : voices_) voice.Render(block_, points[voice.LfoSlot()], controllers_);
   block_read_ = 0;
 }
 

@@ -42,7 +42,14 @@ class Synthesizer {
   void SetPatch(const Patch& patch);
   void NoteOn(int note, int velocity);
   void NoteOff(int note);
+  // Every note released, the ones the pedal holds too.
   void AllNotesOff();
+  // A control change as MIDI sends it (controller and value 0-127): the wheel (1), the
+  // breath (2), the sustain pedal (64) and all notes off (120, 123); others do nothing.
+  void ControlChange(int controller, int value);
+  // The 14-bit pitch bend 0-16383 (8192 at rest) and the channel pressure 0-127.
+  void PitchBend(int value);
+  void ChannelPressure(int value);
   // Fills out with the next samples, whatever its size: the result does not depend on
   // how the samples are asked for.
   void Render(std::span<float> out);
@@ -56,12 +63,16 @@ class Synthesizer {
   explicit Synthesizer(double sample_rate);
   bool LfoInUse(std::size_t slot) const;
   void RenderBlock();
+  void ReleasePedalHeld();
 
   double sample_rate_;
   Patch patch_{};
   std::array<Lfo, kLfoSlots> lfos_{};
   std::size_t patch_lfo_ = 0;                          // the chosen patch's LFO
+  std::array<ControllerPatch, kLfoSlots> lfo_controllers_{};   // each LFO's patch's reach
+  ControllerState controllers_{};
   std::array<Voice, kPolyphony> voices_{};
+  std::array<bool, kPolyphony> pedal_held_{};          // keys let go while the pedal is down
   std::array<std::uint64_t, kPolyphony> started_{};   // key-on order, to steal the oldest
   std::uint64_t key_ons_ = 0;
   std::array<std::int64_t, kBlockSamples> block_{};

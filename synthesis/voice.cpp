@@ -32,13 +32,17 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   pitch_envelope_.Start(patch.pitch_envelope);
 }
 
-OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const {
-  if (patch_.family == PatchFamily::kFourOperator) {
-    return PlanFourOperatorOperator(patch_, k, note, velocity, note_log2_hz);
+OperatorNote PlanPatchOperator(const Patch& patch, std::size_t k, int note, int velocity, double note_log2_hz) {
+  if (patch.family == PatchFamily::kFourOperator) {
+    return PlanFourOperatorOperator(patch, k, note, velocity, note_log2_hz);
   }
   // The six-operator instrument scales level and rates by the key after transpose.
-  const int key = note + patch_.transpose - kTransposeCentre;
-  return PlanDx7Operator(patch_.operators[k], key, velocity, note_log2_hz);
+  const int key = note + patch.transpose - kTransposeCentre;
+  return PlanDx7Operator(patch.operators[k], key, velocity, note_log2_hz);
+}
+
+OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const {
+  return PlanPatchOperator(patch_, k, note, velocity, note_log2_hz);
 }
 
 void Voice::Release() {
@@ -78,7 +82,7 @@ void Voice::SetBlockEnds(double pitch_octaves, const LfoPoints& points) {
     }
     am_points_[k][0] = state.am_units;
     for (std::size_t j = 1; j < points.size(); ++j) {
-      am_points_[k][j] = static_cast<std::int32_t>(state.note.am_reach * points[j].amp_share);
+      am_points_[k][j] = static_cast<std::int32_t>(state.note.am_reach * points[j].amp_share) + bias_units_[k];
     }
   }
   Exp2Each<kMaxOperators>(std::span(moved).first(count));
@@ -303,13 +307,25 @@ void Voice::RenderByOperator(std::span<std::int64_t> mix) {
   }
 }
 
-void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo) {
+void Voice::SetBiasUnits(const ControllerState& controllers) {
+  for (std::size_t k = 0; k < OperatorCount(); ++k) {
+    // A DX7 voice assigns the breath to no EG bias.
+    bias_units_[k] = patch_.family == PatchFamily::kFourOperator
+                         ? BreathBiasUnits(patch_.controllers, controllers,
+                                           patch_.four_operator.operators[k].eg_bias_sensitivity)
+                         : 0;
+  }
+}
+
+void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo, const ControllerState& controllers) {
   if (!sounding_) return;
+  SetBiasUnits(controllers);
+  const double held_octaves = ControllerPitchOctaves(patch_.controllers, controllers);
   if (fresh_) {
     // A note begins at its block's start values.
     LfoPoints at_start;
     at_start.fill(lfo.front());
-    SetBlockEnds(pitch_envelope_.Octaves(), at_start);
+    SetBlockEnds(pitch_envelope_.Octaves() + held_octaves, at_start);
     for (std::size_t k = 0; k < OperatorCount(); ++k) {
       operators_[k].increment = increment_end_[k];
       operators_[k].am_units = am_points_[k].back();
@@ -317,7 +333,7 @@ void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo) {
     fresh_ = false;
   }
   pitch_envelope_.Advance(static_cast<double>(mix.size()) / sample_rate_);
-  SetBlockEnds(pitch_envelope_.Octaves(), lfo);
+  SetBlockEnds(pitch_envelope_.Octaves() + held_octaves, lfo);
   const Algorithm& algorithm = patch_.algorithm;
   if (patch_.feedback != 0 && algorithm.feedback_from != algorithm.feedback_into) {
     // The family's modulation index as a constant of the loop: a shift by a variable

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "synthesis/block.h"
+#include "synthesis/controllers.h"
 #include "synthesis/envelope.h"
 #include "synthesis/lfo.h"
 #include "synthesis/modulation_index.h"
@@ -17,6 +18,9 @@
 #include "synthesis/pitch_envelope.h"
 
 namespace opalwing::synthesis {
+
+// Operator k of patch for a note, by its family's laws.
+OperatorNote PlanPatchOperator(const Patch& patch, std::size_t k, int note, int velocity, double note_log2_hz);
 
 class Voice {
  public:
@@ -29,7 +33,9 @@ class Voice {
   // Adds the note's carriers (Q24 each) to mix, a whole block, one entry a sample. The
   // LFO's pitch modulation is ramped from the block's start to its end, its amplitude
   // modulation from each point to the next.
-  void Render(std::span<std::int64_t> mix, const LfoPoints& lfo);
+  // The controllers bend the ratio operators' pitch (ramped as the LFO's) and the
+  // breath holds operators down by their EG bias (ramped as the AM).
+  void Render(std::span<std::int64_t> mix, const LfoPoints& lfo, const ControllerState& controllers = {});
 
   bool Sounding() const { return sounding_; }
   bool Released() const { return released_; }
@@ -51,6 +57,7 @@ class Voice {
   OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
   void SetBlockEnds(double pitch_octaves, const LfoPoints& lfo);
+  void SetBiasUnits(const ControllerState& controllers);
   std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
   std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
   template <ModulationIndex kIndex>
@@ -75,6 +82,7 @@ class Voice {
   Patch patch_{};
   std::array<OperatorState, kMaxOperators> operators_{};
   std::array<std::uint32_t, kMaxOperators> increment_end_{};
+  std::array<std::int32_t, kMaxOperators> bias_units_{};   // the breath's EG bias, this block
   // Each operator's AM units at its block's start and after each amplitude step.
   std::array<std::array<std::int32_t, kAmplitudeSteps + 1>, kMaxOperators> am_points_{};
   PitchEnvelope pitch_envelope_;

@@ -80,6 +80,13 @@ Patch MakeFourOperatorPatch(const voices::FourOperatorVoice& voice) {
   patch.lfo.four_operator_sensitivity = true;
   patch.pitch_envelope = PitchEnvelopeOf(voice.pitch_envelope);
   patch.transpose = voice.transpose;
+  patch.controllers = ControllerPatch{.bend_semitones = voice.pitch_bend_range,
+                                      .wheel_pitch = voice.wheel_pitch_range,
+                                      .wheel_amp = voice.wheel_amp_range,
+                                      .breath_pitch = voice.breath_pitch_range,
+                                      .breath_amp = voice.breath_amp_range,
+                                      .breath_pitch_bias = voice.breath_pitch_bias,
+                                      .breath_eg_bias = voice.breath_eg_bias};
   return patch;
 }
 

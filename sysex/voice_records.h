@@ -63,6 +63,15 @@ static constexpr RecordField kLfoWave{59, 0, 2};
 static constexpr RecordField kPitchModSensitivity{60};
 static constexpr RecordField kAmpModSensitivity{61};
 static constexpr RecordField kTranspose{62};
+// The controllers: bend range in semitones 0-12, the wheel's and the breath's reach
+// 0-99 each, the breath's pitch bias 0-99 (50 = none).
+static constexpr RecordField kPitchBendRange{64};
+static constexpr RecordField kWheelPitchRange{71};
+static constexpr RecordField kWheelAmpRange{72};
+static constexpr RecordField kBreathPitchRange{73};
+static constexpr RecordField kBreathAmpRange{74};
+static constexpr RecordField kBreathPitchBias{75};
+static constexpr RecordField kBreathEgBias{76};
 static constexpr std::size_t kNameOffset = 77;
 // The DX21's pitch envelope: rates 1-3, then levels 1-3 (50 = no change).
 static constexpr FieldSeries<kRecordBytes, 3> kPitchEgRates{87, 1};
@@ -102,6 +111,14 @@ static constexpr RecordField kLfoWave{45, 0, 2};
 static constexpr RecordField kAmpModSensitivity{45, 2, 2};
 static constexpr RecordField kPitchModSensitivity{45, 4, 3};
 static constexpr RecordField kTranspose{46};
+// The controllers, as in the single voice record; 47 packs the play mode switches.
+static constexpr RecordField kPitchBendRange{48};
+static constexpr RecordField kWheelPitchRange{51};
+static constexpr RecordField kWheelAmpRange{52};
+static constexpr RecordField kBreathPitchRange{53};
+static constexpr RecordField kBreathAmpRange{54};
+static constexpr RecordField kBreathPitchBias{55};
+static constexpr RecordField kBreathEgBias{56};
 static constexpr std::size_t kNameOffset = 57;
 static constexpr FieldSeries<kRecordBytes, 3> kPitchEgRates{67, 1};
 static constexpr FieldSeries<kRecordBytes, 3> kPitchEgLevels{70, 1};

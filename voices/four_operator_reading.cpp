@@ -47,6 +47,13 @@ FourOperatorVoice ReadVoice(std::span<const std::uint8_t, Layout::kRecordBytes> 
       Parameter<0, 7>::ReadLowBits(Layout::kPitchModSensitivity.Read(record));
   voice.amp_mod_sensitivity = Layout::kAmpModSensitivity.Read(record);
   voice.transpose = Layout::kTranspose.Read(record);
+  voice.pitch_bend_range = Layout::kPitchBendRange.Read(record);
+  voice.wheel_pitch_range = Layout::kWheelPitchRange.Read(record);
+  voice.wheel_amp_range = Layout::kWheelAmpRange.Read(record);
+  voice.breath_pitch_range = Layout::kBreathPitchRange.Read(record);
+  voice.breath_amp_range = Layout::kBreathAmpRange.Read(record);
+  voice.breath_pitch_bias = Layout::kBreathPitchBias.Read(record);
+  voice.breath_eg_bias = Layout::kBreathEgBias.Read(record);
   for (std::size_t i = 0; i < 3; ++i) {
     voice.pitch_envelope.rates[i] = Layout::kPitchEgRates[i].Read(record);
     voice.pitch_envelope.levels[i] = Layout::kPitchEgLevels[i].Read(record);

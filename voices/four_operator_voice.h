@@ -72,6 +72,15 @@ struct FourOperatorVoice {
   Parameter<0, 3> amp_mod_sensitivity = 0;
   Parameter<0, 48> transpose = 24;      // 24 = as played
   FourOperatorPitchEnvelope pitch_envelope{};
+  // What the player's controllers reach: the bend in semitones, the wheel's and the
+  // breath's LFO depths, the breath's pitch bias (50 = none) and its EG bias.
+  Parameter<0, 12> pitch_bend_range = 2;
+  Parameter<0, 99> wheel_pitch_range = 0;
+  Parameter<0, 99> wheel_amp_range = 0;
+  Parameter<0, 99> breath_pitch_range = 0;
+  Parameter<0, 99> breath_amp_range = 0;
+  Parameter<0, 99> breath_pitch_bias = 50;
+  Parameter<0, 99> breath_eg_bias = 0;
   // Whether the voice came with the TX81Z's additions: a bank record always holds
   // them, a single voice only beside its additional block.
   bool tx81z_additions = false;

@@ -358,6 +358,29 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
               -3.4, 1.5);
 }
 
+// The keyboard's controllers set on the command line, end to end: a DX7 voice bends
+// 2 semitones, the wheel brings in the vibrato the voice's depth 0 leaves out, and the
+// sustain pedal holds a note released after 0.2 s (at release rate 99) until the
+// 5 seconds of the longest tail have passed.
+TEST_F(RenderTest, TheControllersPlayAsAKeyboardSendsThem) {
+  using L = Dx7SingleLayout;
+  testing::WriteFileBytes(folder_ / "Held.syx", LoneCarrierDump("HELD", [](Record& record, Operator) {
+    L::kLfoSpeed.Write(record, 10);
+    L::kPitchModSensitivity.Write(record, 4);
+    L::kLfoWave.Write(record, 3);   // square, low for its first half cycle
+    L::kLfoSync.Write(record, 1);
+  }));
+  ASSERT_EQ(Run("Held.syx --float --seconds 0.5 --note 69 --bend 0 -o Down.wav").exit_code, 0);
+  EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(ReadOutput("Down.wav").samples, 0.05, 0.3), 440), -200, 1);
+  ASSERT_EQ(Run("Held.syx --float --seconds 0.5 --note 69 --wheel 127 -o Wheel.wav").exit_code, 0);
+  // Half of 518 cents peak to peak, below the note (5 %).
+  EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(ReadOutput("Wheel.wav").samples, 0.05, 0.3), 440), -259, 13);
+  ASSERT_EQ(Run("Held.syx --float --seconds 0.2 --sustain -o Sustained.wav").exit_code, 0);
+  const std::vector<float>& held = ReadOutput("Sustained.wav").samples;
+  EXPECT_EQ(held.size(), static_cast<std::size_t>(5.2 * 48000));
+  EXPECT_GT(testing::PeakAmplitude(held, held.size() - 480, held.size()), 0.04) << "still at full level";
+}
+
 // A 4-operator voice plays by its own instruments' laws, end to end: a TX81Z bank's
 // voice with a decay 1 rate of 25 at middle C (key code 15) falls at the chips' rate 51,
 // 96 dB in 30.75 ms; the same voice with waveform W3 (half a sine) has a second
@@ -652,6 +675,9 @@ TEST_F(RenderTest, BadInputGetsOneClearLineAndNoWav) {
                        "opalwing-render: --rate takes 44100 or 48000, not '22050'"},
            FailureCase{"One.syx --seconds 0 -o X.wav", 2,
                        "opalwing-render: --seconds takes above 0, at most 60, not '0'"},
+           FailureCase{"One.syx --bend 16384 -o X.wav", 2, "opalwing-render: --bend takes 0-16383, not '16384'"},
+           FailureCase{"One.syx --wheel -1 -o X.wav", 2, "opalwing-render: --wheel takes 0-127, not '-1'"},
+           FailureCase{"One.syx --breath 128 -o X.wav", 2, "opalwing-render: --breath takes 0-127, not '128'"},
            FailureCase{"One.syx", 2, "opalwing-render: FILE and -o OUT.wav are needed"},
            FailureCase{"Bank.syx --all --voice 3 -o X.wav", 2,
                        "opalwing-render: --voice and --all exclude each other"},

@@ -26,10 +26,16 @@ const playerBytes = readFileSync(join(site, 'opalwing-player.wasm'));
 // worklet's 128-frame quanta here, where the native program asks in other sizes.
 const QUANTUM = 128;
 const BLOCK = 64;
-async function playInWasm(dump, { voice, note, velocity, seconds, rate }) {
+// The controllers are sent before the note, as opalwing-render sets them.
+async function playInWasm(dump, { voice, note, velocity, seconds, rate, controllers = {} }) {
   const engine = await instantiatePlayer(playerBytes);
   engine.start(rate);
   assert.ok(engine.chooseVoice(dump, voice - 1), 'the player takes the voice');
+  engine.pitchBend(controllers.bend ?? 8192);
+  engine.controlChange(1, controllers.wheel ?? 0);
+  if (controllers.breath !== undefined) engine.controlChange(2, controllers.breath);
+  engine.channelPressure(controllers.pressure ?? 0);
+  if (controllers.sustain) engine.controlChange(64, 127);
   engine.noteOn(note, velocity);
   const chunks = [];
   const renderFrames = (frames) => {
@@ -57,10 +63,12 @@ function wavSamples(bytes) {
   throw new Error('no data chunk');
 }
 
-function playNatively(path, { voice, note, velocity, seconds, rate }) {
+function playNatively(path, { voice, note, velocity, seconds, rate, controllers = {} }) {
   const out = join(work, 'native.wav');
+  const options = Object.entries(controllers).flatMap(([name, value]) => (value === true ? [`--${name}`]
+    : [`--${name}`, `${value}`]));
   execFileSync(render, [path, '--voice', `${voice}`, '--note', `${note}`, '--velocity', `${velocity}`,
-    '--seconds', `${seconds}`, '--rate', `${rate}`, '--float', '-o', out]);
+    '--seconds', `${seconds}`, '--rate', `${rate}`, '--float', ...options, '-o', out]);
   return wavSamples(readFileSync(out));
 }
 
@@ -103,6 +111,20 @@ function corpusBanks() {
 }
 
 const converted = convertedDumps();
+
+// The made four-operator bank with voice 5's controller bytes set (its voice offsets
+// 48 bend range 4, 51-52 the wheel's pitch 60 and amplitude 30, 53-56 the breath's),
+// its checksum made again.
+function bankWithControllers() {
+  const bank = Buffer.from(readFileSync(join(work, 'made', 'Factory.syx')));
+  const voice = 6 + 4 * 128;
+  [[48, 4], [51, 60], [52, 30], [53, 20], [54, 40], [55, 70], [56, 80]].forEach(([at, value]) => {
+    bank[voice + at] = value;
+  });
+  const sum = bank.subarray(6, 6 + 4096).reduce((total, byte) => total + byte, 0);
+  bank[6 + 4096] = (128 - (sum % 128)) % 128;
+  return writeDump('Controllers.syx', bank);
+}
 const made = (name, settings) => writeDump(`${name}.syx`, dx7SingleVoice(name, settings));
 const cases = [
   { name: 'six operators, algorithm 1, sine LFO', path: made('ALG 1', { algorithm: 1 }),
@@ -119,6 +141,12 @@ const cases = [
     voice: 2, note: 55, velocity: 90, seconds: 0.5, rate: 48000 },
   { name: 'the four-operator single voice original, at 44.1 kHz', path: join(work, 'made', 'Brass.syx'),
     voice: 1, note: 64, velocity: 110, seconds: 0.4, rate: 44100 },
+  // The controllers, each as the voice assigns them.
+  { name: 'a four-operator voice bent down, the wheel half up, breath', path: bankWithControllers(),
+    voice: 5, note: 60, velocity: 100, seconds: 0.4, rate: 48000,
+    controllers: { bend: 1000, wheel: 64, breath: 90, pressure: 50 } },
+  { name: 'a DX7 voice bent up with the wheel full, held by the sustain pedal', path: made('HELD', { algorithm: 2 }),
+    voice: 1, note: 67, velocity: 80, seconds: 0.3, rate: 44100, controllers: { bend: 16383, wheel: 127, sustain: true } },
   ...corpusBanks().flatMap((path, i) => [1, 10, 17].map((voice) => ({
     name: `voice ${voice} of corpus bank ${i + 1}`, path, voice, note: 48 + 5 * i + voice % 12, velocity: 64 + voice,
     seconds: 0.3, rate: i % 2 ? 44100 : 48000 }))),

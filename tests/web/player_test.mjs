@@ -51,7 +51,8 @@ function listenToPage(scenario) {
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function keep(message, ...rest) {
     if (message?.voice) window.postedToWorklet.push({ voice: Array.from(message.voice), index: message.index });
-    if (message?.noteOn !== undefined) window.postedToWorklet.push({ ...message });
+    if (message?.noteOn !== undefined || message?.control !== undefined || message?.bend !== undefined
+      || message?.pressure !== undefined) window.postedToWorklet.push({ ...message });
     return post.call(this, message, ...rest);
   };
   const connect = AudioNode.prototype.connect;
@@ -274,6 +275,61 @@ describe('the original beside its conversion', () => {
   });
 });
 
+describe('the voice drawn', () => {
+  // The drawn envelope of an operator, read back from the page: [[seconds, dB]], and
+  // which point is the key off.
+  const drawn = (page, operator, side) => page.$eval(`figure.operator-graph[data-operator="${operator}"] polyline.${side}`,
+    (line) => ({ points: line.dataset.breakpoints.split(' ').map((pair) => pair.split(',').map(Number)),
+      keyOff: Number(line.dataset.keyOff) }));
+  const near = (actual, expected, what) => {
+    assert.equal(actual.length, expected.length, `${what}: ${JSON.stringify(actual)}`);
+    actual.forEach(([s, db], i) => {
+      assert.ok(Math.abs(s - expected[i][0]) <= 0.002 + 0.005 * expected[i][0], `${what} point ${i}: ${s} s`);
+      assert.ok(Math.abs(db - expected[i][1]) <= 0.15, `${what} point ${i}: ${db} dB`);
+    });
+  };
+
+  test('the original\'s algorithm and envelopes, the DX9 result\'s overlaid, as the engine has them', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await act.click(page, 'aria/Play PIANO 1, original[role="button"]');
+    await page.waitForSelector('#voiceShown:not([hidden])');
+    await act.click(page, '#voiceShown summary');
+    await page.waitForSelector('figure.operator-graph polyline.other');
+    // The made voices: algorithm 5 (OP2 into OP1, OP4 into OP3, both carriers heard,
+    // OP4 fed back), every operator at level 90, ratio 1.00; its OP1 becomes the DX9's
+    // OP3, at the DX7 level 97 that stands for a 4-operator 90.
+    const wiring = await page.$$eval('svg.algorithm .operator', (boxes) => boxes.map((box) =>
+      `${box.dataset.operator}${box.classList.contains('carrier') ? ' carrier' : ''} > ${box.dataset.modulates}`));
+    assert.deepEqual(wiring, ['1 carrier > ', '2 > 1', '3 carrier > ', '4 > 3']);
+    assert.deepEqual(await page.$eval('svg.algorithm .feedback', (path) => [path.dataset.from, path.dataset.into]), ['4', '4']);
+    assert.deepEqual(await page.$$eval('figure.operator-graph figcaption', (captions) => captions[0].textContent),
+      'OP1: ratio 1.00, level 90 (the DX9 result, OP3: ratio 1.00, level 97)');
+    // Every operator's envelope: attack 31, decay 1 rate 20 to level 12, decay 2 rate 0,
+    // release 7, rate scaling 1, at middle C (key code 20, 20 >> 2 = 5 chip rates more).
+    // Attack 62 + 5: full at key on. Decay 1: chip rate 45, 96 dB in 110.2097 s times
+    // 5/4 times 2^10, 1114.96 dB/s: 9.007 dB (3 dB a step, 383 units at 42.52 a dB) in
+    // 8.08 ms. Decay 2 rate 0 holds; the key comes off 0.5 s later. Release: chip rate
+    // 7 * 4 + 2 + 5 = 35, 0.87106 dB/s * 7/4 * 2^7 = 195.1 dB/s, the 86.57 dB to
+    // silence in 0.4437 s.
+    const original = await drawn(page, 1, 'shown');
+    near(original.points, [[0, 0], [0.00808, -9.007], [0.50808, -9.007], [0.95178, -95.58]], 'the original\'s OP1');
+    assert.equal(original.keyOff, 2);
+    // The DX9 result overlaid is the engine's drawing of the written voice, figure for figure.
+    const written = await act.writtenFiles(page);
+    const bank = written.find((file) => file.name === 'DX9_Factory_1.syx');
+    const result = engine.drawVoice(bank.bytes, 0);
+    // Algorithm 5 writes OP1-OP4 into the DX7's OP3-OP6.
+    for (const [k, into] of [[1, 3], [2, 4], [3, 5], [4, 6]]) {
+      near((await drawn(page, k, 'other')).points,
+        result.operators[into - 1].points.map((p) => [p.seconds, p.decibels]), `OP${k}'s DX9 result, OP${into}`);
+    }
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
+    const { violations } = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  });
+});
+
 describe('keys', () => {
   const keys = [
     { name: 'a key of the page, pressed with the mouse', note: 64, press: async (page) => {
@@ -351,6 +407,84 @@ describe('keys', () => {
   });
 });
 
+describe('velocity, volume and the player in reach', () => {
+  const noteOns = (page) => page.evaluate(() => window.postedToWorklet.filter((m) => m.noteOn !== undefined).length);
+  // The note on that the key played: the page posts it once its output is open.
+  async function playedBy(page, press) {
+    const before = await noteOns(page);
+    await press();
+    await page.waitForFunction((n) => window.postedToWorklet.filter((m) => m.noteOn !== undefined).length > n, {}, before);
+    return page.evaluate(() => window.postedToWorklet.filter((m) => m.noteOn !== undefined).at(-1));
+  }
+
+  test('a key on screen plays louder the nearer its front edge it is struck; the computer\'s keys at the velocity set', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await playVoice(page, 'PIANO 1', 0);
+    const key = await page.$('#pianoKeys [data-note="64"]');
+    // 32 at the back edge to 127 at the front, in a straight line: at a quarter of the
+    // way 32 + 95 / 4 = 55.75, half way 79.5, nineteen twentieths 122.25.
+    for (const { at, velocity } of [{ at: 0.25, velocity: 56 }, { at: 0.5, velocity: 80 }, { at: 0.95, velocity: 122 }]) {
+      const box = await key.boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height * at);
+      assert.deepEqual(await playedBy(page, () => page.mouse.down()), { noteOn: 64, velocity },
+        `struck at ${at} of its length`);
+      await page.mouse.up();
+    }
+    await page.$eval('#velocityControl', (control) => {
+      control.value = '45';
+      control.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    assert.equal(await page.$eval('#velocityShown', (shown) => shown.textContent), '45');
+    assert.deepEqual(await playedBy(page, () => page.keyboard.down('q')), { noteOn: 60, velocity: 45 });
+    await page.keyboard.up('q');
+  });
+
+  test('the volume control takes the sound down to silence and back', async () => {
+    const { page } = await freshPage();
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    const setVolume = (value) => page.$eval('#volumeControl', (control, v) => {
+      control.value = v;
+      control.dispatchEvent(new Event('input', { bubbles: true }));
+    }, value);
+    await setVolume('0');
+    assert.equal(await page.$eval('#volumeShown', (shown) => shown.textContent), '0 %');
+    await page.keyboard.down('q');
+    await new Promise((resolve) => { setTimeout(resolve, 400); });
+    assert.equal(await page.evaluate(() => window.loudestNow()), 0, 'a key held at volume 0 is not heard');
+    await setVolume('100');
+    await soundStarts(page);
+    await page.keyboard.up('q');
+    await soundStops(page);
+  });
+
+  for (const { width, height } of [{ width: 1280, height: 720 }, { width: 390, height: 844 }]) {
+    test(`at ${width} px the keys stand in view beside the Play pressed, wherever it is`, async () => {
+      const { page } = await freshPage();
+      await page.setViewport({ width, height });
+      await convertMade(page);
+      const plays = await page.$$('#writtenFiles button.play:not(.original)');
+      assert.ok(plays.length >= 21, 'the written banks\' voices and the single voice');
+      for (const play of [plays[0], plays[19], plays.at(-1)]) {
+        const name = (await play.evaluate((button) => button.getAttribute('aria-label'))).replace(/^Play /, '');
+        await play.evaluate((button) => button.scrollIntoView({ block: 'center' }));
+        await play.click();
+        await page.waitForFunction((shown) => document.getElementById('chosenVoice').textContent === shown, {}, name);
+        const inView = (box) => box && box.y >= 0 && box.y + box.height <= height;
+        assert.ok(inView(await play.boundingBox()), `${name}: its Play is still in view`);
+        const keys = await page.$$('#pianoKeys .white');
+        for (const key of [keys[0], keys.at(-1)]) assert.ok(inView(await key.boundingBox()), `${name}: the keys are in view`);
+        // A key of the docked player plays as it is, not something beneath it.
+        const box = await keys[2].boundingBox();
+        const hit = await page.evaluate((x, y) => document.elementFromPoint(x, y)?.dataset.note, box.x + box.width / 2,
+          box.y + box.height - 5);
+        assert.ok(hit !== undefined, `${name}: the key is not covered`);
+      }
+    });
+  }
+});
+
 describe('MIDI input', () => {
   test('note on with velocity plays the chosen voice, note off ends it', async () => {
     const { page } = await freshPage('one port');
@@ -366,6 +500,26 @@ describe('MIDI input', () => {
     // Note on at velocity 0 is a note off, as keyboards send it.
     await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x93, 62, 0]));
     await soundStops(page);
+  });
+});
+
+describe('MIDI input, the controllers', () => {
+  test('the sustain pedal holds a note let go until it rises; bend, wheel and pressure reach the engine', async () => {
+    const { page } = await freshPage('one port');
+    await convertMade(page);
+    await playVoice(page, 'BRASS 1', 0);
+    await act.click(page, '#playMidiButton');
+    await page.waitForFunction(() => /UM-ONE/.test(document.getElementById('playerNote').textContent));
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0xb0, 64, 127, 0x90, 62, 100]));
+    await soundStarts(page);
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0x80, 62, 0]));
+    await new Promise((resolve) => { setTimeout(resolve, 1500); });
+    assert.ok(await page.evaluate(() => window.loudestNow()) > 1e-3, 'held by the pedal after its key off');
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0xb0, 64, 0]));
+    await soundStops(page);
+    await page.evaluate(() => window.fakeMidi.deliver('in-a', [0xe2, 0x7f, 0x7f, 0xb2, 1, 100, 0xd2, 90]));
+    assert.deepEqual(await page.evaluate(() => window.postedToWorklet.slice(-3)),
+      [{ bend: 16383 }, { control: 1, value: 100 }, { pressure: 90 }]);
   });
 });
 

@@ -1,5 +1,7 @@
 // A keyboard controller plays the chosen voice through the MIDI input port the user
-// picks: note on and off with their velocity on any channel, and all notes off.
+// picks: note on and off with their velocity on any channel, all notes off, and the
+// controllers (the wheel, breath, the sustain pedal, pitch bend, channel pressure),
+// which the engine takes as far as the voice assigns them.
 // Nothing goes out; the port is only listened to.
 import { connectedPorts, requestMidiAccess } from './midi_access.js';
 import { PortChooser } from './port_chooser.js';
@@ -7,10 +9,13 @@ import { PortChooser } from './port_chooser.js';
 const NOTE_OFF = 0x80;
 const NOTE_ON = 0x90;
 const CONTROL_CHANGE = 0xb0;
+const PROGRAM_CHANGE = 0xc0;
+const CHANNEL_PRESSURE = 0xd0;
+const PITCH_BEND = 0xe0;
 const ALL_SOUND_OFF = 120;
 const ALL_NOTES_OFF = 123;
 
-// The note messages in an event's bytes (status bytes carried over, as running
+// The channel messages in an event's bytes (status bytes carried over, as running
 // status allows); realtime bytes between them are let through.
 export function notesOfBytes(bytes, play) {
   let status = 0;
@@ -24,17 +29,22 @@ export function notesOfBytes(bytes, play) {
     }
     if (!status) continue;
     data.push(byte);
-    if (data.length < 2) continue;
+    const kind = status & 0xf0;
+    const oneByte = kind === PROGRAM_CHANGE || kind === CHANNEL_PRESSURE;
+    if (data.length < (oneByte ? 1 : 2)) continue;
     const [first, second] = data;
     data = [];
-    const kind = status & 0xf0;
     if (kind === NOTE_ON && second > 0) play.noteOn(first, second);
     else if (kind === NOTE_OFF || kind === NOTE_ON) play.noteOff(first);
     else if (kind === CONTROL_CHANGE && (first === ALL_NOTES_OFF || first === ALL_SOUND_OFF)) play.allNotesOff();
+    else if (kind === CONTROL_CHANGE) play.controlChange(first, second);
+    else if (kind === PITCH_BEND) play.pitchBend(first | (second << 7));
+    else if (kind === CHANNEL_PRESSURE) play.channelPressure(first);
   }
 }
 
-// play: { ready, noteOn, noteOff, allNotesOff }; say(text) shows a line to the user.
+// play: { ready, noteOn, noteOff, allNotesOff, controlChange, pitchBend, channelPressure };
+// say(text) shows a line to the user.
 export function wireMidiPlay(play, say) {
   const button = document.getElementById('playMidiButton');
   const select = document.getElementById('playMidiInput');

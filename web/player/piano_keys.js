@@ -13,7 +13,11 @@ const OCTAVE_UP_KEYS = ['Equal', 'NumpadAdd'];
 const LOWEST_C = 48;          // the Z row's C with no octave shift; the Q row starts at 60
 const KEYS_SHOWN = 25;        // two octaves and the C above, from the Z row's C
 const MOST_OCTAVES_SHIFTED = 3;
-const PAGE_KEY_VELOCITY = 100;  // we chose one velocity for keys that cannot tell one
+// A key on screen tells its velocity by where it is struck: we chose 32 at its back
+// (top) edge rising in a straight line to 127 at its front, as a hammer on a real key
+// strikes harder nearer the front.
+const BACK_EDGE_VELOCITY = 32;
+const FRONT_EDGE_VELOCITY = 127;
 const BLACK_KEYS = new Set([1, 3, 6, 8, 10]);
 const NOTE_NAMES = ['C', 'C♯', 'D', 'D♯', 'E', 'F', 'F♯', 'G', 'G♯', 'A', 'A♯', 'B'];
 
@@ -23,6 +27,17 @@ const noteName = (note) => `${NOTE_NAMES[note % 12]}${Math.floor(note / 12) - 1}
 function keyLabel(semitones) {
   const code = semitones < 12 ? LOWER_ROW[semitones] : UPPER_ROW[semitones - 12];
   return code?.replace(/^Key|^Digit/, '').replace('Comma', ',') ?? '';
+}
+
+// The velocity of a key struck at fraction (0 at its back edge, 1 at its front).
+export function velocityOfStrike(fraction) {
+  const at = Math.max(0, Math.min(1, fraction));
+  return Math.round(BACK_EDGE_VELOCITY + (FRONT_EDGE_VELOCITY - BACK_EDGE_VELOCITY) * at);
+}
+
+function struckVelocity(key, event) {
+  const box = key.getBoundingClientRect();
+  return velocityOfStrike(box.height > 0 ? (event.clientY - box.top) / box.height : 1);
 }
 
 // No page key shown held: after all notes off from elsewhere (a controller's message,
@@ -36,6 +51,9 @@ export function showNoKeysDown() {
 export function wirePianoKeys(play) {
   const keys = document.getElementById('pianoKeys');
   const octaveShown = document.getElementById('octaveShown');
+  const velocityControl = document.getElementById('velocityControl');
+  const velocityShown = document.getElementById('velocityShown');
+  velocityControl.addEventListener('input', () => { velocityShown.textContent = velocityControl.value; });
   let shift = 0;
   const byPointer = new Map();   // pointerId -> note
   const byKey = new Map();       // event.code -> note
@@ -103,7 +121,7 @@ export function wirePianoKeys(play) {
     if (held === note) return;
     if (held !== undefined) stop(held);
     byPointer.set(event.pointerId, note);
-    start(note, PAGE_KEY_VELOCITY);
+    start(note, struckVelocity(key, event));
   }
   function pointerOff(event) {
     const held = byPointer.get(event.pointerId);
@@ -145,7 +163,7 @@ export function wirePianoKeys(play) {
     event.preventDefault();
     if (event.repeat || byKey.has(event.code)) return;
     byKey.set(event.code, note);
-    start(note, PAGE_KEY_VELOCITY);
+    start(note, Number(velocityControl.value));
   });
   document.addEventListener('keyup', (event) => {
     const held = byKey.get(event.code);

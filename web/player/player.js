@@ -5,13 +5,14 @@
 // so that the original and the DX9 result can be heard in turn. The page calls
 // wirePlayer() once, playButton() or playPairButtons() for each voice it shows, and
 // showListedVoices() with the inputs it opened or listed.
-import { NO_PLAYER, audioOutput, openedOutput } from './player_audio.js';
+import { NO_PLAYER, audioOutput, openedOutput, setVolume } from './player_audio.js';
 import { instantiatePlayer } from './player_engine.js';
 import { showNoKeysDown, wirePianoKeys } from './piano_keys.js';
 import { wireMidiPlay } from './midi_play.js';
 import { VoiceLists } from './voice_lists.js';
 import { sendToSynthesizer } from './midi_send.js';
 import { element } from './page_elements.js';
+import { showVoiceDrawing } from './voice_drawing.js';
 
 // Fetched with the page, so that Play asks the network for nothing.
 const playerBytes = fetch('opalwing-player.wasm').then((response) => {
@@ -76,7 +77,57 @@ const play = {
     sounding.clear();
     send({ allNotesOff: true });
   },
+  controlChange: (controller, value) => send({ control: controller, value }),
+  pitchBend: (value) => send({ bend: value }),
+  channelPressure: (value) => send({ pressure: value }),
 };
+
+// With a voice chosen the player stays at the foot of the window, above the status bar,
+// wherever its Play was: the keys are in reach of the voice being heard.
+function dockPlayer() {
+  const dock = element('playerDock');
+  if (dock.classList.contains('docked')) return;
+  dock.classList.add('docked');
+  const bar = element('statusBar');
+  const follow = () => {
+    document.documentElement.style.setProperty('--status-bar-height', `${bar.offsetHeight}px`);
+    document.documentElement.style.setProperty('--player-dock-height', `${dock.offsetHeight}px`);
+  };
+  new ResizeObserver(follow).observe(bar);
+  new ResizeObserver(follow).observe(dock);
+  follow();
+}
+
+function wireVolume() {
+  const control = element('volumeControl');
+  const shown = element('volumeShown');
+  control.addEventListener('input', () => {
+    shown.textContent = `${control.value} %`;
+    setVolume(Number(control.value) / 100);
+  });
+}
+
+// The chosen voice drawn by the engine's laws, and beside a converted voice the other
+// side overlaid.
+async function drawChosen() {
+  const engine = await reader;
+  const shown = chosen;
+  if (!engine || !shown) return;
+  const drawing = engine.drawVoice(shown.bytes, shown.index);
+  const otherSide = shown.pair && (shown.side === 'original' ? 'converted' : 'original');
+  const other = otherSide ? engine.drawVoice(shown.pair[otherSide].bytes, shown.pair[otherSide].index) : null;
+  if (chosen !== shown) return;   // another was chosen meanwhile
+  // Each operator beside the one the conversion wrote it into.
+  let otherOperator = () => -1;
+  if (drawing && other) {
+    const original = shown.side === 'original' ? drawing : other;
+    const into = [0, 1, 2, 3].map((k) => engine.convertedOperator(original.algorithm, k));
+    otherOperator = shown.side === 'original' ? (k) => into[k] : (k) => into.indexOf(k);
+  }
+  element('voiceShown').hidden = !drawing;
+  showVoiceDrawing(element('voiceDrawing'), drawing, other && { drawing: other, operatorOf: otherOperator },
+    { shown: SIDE_NAMES[shown.side] ?? 'the voice', other: SIDE_NAMES[otherSide] });
+}
 
 const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
 
@@ -85,6 +136,7 @@ const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
 // or a listed voice can; a 4-operator original is not DX7 data).
 function showChosen() {
   element('chosenVoice').textContent = chosen.name;
+  drawChosen();
   const side = element('chosenSide');
   side.hidden = !chosen.pair;
   side.textContent = chosen.pair ? `, ${SIDE_NAMES[chosen.side]}` : '';
@@ -111,6 +163,7 @@ async function choose(voice, button) {
   chosen = { ...voice, button };
   button.setAttribute('aria-pressed', 'true');
   showChosen();
+  dockPlayer();
   say('Play it with the keys below, the computer\'s keyboard (Z to / and Q to P, - and = '
     + 'for the octave) or a MIDI keyboard.'
     + (voice.pair ? ' A switches between the original and the DX9 result, even while keys are held.' : ''));
@@ -269,6 +322,7 @@ async function sendChosenVoice() {
 export function wirePlayer() {
   element('sendVoiceButton').addEventListener('click', sendChosenVoice);
   element('switchVoiceButton').addEventListener('click', switchSides);
+  wireVolume();
   document.addEventListener('keydown', (event) => {
     const typing = event.ctrlKey || event.metaKey || event.altKey
       || event.target.closest?.('input, select, textarea, [contenteditable]');
@@ -287,6 +341,9 @@ export function wirePlayer() {
     },
     noteOff: (note) => { play.noteOff(note); keyShown(note, false); },
     allNotesOff: () => { play.allNotesOff(); showNoKeysDown(); },
+    controlChange: play.controlChange,
+    pitchBend: play.pitchBend,
+    channelPressure: play.channelPressure,
   }, say);
   say('Choose a voice with its Play button: a voice you opened, a written voice (or the original '
     + 'it came from), or one of a DX7/DX9 dump that Convert listed.');

@@ -15,8 +15,10 @@
 #include <optional>
 #include <span>
 
+#include "conversion/translation/translation_tables.h"
 #include "synthesis/voice_dump.h"
 #include "synthesis/synthesizer.h"
+#include "synthesis/voice_drawing.h"
 #include "sysex/dump_scan.h"
 #include "sysex/dx7_single_voice.h"
 #include "sysex/midi_file.h"
@@ -43,6 +45,34 @@ std::optional<Synthesizer> synthesizer;
 VoiceDump DumpOfLength(std::size_t length) {
   if (length > kDumpAreaBytes) return VoiceDump{.problem = opalwing::synthesis::DumpProblem::kTooShort, .data = {}, .additional = {}};
   return opalwing::synthesis::FindDumpVoices(std::span<const std::uint8_t>(dump_area, length));
+}
+
+// A voice's drawing as numbers: the voice's, then each operator's, as
+// opalwing_draw_voice says.
+constexpr std::size_t kDrawingVoiceNumbers = 6 + opalwing::synthesis::kMaxOperators;
+constexpr std::size_t kDrawingOperatorNumbers = 5 + 2 * opalwing::synthesis::kMostBreakpoints;
+double drawing_numbers[kDrawingVoiceNumbers + opalwing::synthesis::kMaxOperators * kDrawingOperatorNumbers];
+
+void PutDrawing(const opalwing::synthesis::VoiceDrawing& drawing) {
+  double* at = drawing_numbers;
+  const auto& algorithm = drawing.algorithm;
+  for (const double number : {static_cast<double>(drawing.operator_count), static_cast<double>(drawing.algorithm_number),
+                              static_cast<double>(drawing.feedback), static_cast<double>(algorithm.carriers),
+                              static_cast<double>(algorithm.feedback_from), static_cast<double>(algorithm.feedback_into)}) {
+    *at++ = number;
+  }
+  for (const auto& mask : algorithm.modulators) *at++ = static_cast<double>(mask);
+  for (const auto& op : drawing.operators) {
+    *at++ = op.fixed_frequency ? 1 : 0;
+    *at++ = op.frequency;
+    *at++ = op.output_level;
+    *at++ = static_cast<double>(op.point_count);
+    *at++ = static_cast<double>(op.key_off_point);
+    for (const auto& point : op.points) {
+      *at++ = point.seconds;
+      *at++ = point.decibels;
+    }
+  }
 }
 
 // Where each dump the scan found starts, and its length, two numbers a dump.
@@ -124,6 +154,36 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* opalwing_single_voice_message(std::size
   return single_voice_message;
 }
 
+// What a drawing of voice index of the dump there shows, as note plays at velocity, or
+// null past the voices. kDrawingVoiceNumbers numbers first: the operator count, the
+// algorithm's number, feedback 0-7, the carriers, feedback from and into (operator
+// numbers), then each of six operators' modulators (masks, bit k for operator k + 1).
+// Then for each of six operators kDrawingOperatorNumbers: fixed (1) or a ratio (0), the
+// frequency (Hz or the ratio), output level, how many breakpoints, which is the key
+// off, then each breakpoint's seconds from key on and level in dB (0 = full).
+EMSCRIPTEN_KEEPALIVE const double* opalwing_draw_voice(std::size_t length, std::size_t index, int note, int velocity) {
+  const std::optional<opalwing::synthesis::Patch> patch =
+      opalwing::synthesis::ReadDumpVoice(DumpOfLength(length), index);
+  if (!patch) return nullptr;
+  PutDrawing(opalwing::synthesis::DrawVoice(*patch, note, velocity));
+  return drawing_numbers;
+}
+// Which DX7 operator (0 = OP1) the conversion writes 4-operator operator op (0 = OP1)
+// of a voice of that algorithm (1-8) into, so that a drawing sets each beside the
+// other; -1 for no such operator or algorithm.
+EMSCRIPTEN_KEEPALIVE int opalwing_converted_operator(int algorithm, int op) {
+  if (algorithm < 1 || algorithm > 8 || op < 0 || op > 3) return -1;
+  const auto& order = opalwing::kOperatorOrderTable[static_cast<std::size_t>(algorithm - 1)];
+  for (std::size_t block = 0; block < order.size(); ++block) {
+    if (opalwing::voices::OperatorOfStorage(order[block]) == static_cast<std::size_t>(op)) {
+      return static_cast<int>(opalwing::kDx7Operators - 1 - block);
+    }
+  }
+  return -1;
+}
+EMSCRIPTEN_KEEPALIVE std::size_t opalwing_drawing_voice_numbers() { return kDrawingVoiceNumbers; }
+EMSCRIPTEN_KEEPALIVE std::size_t opalwing_drawing_operator_numbers() { return kDrawingOperatorNumbers; }
+
 // A fresh engine at the output's rate, silent, with no voice. False (and no engine)
 // when the engine cannot play at that rate.
 EMSCRIPTEN_KEEPALIVE bool opalwing_start(double sample_rate) {
@@ -148,6 +208,17 @@ EMSCRIPTEN_KEEPALIVE void opalwing_note_off(int note) {
 }
 EMSCRIPTEN_KEEPALIVE void opalwing_all_notes_off() {
   if (synthesizer) synthesizer->AllNotesOff();
+}
+// The keyboard's controllers as MIDI sends them: a control change (controller and
+// value 0-127), the 14-bit pitch bend (0-16383, 8192 at rest), the channel pressure.
+EMSCRIPTEN_KEEPALIVE void opalwing_control_change(int controller, int value) {
+  if (synthesizer) synthesizer->ControlChange(controller, value);
+}
+EMSCRIPTEN_KEEPALIVE void opalwing_pitch_bend(int value) {
+  if (synthesizer) synthesizer->PitchBend(value);
+}
+EMSCRIPTEN_KEEPALIVE void opalwing_channel_pressure(int value) {
+  if (synthesizer) synthesizer->ChannelPressure(value);
 }
 EMSCRIPTEN_KEEPALIVE bool opalwing_silent() { return !synthesizer || synthesizer->Silent(); }
 

@@ -20,6 +20,18 @@ const refusedRate = (rate) => `No sound: the voice player cannot play at the aud
   + 'samples a second. Choose another rate for the computer\'s sound output, then reload the page.';
 
 let output = null;   // a promise of { send } or { problem, kept }
+let volume = 1;      // the gain after the engine, 0 to 1
+let volumeNode = null;
+// A change of volume glides over this time constant (s), so that it does not click.
+const VOLUME_GLIDE_SECONDS = 0.01;
+
+// The volume control's share 0-1 as gain: we chose its square, so that half way is a
+// quarter (-12 dB) and the low end is fine enough to use. The engine's samples are
+// untouched; the gain follows them.
+export function setVolume(share) {
+  volume = Math.max(0, Math.min(1, share)) ** 2;
+  volumeNode?.gain.setTargetAtTime(volume, volumeNode.context.currentTime, VOLUME_GLIDE_SECONDS);
+}
 
 // The worklet's answer to the engine's module: { ready } or { problem }.
 async function startEngine(node, bytes) {
@@ -46,7 +58,9 @@ async function openWorklet(context, bytes) {
   }
   const { problem } = await startEngine(node, bytes);
   if (problem) return { problem };
-  node.connect(context.destination);
+  volumeNode = new GainNode(context, { gain: volume });
+  node.connect(volumeNode);
+  volumeNode.connect(context.destination);
   return { node };
 }
 

@@ -86,6 +86,29 @@ export async function instantiatePlayer(bytes) {
       const at = abi.opalwing_single_voice_message(loadedLength, index);
       return at ? memory().slice(at, at + 163) : null;
     },
+    // What a drawing of voice index of a dump shows, as note plays at velocity, by the
+    // engine's laws: { operatorCount, algorithm, feedback, carriers, feedbackFrom,
+    // feedbackInto, operators: [{ modulators, fixed, frequency, outputLevel, keyOff,
+    // points: [{ seconds, decibels }] }] }, operators[0] being OP1; null if it has none.
+    drawVoice: (dump, index, note = 60, velocity = 100) => {
+      if (!loadDump(dump)) return null;
+      const at = abi.opalwing_draw_voice(loadedLength, index, note, velocity);
+      if (!at) return null;
+      const voiceNumbers = abi.opalwing_drawing_voice_numbers();
+      const operatorNumbers = abi.opalwing_drawing_operator_numbers();
+      const numbers = new Float64Array(abi.memory.buffer, at, voiceNumbers + 6 * operatorNumbers).slice();
+      const operatorCount = numbers[0];
+      const operators = Array.from({ length: operatorCount }, (_, k) => {
+        const op = numbers.subarray(voiceNumbers + k * operatorNumbers);
+        const points = Array.from({ length: op[3] }, (__, p) => ({ seconds: op[5 + 2 * p], decibels: op[6 + 2 * p] }));
+        return { modulators: numbers[6 + k], fixed: op[0] === 1, frequency: op[1], outputLevel: op[2], keyOff: op[4], points };
+      });
+      return { operatorCount, algorithm: numbers[1], feedback: numbers[2], carriers: numbers[3],
+        feedbackFrom: numbers[4], feedbackInto: numbers[5], operators };
+    },
+    // The DX7 operator (0 = OP1) the conversion writes 4-operator operator op (0 = OP1)
+    // of a voice of that algorithm (1-8) into, or -1.
+    convertedOperator: (algorithm, op) => abi.opalwing_converted_operator(algorithm, op),
     // False when the engine cannot play at that rate.
     start: (sampleRate) => Boolean(abi.opalwing_start(sampleRate)),
     // Notes started from now on play voice index of the dump; false if it has none.
@@ -93,6 +116,11 @@ export async function instantiatePlayer(bytes) {
     noteOn: (note, velocity) => abi.opalwing_note_on(note, velocity),
     noteOff: (note) => abi.opalwing_note_off(note),
     allNotesOff: () => abi.opalwing_all_notes_off(),
+    // The keyboard's controllers as MIDI sends them: a control change (controller and
+    // value 0-127), the 14-bit pitch bend (0-16383, 8192 at rest), the channel pressure.
+    controlChange: (controller, value) => abi.opalwing_control_change(controller, value),
+    pitchBend: (value) => abi.opalwing_pitch_bend(value),
+    channelPressure: (value) => abi.opalwing_channel_pressure(value),
     silent: () => Boolean(abi.opalwing_silent()),
     // The next frames into a Float32Array of any length.
     renderInto: (out) => {

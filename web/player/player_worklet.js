@@ -5,6 +5,7 @@
 //                                     and problem or refusedRate)
 //   { voice: dumpBytes, index }       notes started from now on play that voice
 //   { noteOn: note, velocity }, { noteOff: note }, { allNotesOff: true }
+//   { control: controller, value }, { bend: value }, { pressure: value }
 import { instantiatePlayer } from './player_engine.js';
 
 class OpalwingPlayer extends AudioWorkletProcessor {
@@ -38,6 +39,9 @@ class OpalwingPlayer extends AudioWorkletProcessor {
     else if (message.noteOn !== undefined) engine.noteOn(message.noteOn, message.velocity);
     else if (message.noteOff !== undefined) engine.noteOff(message.noteOff);
     else if (message.allNotesOff) engine.allNotesOff();
+    else if (message.control !== undefined) engine.controlChange(message.control, message.value);
+    else if (message.bend !== undefined) engine.pitchBend(message.bend);
+    else if (message.pressure !== undefined) engine.channelPressure(message.pressure);
   }
 
   // Mono from the engine into every channel of the one output. Until the engine is
