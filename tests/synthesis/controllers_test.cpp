@@ -108,8 +108,9 @@ TEST(Controllers, ThePitchBendReachesTheVoicesRangeInCents) {
 }
 
 // The wheel deepens the LFO's pitch modulation up to its range (the deeper of the
-// voice's and the wheel's counts). A square LFO at speed 0 (0.06 Hz) holds one side
-// for the whole measurement: a DX7 voice's starts low, a 4-operator voice's high.
+// voice's and the wheel's counts). A square LFO at speed 0 (0.06 Hz on a DX7, all but
+// still on a TX81Z) holds one side for the whole measurement: a DX7 voice's starts
+// low, a 4-operator voice's high.
 TEST(Controllers, TheWheelDeepensTheVibratoToItsRange) {
   Patch dx7 = testing::LoneCarrier();
   dx7.lfo.wave = LfoWave::kSquare;
@@ -131,8 +132,8 @@ TEST(Controllers, TheWheelDeepensTheVibratoToItsRange) {
       {"DX7, wheel full: depth 99", dx7, 127, -259},
       {"DX7, wheel half: 64/127 of 259", dx7, 64, -130.52},
       {"DX7, voice's depth 99 deeper than the wheel's", dx7_deep, 32, -259},
-      // 700 cents either way at depth 99; range 50 at full wheel is 50/99 of it.
-      {"4-operator, wheel full, range 50", four, 127, 353.54},
+      // PMS 7 is 715 cents either way at depth 99; range 50 at full wheel is 50/99 of it.
+      {"4-operator, wheel full, range 50", four, 127, 361.11},
       {"4-operator, wheel at 0", four, 0, 0},
   };
   for (const Case& c : cases) {
@@ -163,9 +164,11 @@ TEST(Controllers, TheBreathHoldsOperatorsDownByTheirEgBias) {
     return testing::PeakAmplitude(samples, testing::SampleAt(0.3), testing::SampleAt(0.6));
   };
   // Against the voice as it sounds while no breath controller sends, which the bias
-  // leaves alone (its level scaling and velocity take it 1.2 dB below full).
+  // leaves alone: algorithm 8's carriers are lowered 12 dB, velocity 100 at
+  // sensitivity 3 takes 3/7 of 5.3 dB (three 0.75 dB steps) and level scaling 10 at
+  // middle C 10/99 of 5.3 dB (one step): 15 dB below full.
   const double unbiased = level(voice, -1);
-  EXPECT_NEAR(testing::Decibels(unbiased / kFullCarrier), -1.2, 0.1);
+  EXPECT_NEAR(testing::Decibels(unbiased / kFullCarrier), -15.0, 0.15);
   for (const Case& c : cases) {
     EXPECT_NEAR(testing::Decibels(level(c.patch, c.breath) / unbiased), c.decibels, 0.3) << c.what;
   }

@@ -52,16 +52,17 @@ TEST(VoiceDrawing, AFourOperatorEnvelopeBreaksWhereTheChipsRatesSay) {
   EXPECT_EQ(drawing.operators[0].output_level, 90);
   EXPECT_FALSE(drawing.operators[0].fixed_frequency);
   EXPECT_NEAR(drawing.operators[0].frequency, 2.0, 1e-9);
-  // Middle C is key code 20, rate scaling 0 adds 20 >> 3 = 2 chip rates. Attack 31:
-  // 64, past 62, at full at key on. Decay 1 rate 20: chip rate 42, 96 dB in
-  // 110.2097 s times 6/4 times 2^9: 668.97 dB/s, so the 9 dB of decay 1 level 12 take
-  // 13.45 ms. Decay 2 rate 10: chip rate 22, 20.905 dB/s: the 86.57 dB left to
-  // silence (4064 units, 42.52 a dB: 95.58 dB below full) take 4.141 s. Held there
-  // 0.5 s; a release from silence ends where it starts.
-  ExpectPoints(drawing.operators[0], {{0, 0}, {0.01345, -9}, {4.1545, -95.58}, {4.6545, -95.58}, {4.6545, -95.58}},
+  // Middle C is the chip's key code 15 (the note less 13, four codes an octave), and
+  // rate scaling 0 adds 15 >> 3 = 1 chip rate. Attack 31: 63, past 62, at full at key
+  // on. Decay 1 rate 20: chip rate 41, 96 dB in 110.2097 s times 5/4 times 2^9:
+  // 557.48 dB/s, so the 9 dB of decay 1 level 12 take 16.14 ms. Decay 2 rate 10: chip
+  // rate 21, 17.421 dB/s: the 86.57 dB left to silence (4064 units, 42.52 a dB: 95.58 dB
+  // below full) take 4.969 s. Held there 0.5 s; a release from silence ends where it
+  // starts.
+  ExpectPoints(drawing.operators[0], {{0, 0}, {0.01614, -9}, {4.9853, -95.58}, {5.4853, -95.58}, {5.4853, -95.58}},
                3, "OP1");
   // OP2: decay 1 level 15 is full, and decay 2 rate 0 never moves: held, let go 0.5 s
-  // later; release 15: chip rate 62 + 2, past 60: 0.87106 dB/s * 2^14, 95.58 dB in
+  // later; release 15: chip rate 62 + 1, past 60: 0.87106 dB/s * 2^14, 95.58 dB in
   // 6.7 ms.
   ExpectPoints(drawing.operators[1], {{0, 0}, {0.5, 0}, {0.5067, -95.58}}, 1, "OP2");
 }
