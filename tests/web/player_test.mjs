@@ -306,14 +306,14 @@ describe('the voice drawn', () => {
     assert.deepEqual(await page.$$eval('figure.operator-graph figcaption', (captions) => captions[0].textContent),
       'OP1: ratio 1.00, level 90 (the DX9 result, OP3: ratio 1.00, level 97)');
     // Every operator's envelope: attack 31, decay 1 rate 20 to level 12, decay 2 rate 0,
-    // release 7, rate scaling 1, at middle C (key code 20, 20 >> 2 = 5 chip rates more).
-    // Attack 62 + 5: full at key on. Decay 1: chip rate 45, 96 dB in 110.2097 s times
-    // 5/4 times 2^10, 1114.96 dB/s: 9.007 dB (3 dB a step, 383 units at 42.52 a dB) in
-    // 8.08 ms. Decay 2 rate 0 holds; the key comes off 0.5 s later. Release: chip rate
-    // 7 * 4 + 2 + 5 = 35, 0.87106 dB/s * 7/4 * 2^7 = 195.1 dB/s, the 86.57 dB to
-    // silence in 0.4437 s.
+    // release 7, rate scaling 1, at middle C (the chip's key code 15, 15 >> 2 = 3 chip
+    // rates more). Attack 62 + 3: full at key on. Decay 1: chip rate 43, 96 dB in
+    // 110.2097 s times 7/4 times 2^9, 780.48 dB/s: 9.007 dB (3 dB a step, 383 units at
+    // 42.52 a dB) in 11.54 ms. Decay 2 rate 0 holds; the key comes off 0.5 s later.
+    // Release: chip rate 7 * 4 + 2 + 3 = 33, 0.87106 dB/s * 5/4 * 2^7 = 139.37 dB/s, the
+    // 86.57 dB to silence in 0.6211 s.
     const original = await drawn(page, 1, 'shown');
-    near(original.points, [[0, 0], [0.00808, -9.007], [0.50808, -9.007], [0.95178, -95.58]], 'the original\'s OP1');
+    near(original.points, [[0, 0], [0.01154, -9.007], [0.51154, -9.007], [1.13269, -95.58]], 'the original\'s OP1');
     assert.equal(original.keyOff, 2);
     // The DX9 result overlaid is the engine's drawing of the written voice, figure for figure.
     const written = await act.writtenFiles(page);
