@@ -238,6 +238,7 @@ describe('the original beside its conversion', () => {
     const written = await act.writtenFiles(page);
     const secondBank = written.find((file) => file.name === 'DX9_Factory_2.syx');
     // The ninth voice of the second DX9 bank is input voice 21, in no other bank.
+    await act.openBank(page, 'DX9_Factory_2.syx');
     const name = await page.$$eval('#writtenFiles li', (items) => items.find((item) =>
       item.querySelector('a')?.textContent === 'DX9_Factory_2.syx').querySelectorAll('ol.voices > li')[8].querySelector('span.name').textContent);
     await act.click(page, `aria/Play ${name}, original[role="button"]`);

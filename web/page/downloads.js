@@ -65,10 +65,15 @@ function contentsShown(held, bytes, source, changes) {
   }
   const { firstInputVoice, names } = held.bank;
   const lastInputVoice = firstInputVoice + names.length - 1;
-  const title = document.createElement('p');
+  // A bank is one line until opened: a library of hundreds of banks is laid out as
+  // that many lines, and a closed bank's voices cost no layout however many there are.
+  const bank = document.createElement('details');
+  bank.className = 'bank';
+  bank.open = openBanks++ === 0;  // the first bank of a Convert stands open
+  const title = document.createElement('summary');
   title.className = 'holds';
   title.textContent = `Input voices ${firstInputVoice}–${lastInputVoice}, `
-    + `as DX9 voices 1–${names.length}:`;
+    + `as DX9 voices 1–${names.length}`;
   const list = document.createElement('ol');
   list.className = 'voices';
   list.start = firstInputVoice;
@@ -81,7 +86,9 @@ function contentsShown(held, bytes, source, changes) {
       ...changesShown(changes?.get(firstInputVoice + index)));
     return item;
   }));
-  return [title, list];
+  bank.addEventListener('toggle', () => { if (bank.open) voiceLists.fill(list); });
+  bank.append(title, list);
+  return [bank];
 }
 
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
@@ -129,6 +136,7 @@ function answerWrittenList(list) {
 }
 
 let voiceLists = null;  // the list's bank voices, made with the list's listeners
+let openBanks = 0;      // banks shown since the last Convert
 // Every file written since the page opened, by its path: a library converted over
 // several Converts (1024 files at most each) is saved as one zip. A file written again
 // (its input converted again) is there once, as last written.
@@ -156,6 +164,7 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
     voiceLists = new VoiceLists(list);
   }
   voiceLists.reset();
+  openBanks = 0;
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,

@@ -64,6 +64,11 @@ export class VoiceLists {
     return list;
   }
 
+  // Fills a list now if it waits (one the user has opened).
+  fill(list) {
+    this.#fill(list);
+  }
+
   #fill(list) {
     const items = this.#pending.get(list);
     if (!items) return;
