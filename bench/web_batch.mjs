@@ -56,7 +56,12 @@ const listed = (n) => document.querySelectorAll('#fileList option').length === n
 const converted = (links, paneChars) => document.querySelectorAll('#writtenFiles a').length === links
   && document.getElementById('outputPane').textContent.length === paneChars;
 
+// A desktop's window: in puppeteer's 800 by 600 the status bar at the window's foot
+// covers Convert, and a click would land on the bar.
+const DESKTOP = { width: 1280, height: 900 };
+
 async function timeOpen(page) {
+  await page.setViewport(DESKTOP);
   const done = page.evaluate(`benchStepDone(() => (${listed})(${banks.length}))`);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#openButton')]);
   await chooser.accept(banks);
@@ -160,7 +165,6 @@ try {
     await fresh.page.bringToFront();
     const open = await timeOpen(fresh.page);
     cold[name] = { open, convert: await timeConvert(fresh.page, result) };
-    await fresh.page.close();
   }
 
   for (const [name, { open, convert }] of Object.entries(times)) {

@@ -38,7 +38,8 @@ function changesShown(entries) {
   const shown = document.createElement('details');
   shown.className = 'changes';
   const summary = document.createElement('summary');
-  summary.textContent = `what changed (${entries.length})`;
+  // A count in the cell of the grid; what changed when it is opened.
+  summary.textContent = `${entries.length} change${entries.length === 1 ? '' : 's'}`;
   const list = document.createElement('ul');
   list.append(...entries.map((entry) => {
     const item = document.createElement('li');
@@ -82,7 +83,8 @@ function contentsShown(held, bytes, source, changes) {
     const shownName = document.createElement('span');
     shownName.className = 'name';
     shownName.textContent = name;
-    item.append(...buttons(index, firstInputVoice - 1 + index, name), shownName,
+    // The name first: a cell of the grid is the name over its buttons.
+    item.append(shownName, ...buttons(index, firstInputVoice - 1 + index, name),
       ...changesShown(changes?.get(firstInputVoice + index)));
     return item;
   }));

@@ -13,6 +13,7 @@ import { numberedEntry, toldApart } from './duplicate_names_numbered.js';
 import { dumpSources, showListedVoices, wirePlayer } from './player.js';
 import { element } from './page_elements.js';
 import { rememberSetting, rememberedSetting } from './remembered_settings.js';
+import { wireSearch } from './voice_search.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -265,6 +266,7 @@ rememberOption('cartridgeOption', 'opalwing.dx7Cartridge');
 rememberOption('everyDumpOption', 'opalwing.everyDump');
 wireSending();
 wirePlayer();
+wireSearch();
 element('workspace').hidden = false;
 element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';
