@@ -1,16 +1,19 @@
 // The page as a librarian: banks at a glance, search, duplicates, banks built from
 // chosen voices, against opalwing-cli where a file is made.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { madeFolder, makeDumps } from './fixtures.mjs';
-import { openPage, useSiteInBrowser } from './page_driver.mjs';
+import { openPage, savedDownload, useSiteInBrowser } from './page_driver.mjs';
 import { installFakeMidi } from './fake_midi.mjs';
 import * as act from './page_actions.mjs';
 
+const cli = process.env.OPALWING_CLI;
+const corpus = process.env.OPALWING_CORPUS;
 const work = madeFolder('library-test');
 const dumps = makeDumps(process.env.OPALWING_MAKE_DUMP, join(work, 'made'));
 const harness = useSiteInBrowser(process.env.OPALWING_SITE);
@@ -89,5 +92,128 @@ describe('the page in the dark', () => {
     const background = await page.$eval('body', (body) => getComputedStyle(body).backgroundColor);
     assert.equal(background, 'rgb(21, 23, 27)');
     assert.deepEqual(await axeViolations(page), []);
+  });
+});
+
+// A 4-operator bank's voice records (VMEM, 128 bytes from byte 6), names at 57-66.
+const VOICE_BYTES = 128;
+const NAME_AT = 57;
+function withVoices(bank, change) {
+  const copy = Buffer.from(bank);
+  change(copy);
+  const data = copy.subarray(6, 6 + 32 * VOICE_BYTES);
+  copy[6 + 32 * VOICE_BYTES] = (128 - (data.reduce((sum, byte) => sum + byte, 0) % 128)) % 128;
+  return copy;
+}
+const renamed = (bank) => withVoices(bank, (copy) => {
+  for (let v = 0; v < 32; ++v) copy.write(`COPY ${String(v + 1).padStart(2, '0')}   `, 6 + VOICE_BYTES * v + NAME_AT, 10, 'latin1');
+});
+const swapped = (bank, a, b) => withVoices(bank, (copy) => {
+  const first = Buffer.from(copy.subarray(6 + VOICE_BYTES * a, 6 + VOICE_BYTES * (a + 1)));
+  copy.copy(copy, 6 + VOICE_BYTES * a, 6 + VOICE_BYTES * b, 6 + VOICE_BYTES * (b + 1));
+  first.copy(copy, 6 + VOICE_BYTES * b);
+});
+
+// What opalwing-cli writes for a bank, by output name.
+function cliOutputs(name, bytes, ...options) {
+  const folder = madeFolder('library-cli');
+  writeFileSync(join(folder, name), bytes);
+  execFileSync(cli, [...options, name], { cwd: folder });
+  return (output) => readFileSync(join(folder, output));
+}
+
+// The cell of voice number (from 1) of a written bank, by file name.
+const cell = (file, number) => `#writtenFiles > li:has(> a[download="${file}"]) ol.voices > li:nth-child(${number})`;
+
+async function addVoices(page, file, numbers) {
+  await act.openBank(page, file);
+  for (const number of numbers) await act.click(page, `${cell(file, number)} button.add`);
+}
+
+describe('duplicates', () => {
+  const presets = corpus && join(corpus, 'Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_DX21_Presets_1.syx');
+  test('the same voice in two files under other names is marked, with where else it stands', { skip: !presets
+    || !existsSync(presets) ? 'the shared corpus is not beside the project' : false }, async () => {
+    const { page } = await freshPage();
+    const bank = readFileSync(presets);
+    await act.dropFiles(page, [{ name: 'Presets.syx', bytes: bank }, { name: 'Renamed.syx', bytes: renamed(bank) },
+      { name: 'Factory.syx', bytes: readFileSync(dumps.good[0]) }]);
+    await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 3);
+    await act.click(page, '#convertButton');
+    await page.waitForSelector('#writtenFiles:not([aria-busy])');
+    const marks = (file) => page.$$eval(`#writtenFiles > li:has(> a[download="${file}"]) ol.voices > li`,
+      (items) => items.map((item) => item.querySelector('.same')?.textContent ?? ''));
+    const presetMarks = await marks('DX9_Presets_1.syx');
+    presetMarks.forEach((mark, i) => assert.match(mark, new RegExp(`^same as (.*, )?Renamed\\.syx ${i + 1}\\b`),
+      `voice ${i + 1}`));
+    const renamedMarks = await marks('DX9_Renamed_2.syx');
+    renamedMarks.forEach((mark, i) => assert.match(mark, new RegExp(`^same as (.*, )?Presets\\.syx ${i + 13}\\b`)));
+    // The made bank's voices differ only in their names: each is all the others.
+    assert.equal((await marks('DX9_Factory_1.syx'))[0], 'same as Factory.syx 2, Factory.syx 3, Factory.syx 4 and 28 more');
+    assert.deepEqual(await axeViolations(page), []);
+  });
+});
+
+describe('building a bank', () => {
+  test('voices picked from written banks make the bytes opalwing-cli writes for the same voices, reordered too', async () => {
+    const { page, downloads } = await freshPage();
+    const bank = readFileSync(dumps.good[0]);
+    const made = cliOutputs('Factory.syx', bank, '--dx7-cartridge');
+    await act.openThroughPicker(page, [dumps.good[0]]);
+    await act.click(page, '#convertButton');
+    await page.waitForSelector('#writtenFiles button.add');
+
+    // The first 20 voices, as a DX9 bank: the Convert's first bank.
+    await addVoices(page, 'DX9_Factory_1.syx', Array.from({ length: 20 }, (_, i) => i + 1));
+    assert.equal(await page.$eval('#builtCount', (shown) => shown.textContent), '20 of 20 voices');
+    await addVoices(page, 'DX9_Factory_2.syx', [20]);
+    assert.equal(await page.$eval('#builtNote', (shown) => shown.textContent),
+      'The bank holds 20 voices; BASS 32 was not added.');
+    await act.click(page, '#downloadBuiltButton');
+    assert.deepEqual(await savedDownload(downloads, 'Built bank.syx'), made('DX9_Factory_1.syx'));
+
+    // All 32 as a cartridge (voices 21-32 from the second bank), named: the cartridge.
+    await page.select('#builtKind', 'dx7');
+    await addVoices(page, 'DX9_Factory_2.syx', Array.from({ length: 12 }, (_, i) => i + 9));
+    await page.$eval('#builtName', (field) => { field.value = 'Mine'; });
+    await act.click(page, '#downloadBuiltButton');
+    assert.deepEqual(await savedDownload(downloads, 'Mine.syx'), made('DX7_Factory.syx'));
+
+    // Voice 2 moved up with the keyboard: the cartridge of a bank with voices 1 and 2 swapped.
+    await page.focus('aria/Move BRASS 2 up[role="button"]');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.$$eval('#builtVoices li span.name', (names) => names.slice(0, 3).map((n) => n.textContent)),
+      ['BRASS 2', 'PIANO 1', 'STRINGS 3']);
+    await page.$eval('#builtName', (field) => { field.value = 'Swapped.syx'; });
+    await act.click(page, '#downloadBuiltButton');
+    assert.deepEqual(await savedDownload(downloads, 'Swapped.syx'),
+      cliOutputs('Factory.syx', swapped(bank, 0, 1), '--dx7-cartridge')('DX7_Factory.syx'));
+
+    // Sent, the same bytes go to the port.
+    await act.click(page, '#sendBuiltButton');
+    await page.waitForFunction(() => window.sentToPorts.length === 1);
+    assert.deepEqual(Buffer.from(await page.evaluate(() => window.sentToPorts[0].bytes)),
+      readFileSync(join(downloads, 'Swapped.syx')));
+    assert.deepEqual(await axeViolations(page), []);
+  });
+
+  test('a voice dragged onto the bank joins it, and one the bank holds under another name can be left out', async () => {
+    const { page } = await freshPage();
+    await act.openThroughPicker(page, [dumps.good[0]]);
+    await act.click(page, '#convertButton');
+    await page.waitForSelector('#writtenFiles button.add');
+    await page.$eval('#builtName', (field) => field.scrollIntoView());
+    await page.evaluate((from) => {
+      const transfer = new DataTransfer();
+      document.querySelector(from).dispatchEvent(new DragEvent('dragstart', { dataTransfer: transfer, bubbles: true }));
+      document.getElementById('builtVoices').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+        cancelable: true }));
+    }, cell('DX9_Factory_1.syx', 3));
+    assert.deepEqual(await page.$$eval('#builtVoices li span.name', (names) => names.map((n) => n.textContent)), ['STRINGS 3']);
+    await page.click('#leaveDuplicatesOut');
+    await act.click(page, `${cell('DX9_Factory_1.syx', 4)} button.add`);
+    assert.equal(await page.$eval('#builtNote', (shown) => shown.textContent),
+      'BASS 4 was not added: the bank already holds the same voice.');
+    assert.equal(await page.$eval('#builtCount', (shown) => shown.textContent), '1 of 20 voices');
   });
 });

@@ -6,6 +6,15 @@ import { describeWrittenSysex } from './written_sysex_described.js';
 import { numberedFile, toldApart } from './duplicate_names_numbered.js';
 import { playButton, playPairButtons } from './player.js';
 import { VoiceLists } from './voice_lists.js';
+import { addVoiceButton, makeDraggable } from './bank_builder.js';
+import { elsewhere, shownSource, voicePlaces } from './voice_duplicates.js';
+
+// Each 4-operator bank voice's key (its record apart from the name), from the module.
+let keysOf = () => [];
+export function useVoiceKeys(voiceKeys) {
+  keysOf = voiceKeys;
+}
+let places = new Map();  // the last Convert's voice keys -> where each stands
 
 let blobUrls = [];
 // Each item of the list to the file it offers: { bytes, shownName, askedPorts }.
@@ -54,7 +63,7 @@ function changesShown(entries) {
 // each voice with Play (the DX9 result), Play original (the 4-operator voice it was
 // written from) and what the conversion changed. bytes: the written file's; source:
 // the input's; changes: input voice number -> entries.
-function contentsShown(held, bytes, source, changes) {
+function contentsShown(held, bytes, source, changes, sourcePath) {
   const buttons = (index, inputIndex, name) => (source
     ? playPairButtons({ bytes, index }, { bytes: source, index: inputIndex }, name)
     : [playButton(bytes, index, name)]);
@@ -78,14 +87,30 @@ function contentsShown(held, bytes, source, changes) {
   const list = document.createElement('ol');
   list.className = 'voices';
   list.start = firstInputVoice;
+  const from = sourcePath ? shownSource(sourcePath) : '';
+  const keys = source ? keysOf(source) : [];
   voiceLists.add(list, () => names.map((name, index) => {
     const item = document.createElement('li');
     const shownName = document.createElement('span');
     shownName.className = 'name';
     shownName.textContent = name;
+    const inputIndex = firstInputVoice - 1 + index;
+    const key = keys[inputIndex];
     // The name first: a cell of the grid is the name over its buttons.
-    item.append(shownName, ...buttons(index, firstInputVoice - 1 + index, name),
-      ...changesShown(changes?.get(firstInputVoice + index)));
+    item.append(shownName, ...buttons(index, inputIndex, name));
+    if (key !== undefined) {
+      const voice = { bytes: source, index: inputIndex, name, from: `${from} ${inputIndex + 1}`, key };
+      item.append(addVoiceButton(voice));
+      makeDraggable(item, voice);
+      const same = elsewhere(places.get(key), from, inputIndex + 1);
+      if (same) {
+        const mark = document.createElement('span');
+        mark.className = 'same';
+        mark.textContent = same;
+        item.append(mark);
+      }
+    }
+    item.append(...changesShown(changes?.get(firstInputVoice + index)));
     return item;
   }));
   bank.addEventListener('toggle', () => { if (bank.open) voiceLists.fill(list); });
@@ -96,7 +121,7 @@ function contentsShown(held, bytes, source, changes) {
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
 // page and in the zip; next: the file written after it; source: the input's bytes;
 // changes: what the conversion changed in each of the input's voices.
-function writtenFileItem(file, shownName, next, source, changes) {
+function writtenFileItem(file, shownName, next, source, changes, sourcePath) {
   const item = document.createElement('li');
   offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
   const link = document.createElement('a');
@@ -112,7 +137,7 @@ function writtenFileItem(file, shownName, next, source, changes) {
     send.setAttribute('aria-label', `Send ${shownName}`);
     item.append(send);
     const held = describeWrittenSysex(file, next);
-    if (held) item.append(...contentsShown(held, file.bytes, source, changes));
+    if (held) item.append(...contentsShown(held, file.bytes, source, changes, sourcePath));
   }
   return item;
 }
@@ -169,8 +194,9 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
   openBanks = 0;
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
+  places = voicePlaces(sources, keysOf);
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,
-    changes.get(sources[i]?.path))));
+    changes.get(sources[i]?.path), sources[i]?.path)));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');

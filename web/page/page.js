@@ -3,7 +3,7 @@
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
 import { readFilesAt } from './module_files_read.js';
-import { showWrittenFiles, downloadLog } from './downloads.js';
+import { showWrittenFiles, downloadLog, useVoiceKeys } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
@@ -14,6 +14,7 @@ import { dumpSources, showListedVoices, wirePlayer } from './player.js';
 import { element } from './page_elements.js';
 import { rememberSetting, rememberedSetting } from './remembered_settings.js';
 import { wireSearch } from './voice_search.js';
+import { wireBankBuilder } from './bank_builder.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -267,6 +268,8 @@ rememberOption('everyDumpOption', 'opalwing.everyDump');
 wireSending();
 wirePlayer();
 wireSearch();
+useVoiceKeys((bytes) => opalwing.voiceKeys(bytes));
+wireBankBuilder(opalwing, showPane);
 element('workspace').hidden = false;
 element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';
