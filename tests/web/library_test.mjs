@@ -46,11 +46,11 @@ describe('search', () => {
     await page.waitForSelector('#listedVoices:not([aria-busy]) li');
     await search(page, 'brass');
     assert.deepEqual(await shownNames(page, '#listedVoices ol.voices > li'),
-      ['BRASS 2', 'BRASS 6', 'BRASS 10', 'BRASS 14', 'BRASS 18', 'BRASS 22', 'BRASS 26', 'BRASS 30', 'BRASS 1']);
+      ['BRASS 1', 'BRASS 2', 'BRASS 6', 'BRASS 10', 'BRASS 14', 'BRASS 18', 'BRASS 22', 'BRASS 26', 'BRASS 30']);
     assert.equal(await page.$eval('#searchCount', (shown) => shown.textContent), '9 of 33 voices match.');
     await page.type('#voiceSearch', ' 1');
     await page.waitForFunction(() => document.getElementById('searchCount').textContent === '4 of 33 voices match.');
-    assert.deepEqual(await shownNames(page, '#listedVoices ol.voices > li'), ['BRASS 10', 'BRASS 14', 'BRASS 18', 'BRASS 1']);
+    assert.deepEqual(await shownNames(page, '#listedVoices ol.voices > li'), ['BRASS 1', 'BRASS 10', 'BRASS 14', 'BRASS 18']);
 
     // Written while the search stands (with the DX7 cartridge, whose voices keep their
     // names): the banks are searched too, each with a match opened however far it lies,
@@ -215,5 +215,76 @@ describe('building a bank', () => {
     assert.equal(await page.$eval('#builtNote', (shown) => shown.textContent),
       'BASS 4 was not added: the bank already holds the same voice.');
     assert.equal(await page.$eval('#builtCount', (shown) => shown.textContent), '1 of 20 voices');
+  });
+});
+
+describe('on a phone', () => {
+  const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+  test('every control is at least 44 by 44 px, the bar at the foot is one row, and the black keys stand apart', async () => {
+    // The phone's window before the page opens (a change of isMobile reloads the page).
+    const { page } = await openPage(harness.chromium.browser, harness.server.url, installFakeMidi, 'one port',
+      { prepare: (opened) => opened.setViewport(PHONE) });
+    await act.openThroughPicker(page, dumps.good);
+    await act.click(page, '#convertButton');
+    await page.waitForSelector('#writtenFiles button.add');
+    await act.click(page, '#writtenFiles details.changes > summary');
+    await act.click(page, '#writtenFiles button.add');
+    const small = await page.evaluate(() => [...document.querySelectorAll(
+      'button, select, input:not([type="file"]), summary, a, #pianoKeys .key')]
+      .filter((control) => !control.closest('[hidden]') && control.getClientRects().length > 0
+        && !(control.matches('a.skip') && document.activeElement !== control))
+      .map((control) => ({ what: control.id || control.getAttribute('aria-label') || control.textContent.trim().slice(0, 30),
+        ...(({ width, height }) => ({ width, height }))(control.getBoundingClientRect()) }))
+      .filter(({ width, height }) => width < 44 || height < 44));
+    assert.deepEqual(small, []);
+    const bar = await page.$eval('#statusBar', (shown) => shown.getBoundingClientRect().height);
+    assert.ok(bar <= 70, `the bar takes ${bar} of 844 px`);
+    // C sharp and D sharp of the first octave: a gap between them.
+    const [cSharp, dSharp] = await page.$$eval('#pianoKeys .octave:first-child .black', (keys) =>
+      keys.slice(0, 2).map((key) => (({ left, right }) => ({ left, right }))(key.getBoundingClientRect())));
+    assert.ok(dSharp.left - cSharp.right >= 6, `black keys ${dSharp.left - cSharp.right} px apart`);
+    assert.deepEqual(await axeViolations(page), []);
+  });
+});
+
+describe('faults found in use', () => {
+  test('after a reload the bar shows the remembered port and its device number, before any Send', async () => {
+    const { page } = await freshPage('two ports');
+    await act.openThroughPicker(page, [dumps.good[1]]);
+    await act.click(page, '#convertButton');
+    await act.click(page, 'aria/Send DX9_Brass.syx[role="button"]');
+    await page.waitForFunction(() => /^Choose/.test(document.getElementById('statusLine').textContent));
+    await page.select('#midiPort', 'b');
+    await page.select('#deviceNumber', '5');
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.deepEqual(await page.$$eval('#midiPort option', (options) => options.map((o) => o.textContent)),
+      ['MIDISPORT 2x2']);
+    assert.equal(await page.$eval('#deviceNumber', (select) => select.value), '5');
+  });
+
+  test('the opened voices follow the list\'s order, not the order the files were picked in', async () => {
+    const { page } = await freshPage();
+    await act.openThroughPicker(page, [dumps.good[0], dumps.good[1]]);  // Factory, then Brass
+    await page.waitForSelector('#listedVoices:not([aria-busy]) li');
+    assert.equal(await act.listShown(page), 'Brass.syx* Factory.syx*');
+    assert.deepEqual(await page.$$eval('#listedVoices p.holds', (titles) => titles.map((t) => t.textContent)),
+      ['Brass.syx, opened:', 'Factory.syx, opened:']);
+  });
+
+  test('a reload with files in the list or written asks first', async () => {
+    const { page } = await freshPage();
+    const asked = [];
+    page.on('dialog', (dialog) => asked.push(dialog.type()));
+    await page.click('#clearOutputButton');  // the user has touched the page
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.deepEqual(asked, [], 'nothing to lose, nothing asked');
+    await act.openThroughPicker(page, [dumps.good[1]]);
+    await act.click(page, '#convertButton');
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.deepEqual(asked, ['beforeunload']);
   });
 });

@@ -147,7 +147,11 @@ async function openFiles(files) {
   const paths = await stageFiles(files);
   measureStep('files read', started);
   run(() => opalwing.openPickedFiles(paths), summaries.open);
-  showListedVoices(paths.map((path) => readFilesAt(FS, `${path}\0`)[0]), 'opened');
+  // In the list's order (by name), not the order they were picked in.
+  const listed = new Map(shownEntries.map((entry, i) => [entry.name, i]).reverse());
+  const at = (path) => listed.get(path.slice(path.lastIndexOf('/') + 1)) ?? Infinity;
+  const inListOrder = [...paths].sort((a, b) => at(a) - at(b));
+  showListedVoices(inListOrder.map((path) => readFilesAt(FS, `${path}\0`)[0]), 'opened');
 }
 
 async function convert() {
@@ -192,6 +196,16 @@ function showNamedInputs(listId, names, sentence) {
     return item;
   }));
   list.hidden = names.length === 0;
+}
+
+// A reload or a closed tab would lose the list and the files written: the browser asks
+// first, once there is something to lose.
+function askBeforeLeaving() {
+  window.addEventListener('beforeunload', (event) => {
+    if (shownEntries.length === 0 && !document.querySelector('#writtenFiles > li')) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 }
 
 // The options (the DX7 cartridge, every dump in a file) survive a reload, as the
@@ -260,6 +274,7 @@ FS.chdir(PAGE_FOLDER);
 opalwing.startPage(view);
 wireFileList();
 wireDrops();
+askBeforeLeaving();
 wireButtons();
 wireReceive((file) => openFiles([file]), opalwing.mostScannedBytes(), (bytes) => opalwing.checksumsMatch(bytes));
 wireDeviceNumbers();
