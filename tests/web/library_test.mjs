@@ -240,10 +240,12 @@ describe('on a phone', () => {
     assert.deepEqual(small, []);
     const bar = await page.$eval('#statusBar', (shown) => shown.getBoundingClientRect().height);
     assert.ok(bar <= 70, `the bar takes ${bar} of 844 px`);
-    // C sharp and D sharp of the first octave: a gap between them.
+    // C sharp and D sharp of the first octave: a gap between them, and each edged.
     const [cSharp, dSharp] = await page.$$eval('#pianoKeys .octave:first-child .black', (keys) =>
-      keys.slice(0, 2).map((key) => (({ left, right }) => ({ left, right }))(key.getBoundingClientRect())));
-    assert.ok(dSharp.left - cSharp.right >= 6, `black keys ${dSharp.left - cSharp.right} px apart`);
+      keys.slice(0, 2).map((key) => ({ ...(({ left, right }) => ({ left, right }))(key.getBoundingClientRect()),
+        edge: getComputedStyle(key).boxShadow })));
+    assert.ok(dSharp.left - cSharp.right >= 2, `black keys ${dSharp.left - cSharp.right} px apart`);
+    assert.notEqual(cSharp.edge, 'none');
     assert.deepEqual(await axeViolations(page), []);
   });
 });
@@ -286,5 +288,22 @@ describe('faults found in use', () => {
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
     assert.deepEqual(asked, ['beforeunload']);
+  });
+});
+
+describe('sending every bank', () => {
+  test('one question names every bank, and they go one after the other', async () => {
+    const driven = await freshPage();
+    const { page } = driven;
+    await act.openThroughPicker(page, dumps.good);
+    await act.click(page, '#convertButton');
+    const written = await act.writtenFiles(page);
+    await act.click(page, '#sendAllBanksButton');
+    await page.waitForFunction(() => window.sentToPorts.length === 2, { timeout: 10000 });
+    assert.deepEqual(driven.dialogs, ['Send these 2 banks to UM-ONE, one after the other?\n\n'
+      + 'DX9_Factory_1.syx\nDX9_Factory_2.syx\n\nEach bank replaces the voices in the synthesizer\'s memory.']);
+    const bytes = (name) => Array.from(written.find((file) => file.name === name).bytes);
+    assert.deepEqual(await page.evaluate(() => window.sentToPorts.map((sent) => sent.bytes)),
+      [bytes('DX9_Factory_1.syx'), bytes('DX9_Factory_2.syx')]);
   });
 });

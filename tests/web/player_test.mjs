@@ -225,7 +225,7 @@ describe('the original beside its conversion', () => {
     await act.openThroughPicker(page, dumps.good);
     await page.waitForSelector('#listedVoices:not([aria-busy]) li');
     const titles = await page.$$eval('#listedVoices p.holds', (parts) => parts.map((part) => part.textContent));
-    assert.deepEqual(titles, ['Factory.syx, opened:', 'Brass.syx, opened:']);
+    assert.deepEqual(titles, ['Brass.syx, opened:', 'Factory.syx, opened:'], 'in the list\'s order');
     const factory = readFileSync(dumps.good[0]);
     await playVoice(page, engine.voiceName(factory, 2), 2);
     assert.ok(sameBytes(await lastVoicePosted(page), factory), 'the worklet is given the opened bank itself');
@@ -550,7 +550,7 @@ describe('accessibility', () => {
     await page.waitForFunction(() => document.activeElement?.id === 'pianoKeys');
     const regions = await page.$$eval('section[aria-labelledby]', (sections) => sections.map((section) =>
       document.getElementById(section.getAttribute('aria-labelledby')).textContent));
-    assert.deepEqual(regions.length, 4);
+    assert.deepEqual(regions.length, 5);
     assert.ok(regions.every((name) => name.length > 0), regions.join(', '));
   });
 

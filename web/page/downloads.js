@@ -1,7 +1,7 @@
 // The files a Convert wrote, each with a download link (and, for a sysex file, Send
 // and what it holds), "Download all" as one zip file, and the log as it stands.
 import { zipSync } from './fflate.js';
-import { sendToSynthesizer } from './midi_send.js';
+import { isBank, sendBanks, sendToSynthesizer } from './midi_send.js';
 import { describeWrittenSysex } from './written_sysex_described.js';
 import { numberedFile, toldApart } from './duplicate_names_numbered.js';
 import { playButton, playPairButtons } from './player.js';
@@ -203,6 +203,12 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
   const all = document.getElementById('downloadAllButton');
   all.disabled = files.length === 0;
   all.onclick = () => download(zipSync(zipMembers(files, names)), 'Opalwing.zip', 'application/zip');
+  const banks = files.map((file, i) => ({ name: names[i], bytes: file.bytes }))
+    .filter((file) => /\.syx$/i.test(file.name) && isBank(file.bytes));
+  const sendAll = document.getElementById('sendAllBanksButton');
+  sendAll.hidden = banks.length < 2;
+  sendAll.textContent = `Send all ${banks.length} banks`;
+  sendAll.onclick = () => sendBanks(banks);
   for (const file of files) {
     writtenThisVisit.delete(file.path ?? file.name);   // kept in the order last written
     writtenThisVisit.set(file.path ?? file.name, file);

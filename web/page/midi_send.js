@@ -251,6 +251,32 @@ function shownRequest(bytes) {
   return `${head.join(' ')}${text} F7`;
 }
 
+// Every bank of files ({ name, bytes }) to one port, after one question that names them
+// all, one after the other as banks go.
+export const isBank = (bytes) => bytes[FORMAT_OFFSET] === BANK_FORMAT;
+
+export async function sendBanks(files) {
+  const banks = files.filter((file) => isBank(file.bytes));
+  if (banks.length === 0) return;
+  const port = await chosenOutput('sent');
+  if (!port) return;
+  const names = banks.map((bank) => bank.name);
+  if (!window.confirm(`Send these ${banks.length} banks to ${port.name}, one after the other?\n\n${names.join('\n')}\n\n`
+    + 'Each bank replaces the voices in the synthesizer\'s memory.')) {
+    showStatus(`Not sent: ${names.join(', ')} were not sent to ${port.name}.`);
+    return;
+  }
+  if (port.state !== 'connected') {
+    portGone(port.name);
+    return;
+  }
+  const number = storedDeviceNumber(port.id);
+  const where = `${port.name}, device number ${number}`;
+  if (!going && waiting.length === 0) goneFromQueue = [];
+  for (const bank of banks) waiting.push({ port, bytes: withDeviceNumber(bank.bytes, number), name: bank.name, where });
+  sendNextBank();
+}
+
 // kind: 'bank', 'voice', 'tx81z' or 'dx11'. The answer comes in through Receive.
 export async function requestVoices(kind) {
   const port = await chosenOutput('requested');
