@@ -69,7 +69,7 @@ TEST_F(BuiltBankTest, ChosenVoicesStandInTheOrderChosenAndTheRestIsFiller) {
   ASSERT_TRUE(built.has_value());
   const Bytes out(built->message.begin(), built->message.end());
   EXPECT_TRUE(testing::IsWellFormedSysex(out));
-  const int levels[] = {70, 51, 51};  // input voices 31, 5 and 5
+  const int levels[] = {kDx7LevelOfInput[30], kDx7LevelOfInput[4], kDx7LevelOfInput[4]};  // 70, 51, 51
   const char* names[] = {"VOICE 31  ", "VOICE 5   ", "VOICE 5   "};
   for (int slot = 0; slot < 3; ++slot) {
     EXPECT_EQ(out[6 + 128 * slot + 14], levels[slot]) << "slot " << slot;
