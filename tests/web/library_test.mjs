@@ -139,6 +139,14 @@ describe('duplicates', () => {
     await act.dropFiles(page, [{ name: 'Presets.syx', bytes: bank }, { name: 'Renamed.syx', bytes: renamed(bank) },
       { name: 'Factory.syx', bytes: readFileSync(dumps.good[0]) }]);
     await page.waitForFunction(() => document.querySelectorAll('#fileList option').length === 3);
+    // Opened, before any Convert: each opened voice is marked too.
+    await page.waitForSelector('#listedVoices:not([aria-busy]) li button.add');
+    const opened = await page.$$eval('#listedVoices ol.voices', (lists) => lists.map((list) =>
+      Array.from(list.children, (item) => item.dataset.same ?? '')));
+    assert.equal(opened.length, 3);
+    const presetsList = opened[1];  // Factory.syx, Presets.syx, Renamed.syx: the list's order
+    presetsList.forEach((mark, i) => assert.match(mark, new RegExp(`^same as (.*, )?Renamed\\.syx ${i + 1}\\b`),
+      `opened voice ${i + 1}`));
     await act.click(page, '#convertButton');
     await page.waitForSelector('#writtenFiles:not([aria-busy])');
     const marks = (file) => page.$$eval(`#writtenFiles > li:has(> a[download="${file}"]) ol.voices > li`,
@@ -210,11 +218,16 @@ describe('building a bank', () => {
         cancelable: true }));
     }, cell('DX9_Factory_1.syx', 3));
     assert.deepEqual(await page.$$eval('#builtVoices li span.name', (names) => names.map((n) => n.textContent)), ['STRINGS 3']);
+    // An opened bank's voice is picked the same way as a written one.
+    await act.openThroughPicker(page, [dumps.good[1], dumps.good[0]]);
+    await act.click(page, '#listedVoices ol.voices li:nth-child(2) button.add');
+    assert.deepEqual(await page.$$eval('#builtVoices li', (items) => items.map((item) => item.textContent.slice(0, 24))),
+      ['STRINGS 3 Factory.syx 3↑', 'BRASS 2 Factory.syx 2↑↓✕']);
     await page.click('#leaveDuplicatesOut');
     await act.click(page, `${cell('DX9_Factory_1.syx', 4)} button.add`);
     assert.equal(await page.$eval('#builtNote', (shown) => shown.textContent),
       'BASS 4 was not added: the bank already holds the same voice.');
-    assert.equal(await page.$eval('#builtCount', (shown) => shown.textContent), '1 of 20 voices');
+    assert.equal(await page.$eval('#builtCount', (shown) => shown.textContent), '2 of 20 voices');
   });
 });
 

@@ -26,7 +26,7 @@ export function addVoiceButton(voice) {
   const button = document.createElement('button');
   button.type = 'button';
   button.className = 'add';
-  button.textContent = '+';
+  // Its sign from the style sheet, so that a list item's text stays the voice's name.
   button.setAttribute('aria-label', `Add ${voice.name} to the bank being built`);
   button.title = 'Add to the bank being built';
   pickable.set(button, voice);
@@ -175,7 +175,8 @@ function download(bytes, name) {
 export function wireBankBuilder(module, shown) {
   opalwing = module;
   afterBuild = shown;
-  document.getElementById('writtenFiles').addEventListener('click', (event) => {
+  // The written voices' + and the opened ones', answered by the page rather than each.
+  document.addEventListener('click', (event) => {
     const voice = event.target.closest?.('button.add') && pickable.get(event.target.closest('button.add'));
     if (voice) add(voice);
   });

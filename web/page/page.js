@@ -15,6 +15,7 @@ import { element } from './page_elements.js';
 import { rememberSetting, rememberedSetting } from './remembered_settings.js';
 import { wireSearch } from './voice_search.js';
 import { wireBankBuilder } from './bank_builder.js';
+import { wireOpenedVoices } from './opened_voices.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -24,7 +25,8 @@ const { FS } = opalwing;
 const window_ = opalwing.describeWindow();
 const controlsById = new Map();
 let entriesAdded = 0;
-let shownEntries = [];  // the list as the page shows it: [{ name, selected }]
+let shownEntries = [];
+let noteOpened = () => {};  // tells the opened voices' marks which files were opened  // the list as the page shows it: [{ name, selected }]
 
 function laidOut() {
   document.title = window_.title;
@@ -151,7 +153,9 @@ async function openFiles(files) {
   const listed = new Map(shownEntries.map((entry, i) => [entry.name, i]).reverse());
   const at = (path) => listed.get(path.slice(path.lastIndexOf('/') + 1)) ?? Infinity;
   const inListOrder = [...paths].sort((a, b) => at(a) - at(b));
-  showListedVoices(inListOrder.map((path) => readFilesAt(FS, `${path}\0`)[0]), 'opened');
+  const opened = inListOrder.map((path) => readFilesAt(FS, `${path}\0`)[0]);
+  noteOpened(opened);
+  showListedVoices(opened, 'opened');
 }
 
 async function convert() {
@@ -284,6 +288,7 @@ wireSending();
 wirePlayer();
 wireSearch();
 useVoiceKeys((bytes) => opalwing.voiceKeys(bytes));
+noteOpened = wireOpenedVoices((bytes) => opalwing.voiceKeys(bytes));
 wireBankBuilder(opalwing, showPane);
 element('workspace').hidden = false;
 element('statusBar').hidden = false;
