@@ -46,10 +46,14 @@ function decorate(item) {
 // keysOf(bytes): each voice's key, none for bytes that are no 4-operator bank.
 export function wireOpenedVoices(keysOf) {
   const container = element('listedVoices');
-  const changed = new MutationObserver(() => {
-    mapLists(container);
-    for (const list of container.querySelectorAll(':scope > ol.voices')) {
-      for (const item of list.children) decorate(item);
+  // Only what was added is looked at: a library's lists fill a few at a time.
+  const changed = new MutationObserver((records) => {
+    if (records.some((record) => record.target === container)) mapLists(container);
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node.tagName === 'LI') decorate(node);
+        else if (node.tagName === 'OL') for (const item of node.children) decorate(item);
+      }
     }
   });
   changed.observe(container, { childList: true, subtree: true });
