@@ -6,6 +6,10 @@ import { element } from './page_elements.js';
 import { addVoiceButton, makeDraggable } from './bank_builder.js';
 import { elsewhere, voicePlaces } from './voice_duplicates.js';
 
+// Browsers without idle callbacks (Safari) read the keys after a short wait instead.
+const whenIdle = window.requestIdleCallback?.bind(window) ?? ((run) => setTimeout(run, 50));
+const cancelIdle = window.cancelIdleCallback?.bind(window) ?? clearTimeout;
+
 let opened = [];         // [{ name, bytes, keys }]
 let places = new Map();  // key -> where each voice of that key stands
 let lists = new WeakMap();  // a list of the container -> the opened input it shows
@@ -57,9 +61,21 @@ export function wireOpenedVoices(keysOf) {
     }
   });
   changed.observe(container, { childList: true, subtree: true });
-  // inputs: [{ name, path, bytes }] as opened, in the order their lists stand.
+  // inputs: [{ name, path, bytes }] as opened, in the order their lists stand. Their keys
+  // are read once the page is idle, so that an Open of hundreds of banks is shown first.
+  let pending = 0;
   return (inputs) => {
-    opened = inputs.map((input) => ({ ...input, keys: keysOf(input.bytes) }));
-    places = voicePlaces(opened, keysOf);
+    opened = [];
+    lists = new WeakMap();
+    if (pending) cancelIdle(pending);
+    pending = whenIdle(() => {
+      pending = 0;
+      opened = inputs.map((input) => ({ ...input, keys: keysOf(input.bytes) }));
+      places = voicePlaces(opened, keysOf);
+      mapLists(container);
+      for (const list of container.querySelectorAll(':scope > ol.voices')) {
+        for (const item of list.children) decorate(item);
+      }
+    });
   };
 }

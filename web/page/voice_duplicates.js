@@ -12,7 +12,7 @@ export function voicePlaces(sources, keysOf) {
   for (const source of sources) {
     if (!source || seen.has(source.path)) continue;
     seen.add(source.path);
-    keysOf(source.bytes).forEach((key, i) => {
+    (source.keys ?? keysOf(source.bytes)).forEach((key, i) => {
       if (!places.has(key)) places.set(key, []);
       places.get(key).push({ from: shownSource(source.path), number: i + 1 });
     });
