@@ -62,6 +62,9 @@ describe('search', () => {
       'BRASS 14', 'BRASS 18', 'BRASS 10', 'BRASS 14', 'BRASS 18']);
     assert.deepEqual(await page.$$eval('#writtenFiles > li:not([hidden]) > a', (links) => links.map((l) => l.textContent)),
       ['DX9_Brass.syx', 'DX9_Factory_1.syx', 'DX9_Factory_2.syx', 'DX7_Factory.syx']);
+    // Each keeps its number in its bank (the second DX9 bank starts at input voice 13).
+    assert.deepEqual(await page.$$eval('#writtenFiles ol.voices > li:not([hidden])', (items) => items.map((i) => i.value)),
+      [10, 14, 18, 14, 18, 10, 14, 18]);
     assert.deepEqual(await page.$$eval('#writtenFiles details.bank', (banks) => banks.map((bank) => bank.open)),
       [true, true, true]);
     assert.deepEqual(await axeViolations(page), []);

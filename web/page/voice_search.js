@@ -25,7 +25,10 @@ function listHeading(list) {
 
 function filterList(list) {
   let shown = 0;
+  // Each voice keeps its own number when those before it are hidden.
+  let number = list.start || 1;
   for (const item of list.children) {
+    item.value = number++;
     item.hidden = query !== '' && !voiceName(item).toLowerCase().includes(query);
     if (!item.hidden) shown += 1;
   }
