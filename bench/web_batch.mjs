@@ -6,7 +6,8 @@
 //   Convert: from the click to the pane and the written files painted.
 // Prints the median of each in milliseconds, the JS heap of each page before and after
 // its rounds (after a garbage collection), and the size of everything Opalwing's page
-// loaded, each file as served and gzip-compressed.
+// loaded, each file as served and gzip-compressed. Then a fresh page of each, its first
+// Open and Convert timed on their own (cold).
 //   node bench/web_batch.mjs SITE_FOLDER BANK_FOLDER ROUNDS
 import { copyFileSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -55,7 +56,12 @@ const listed = (n) => document.querySelectorAll('#fileList option').length === n
 const converted = (links, paneChars) => document.querySelectorAll('#writtenFiles a').length === links
   && document.getElementById('outputPane').textContent.length === paneChars;
 
+// A desktop's window: in puppeteer's 800 by 600 the status bar at the window's foot
+// covers Convert, and a click would land on the bar.
+const DESKTOP = { width: 1280, height: 900 };
+
 async function timeOpen(page) {
+  await page.setViewport(DESKTOP);
   const done = page.evaluate(`benchStepDone(() => (${listed})(${banks.length}))`);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#openButton')]);
   await chooser.accept(banks);
@@ -151,9 +157,21 @@ try {
   }
   for (const [name, page] of Object.entries(pages)) heap[name].after = await heapBytes(page);
 
+  // Cold: a fresh page of each (its module started anew, nothing of it run yet) and its
+  // first Open and Convert, on their own row rather than among the warm rounds.
+  const cold = {};
+  for (const [name, url, before] of [['floor', floorServer.url, watchSteps], ['page', server.url, watchSteps]]) {
+    const fresh = await openPage(chromium.browser, url, before);
+    await fresh.page.bringToFront();
+    const open = await timeOpen(fresh.page);
+    cold[name] = { open, convert: await timeConvert(fresh.page, result) };
+  }
+
   for (const [name, { open, convert }] of Object.entries(times)) {
     console.log(`${name}_open_ms ${median(open).toFixed(1)} ${name}_convert_ms ${median(convert).toFixed(1)}`
       + ` ${name}_total_ms ${median(open.map((o, i) => o + convert[i])).toFixed(1)}`);
+    console.log(`${name}_cold_open_ms ${cold[name].open.toFixed(1)} ${name}_cold_convert_ms ${cold[name].convert.toFixed(1)}`
+      + ` ${name}_cold_total_ms ${(cold[name].open + cold[name].convert).toFixed(1)}`);
     console.log(`${name}_heap_bytes ${heap[name].before} ${heap[name].after}`);
   }
   for (const [step, ms] of Object.entries(steps)) console.log(`step ${step} ${median(ms).toFixed(1)}`);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "conversion/built_bank.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
@@ -151,6 +152,30 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
 }
 
 }  // namespace
+
+std::size_t MostBuiltBankVoices(BuiltBankKind kind) {
+  return kind == BuiltBankKind::kDx9Bank ? kVoicesPerOutputBank : kBankVoices;
+}
+
+std::optional<BuiltBank> BuildChosenBank(std::span<const FourOpBankRecord> voices, BuiltBankKind kind) {
+  if (voices.empty() || voices.size() > MostBuiltBankVoices(kind)) return std::nullopt;
+  // The chosen voices as the bank a Convert would read, in slots 1 on: the same
+  // translation into the same slots then gives the same bytes.
+  std::array<std::uint8_t, kBankMessageBytes> chosen{};
+  for (std::size_t slot = 0; slot < voices.size(); ++slot) {
+    std::copy(voices[slot].begin(), voices[slot].end(),
+              chosen.begin() + kSysexHeaderBytes + kFourOpBankVoiceBytes * slot);
+  }
+  std::array<std::uint8_t, kOutputBufferBytes> output{};
+  const VoiceNaming naming = kind == BuiltBankKind::kDx9Bank ? VoiceNaming::kNumbered : VoiceNaming::kOwnNames;
+  BuiltBank built;
+  built.patch_list = TranslateIntoBank(chosen, 0, voices.size(), naming, output);
+  const auto data = std::span(output).subspan<kSysexHeaderBytes, kBankDataBytes>();
+  std::fill(data.begin() + static_cast<std::ptrdiff_t>(voices.size() * kDx7BankVoiceBytes), data.end(), kFillerByte);
+  FinishBank(output);
+  std::copy_n(output.begin(), kBankMessageBytes, built.message.begin());
+  return built;
+}
 
 ConversionEnding ConvertBank(const platform::InputFile& input,
                              std::span<const std::uint8_t, kBankMessageBytes> message,

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "conversion/built_bank.h"
 #include "conversion/conversion_run.h"
 #include "sysex/dump_scan.h"
 #include "sysex/sysex_checksum.h"
+#include "sysex/voice_records.h"
 #include "reporting/message_sink.h"
 #include "reporting/session.h"
 #include "shell/common/command_ids.h"
@@ -175,6 +177,65 @@ std::string ListEntries() {
 
 std::string PaneText() { return output_pane.Text(); }
 
+// The 4-operator bank a dump's bytes hold (a file's, or one dump of a file of several):
+// its first dump, when that is a whole format 4 message.
+std::optional<std::span<const std::uint8_t, kBankMessageBytes>> FourOpBankOf(std::span<const std::uint8_t> bytes) {
+  const std::optional<FoundDump> dump = FindNextDump(bytes, 0);
+  if (!dump || !dump->whole || dump->format != static_cast<std::uint8_t>(SysexFormat::kFourOpBank)) return std::nullopt;
+  return dump->bytes.first<kBankMessageBytes>();
+}
+
+FourOpBankRecord BankVoice(std::span<const std::uint8_t, kBankMessageBytes> bank, std::size_t index) {
+  return bank.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * index).first<kFourOpBankVoiceBytes>();
+}
+
+val BytesForScript(std::span<const std::uint8_t> bytes) {
+  return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+// A bank of chosen voices, made as a Convert makes its banks: sources[i], the bytes of
+// the 4-operator bank voice i stands in, indices[i] its place there (from 0); a DX7
+// cartridge or a DX9 bank. Gives { bytes, patchList }, or null when a source holds no
+// whole 4-operator bank, a place is past its end, or the voices are too many or none.
+val BuildBank(val sources, val indices, bool cartridge) {
+  const std::vector<int> places = emscripten::vecFromJSArray<int>(indices);
+  std::vector<std::vector<std::uint8_t>> held;
+  std::vector<FourOpBankRecord> voices;
+  held.reserve(places.size());
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    held.push_back(emscripten::convertJSArrayToNumberVector<std::uint8_t>(sources[i]));
+    const auto bank = FourOpBankOf(held.back());
+    if (!bank || places[i] < 0 || static_cast<std::size_t>(places[i]) >= kBankVoices) return val::null();
+    voices.push_back(BankVoice(*bank, static_cast<std::size_t>(places[i])));
+  }
+  const std::optional<BuiltBank> built =
+      BuildChosenBank(voices, cartridge ? BuiltBankKind::kDx7Cartridge : BuiltBankKind::kDx9Bank);
+  if (!built) return val::null();
+  val done = val::object();
+  done.set("bytes", BytesForScript(built->message).call<val>("slice"));
+  done.set("patchList", built->patch_list);
+  return done;
+}
+
+// What tells a 4-operator bank's voices apart apart from their names: each voice's
+// record with its name left out, as a string of one character a byte, or an empty
+// array when the bytes hold no whole 4-operator bank. Voices of equal strings are
+// the same voice under other names.
+val VoiceKeys(val bytes) {
+  const std::vector<std::uint8_t> dump = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+  val keys = val::array();
+  const auto bank = FourOpBankOf(dump);
+  if (!bank) return keys;
+  constexpr std::size_t kNameStart = FourOpBankLayout::kNameOffset;
+  for (std::size_t index = 0; index < kBankVoices; ++index) {
+    const FourOpBankRecord voice = BankVoice(*bank, index);
+    std::string key(voice.begin(), voice.begin() + kNameStart);
+    key.append(voice.begin() + kNameStart + kVoiceNameBytes, voice.end());
+    keys.call<void>("push", val(key));
+  }
+  return keys;
+}
+
 }  // namespace
 }  // namespace opalwing::web
 
@@ -195,4 +256,6 @@ EMSCRIPTEN_BINDINGS(opalwing_page) {
   emscripten::function("mostDumpBytes", &MostDumpBytes);
   emscripten::function("mostScannedBytes", &MostScannedBytes);
   emscripten::function("checksumsMatch", &ChecksumsMatch);
+  emscripten::function("buildBank", &BuildBank);
+  emscripten::function("voiceKeys", &VoiceKeys);
 }

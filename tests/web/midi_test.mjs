@@ -134,7 +134,9 @@ describe('Send', () => {
       scenario: 'one port',
       steps: [['press', BANK], ['press', BANK_2], ['press', BANK], ['unplug', 'a'], ['until', /^Not sent/]],
       sent: [['a', BANK, `Sending 4104 bytes of ${BANK} to UM-ONE, device number 1…`]],
-      status: new RegExp(`${GONE('UM-ONE')} Not sent from the queue: DX9_Factory_2\\.syx, DX9_Factory_1\\.syx\\.$`),
+      status: new RegExp('^Not sent: UM-ONE is no longer connected; DX9_Factory_1\\.syx had gone before it, nothing after it '
+        + 'was sent\\. Choose the MIDI output port, then press Send again\\. '
+        + 'Not sent from the queue: DX9_Factory_2\\.syx, DX9_Factory_1\\.syx\\.$'),
       questions: [bankQuestion('UM-ONE'), bankQuestion('UM-ONE', BANK_2)], chooser: '(no port)*' },
     { name: 'no port', scenario: 'no port', steps: [['send', BANK]], sent: [],
       status: /^Not sent: there is no MIDI output port\.$/, questions: [], chooser: '(no port)*' },
@@ -357,12 +359,28 @@ describe('device numbers and requests', () => {
     await act.click(page, '#receiveButton');
     await page.waitForFunction(() => /^Receiving from UM-ONE/.test(document.getElementById('statusLine').textContent));
     await page.select('#deviceNumber', '2');
-    for (const [kind, format] of [['bank', 0x04], ['voice', 0x03]]) {
-      await page.select('#requestKind', kind);
+    // A TX81Z or a DX11 is asked for its additional parameters too, before the voice,
+    // and the status line says what went.
+    const text = (header) => Array.from(header, (c) => c.charCodeAt(0));
+    const rows = [
+      { kind: 'bank', sent: [[0xF0, 0x43, 0x21, 0x04, 0xF7]],
+        said: 'for its 32-voice bank (sent F0 43 21 04 F7)' },
+      { kind: 'voice', sent: [[0xF0, 0x43, 0x21, 0x03, 0xF7]],
+        said: 'for the voice in its edit buffer (sent F0 43 21 03 F7)' },
+      { kind: 'tx81z', sent: [[0xF0, 0x43, 0x21, 0x7E, ...text('LM  8976AE'), 0xF7], [0xF0, 0x43, 0x21, 0x03, 0xF7]],
+        said: 'for the voice in its edit buffer with the TX81Z\'s additional parameters (sent F0 43 21 7E "LM  8976AE" F7, then F0 43 21 03 F7)' },
+      { kind: 'dx11', sent: [[0xF0, 0x43, 0x21, 0x7E, ...text('LM  8023AE'), 0xF7], [0xF0, 0x43, 0x21, 0x03, 0xF7]],
+        said: 'for the voice in its edit buffer with the DX11\'s additional parameters (sent F0 43 21 7E "LM  8023AE" F7, then F0 43 21 03 F7)' },
+    ];
+    for (const row of rows) {
+      const before = await page.evaluate(() => window.sentToPorts.length);
+      await page.select('#requestKind', row.kind);
       await act.click(page, '#requestButton');
-      await page.waitForFunction(() => /^Asked UM-ONE, device number 2/.test(document.getElementById('statusLine').textContent));
-      const sent = await page.evaluate(() => window.sentToPorts.at(-1));
-      assert.deepEqual([sent.port, sent.bytes], ['a', [0xF0, 0x43, 0x21, format, 0xF7]], kind);
+      await page.waitForFunction((n) => window.sentToPorts.length >= n, {}, before + row.sent.length);
+      const sent = await page.evaluate((n) => window.sentToPorts.slice(n), before);
+      assert.deepEqual(sent.map((s) => [s.port, s.bytes]), row.sent.map((bytes) => ['a', bytes]), row.kind);
+      assert.equal(await page.$eval('#statusLine', (s) => s.textContent),
+        `Asked UM-ONE, device number 2, ${row.said}: the answer joins the list when it has come in.`);
     }
     // The instrument answers with its bank.
     const bank = readFileSync(dumps.good[0]);

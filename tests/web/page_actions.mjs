@@ -60,3 +60,11 @@ export async function selectEntries(page, positions) {
     list.dispatchEvent(new Event('change'));
   }, positions);
 }
+
+// Opens the bank a written file holds (a closed bank is one line), as a user does.
+export async function openBank(page, fileName) {
+  await page.$$eval('#writtenFiles > li', (items, name) => {
+    const bank = items.find((item) => item.querySelector('a')?.textContent === name).querySelector('details.bank');
+    if (!bank.open) bank.querySelector('summary').click();
+  }, fileName);
+}

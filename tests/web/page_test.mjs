@@ -451,16 +451,24 @@ describe('the list', () => {
       await page.waitForFunction(() => document.querySelectorAll('#writtenFiles ol.voices').length === 80);
     }
 
-    test('with idle never coming, the first ones and the one brought into view are filled', async () => {
+    test('each bank is one line until opened; with idle never coming, the first lists and the one opened are filled', async () => {
       const neverIdle = () => { window.requestIdleCallback = () => 1; window.cancelIdleCallback = () => {}; };
       const { page } = await freshPage(neverIdle);
       await convertLibrary(page);
+      const banks = await page.$$eval('#writtenFiles details.bank', (shown) => shown.map((bank) => ({
+        open: bank.open, height: bank.getBoundingClientRect().height,
+        title: bank.querySelector('summary').textContent })));
+      assert.equal(banks.length, 80);
+      assert.deepEqual(banks.map((bank) => bank.open), [true, ...Array(79).fill(false)], 'only the first bank stands open');
+      assert.equal(banks[1].title, 'Input voices 13–32, as DX9 voices 1–20');
+      assert.ok(banks.slice(1).every((bank) => bank.height < 50), `a closed bank is one line: ${banks[1].height} px`);
+      assert.ok(banks[0].height > 100, 'the open bank shows its voices');
+      await act.click(page, '#writtenFiles > li:nth-last-child(2) details.bank > summary');
       const lastList = () => [...document.querySelectorAll('#writtenFiles ol.voices')].at(-1);
-      await page.evaluate(`(${lastList})().scrollIntoView()`);
       await page.waitForFunction(`(${lastList})().children.length > 0`);
       const counts = await voiceCounts(page);
       assert.deepEqual(counts.slice(0, 8), Array(8).fill(20), 'the first lists');
-      assert.equal(counts.at(-1), 20, 'the list brought into view');
+      assert.equal(counts.at(-1), 20, 'the list opened');
       assert.equal(counts[40], 0, 'a list far from the view');
       assert.equal(await page.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
     });

@@ -226,7 +226,7 @@ describe('the original beside its conversion', () => {
     await act.openThroughPicker(page, dumps.good);
     await page.waitForSelector('#listedVoices:not([aria-busy]) li');
     const titles = await page.$$eval('#listedVoices p.holds', (parts) => parts.map((part) => part.textContent));
-    assert.deepEqual(titles, ['Factory.syx, opened:', 'Brass.syx, opened:']);
+    assert.deepEqual(titles, ['Brass.syx, opened:', 'Factory.syx, opened:'], 'in the list\'s order');
     const factory = readFileSync(dumps.good[0]);
     await playVoice(page, engine.voiceName(factory, 2), 2);
     assert.ok(sameBytes(await lastVoicePosted(page), factory), 'the worklet is given the opened bank itself');
@@ -239,6 +239,7 @@ describe('the original beside its conversion', () => {
     const written = await act.writtenFiles(page);
     const secondBank = written.find((file) => file.name === 'DX9_Factory_2.syx');
     // The ninth voice of the second DX9 bank is input voice 21, in no other bank.
+    await act.openBank(page, 'DX9_Factory_2.syx');
     const name = await page.$$eval('#writtenFiles li', (items) => items.find((item) =>
       item.querySelector('a')?.textContent === 'DX9_Factory_2.syx').querySelectorAll('ol.voices > li')[8].querySelector('span.name').textContent);
     await act.click(page, `aria/Play ${name}, original[role="button"]`);
@@ -703,7 +704,7 @@ describe('accessibility', () => {
     await page.waitForFunction(() => document.activeElement?.id === 'pianoKeys');
     const regions = await page.$$eval('section[aria-labelledby]', (sections) => sections.map((section) =>
       document.getElementById(section.getAttribute('aria-labelledby')).textContent));
-    assert.deepEqual(regions.length, 4);
+    assert.deepEqual(regions.length, 5);
     assert.ok(regions.every((name) => name.length > 0), regions.join(', '));
   });
 

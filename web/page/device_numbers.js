@@ -28,8 +28,16 @@ export function withDeviceNumber(bytes, number) {
   return copy;
 }
 
-// The 4-operator instruments' dump request: the 32-voice bank (format 4) or the voice
-// in the edit buffer (format 3).
-export function dumpRequest(kind, number) {
-  return Uint8Array.of(0xF0, YAMAHA_ID, 0x20 | (number - 1), kind === 'bank' ? 0x04 : 0x03, 0xF7);
+// The 4-operator instruments' dump requests, each a list of messages sent in turn: the
+// 32-voice bank (format 4), the voice in the edit buffer (format 3), and for a TX81Z or
+// a DX11 the block of the parameters the others lack (format 126 with the block's header
+// text) before that voice, as they send it in a combined dump. kind: 'bank', 'voice',
+// 'tx81z' or 'dx11'.
+const ADDITIONAL_HEADERS = { tx81z: 'LM  8976AE', dx11: 'LM  8023AE' };
+export function dumpRequests(kind, number) {
+  const request = (...format) => Uint8Array.of(0xF0, YAMAHA_ID, 0x20 | (number - 1), ...format, 0xF7);
+  if (kind === 'bank') return [request(0x04)];
+  const header = ADDITIONAL_HEADERS[kind];
+  const voice = request(0x03);
+  return header ? [request(0x7E, ...Array.from(header, (c) => c.charCodeAt(0))), voice] : [voice];
 }

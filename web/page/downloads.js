@@ -1,11 +1,20 @@
 // The files a Convert wrote, each with a download link (and, for a sysex file, Send
 // and what it holds), "Download all" as one zip file, and the log as it stands.
 import { zipSync } from './fflate.js';
-import { sendToSynthesizer } from './midi_send.js';
+import { isBank, sendBanks, sendToSynthesizer } from './midi_send.js';
 import { describeWrittenSysex } from './written_sysex_described.js';
 import { numberedFile, toldApart } from './duplicate_names_numbered.js';
 import { playButton, playPairButtons } from './player.js';
 import { VoiceLists } from './voice_lists.js';
+import { addVoiceButton, makeDraggable } from './bank_builder.js';
+import { elsewhere, shownSource, voicePlaces } from './voice_duplicates.js';
+
+// Each 4-operator bank voice's key (its record apart from the name), from the module.
+let keysOf = () => [];
+export function useVoiceKeys(voiceKeys) {
+  keysOf = voiceKeys;
+}
+let places = new Map();  // the last Convert's voice keys -> where each stands
 
 let blobUrls = [];
 // Each item of the list to the file it offers: { bytes, shownName, askedPorts }.
@@ -38,7 +47,8 @@ function changesShown(entries) {
   const shown = document.createElement('details');
   shown.className = 'changes';
   const summary = document.createElement('summary');
-  summary.textContent = `what changed (${entries.length})`;
+  // A count in the cell of the grid; what changed when it is opened.
+  summary.textContent = `${entries.length} change${entries.length === 1 ? '' : 's'}`;
   const list = document.createElement('ul');
   list.append(...entries.map((entry) => {
     const item = document.createElement('li');
@@ -53,7 +63,7 @@ function changesShown(entries) {
 // each voice with Play (the DX9 result), Play original (the 4-operator voice it was
 // written from) and what the conversion changed. bytes: the written file's; source:
 // the input's; changes: input voice number -> entries.
-function contentsShown(held, bytes, source, changes) {
+function contentsShown(held, bytes, source, changes, sourcePath) {
   const buttons = (index, inputIndex, name) => (source
     ? playPairButtons({ bytes, index }, { bytes: source, index: inputIndex }, name)
     : [playButton(bytes, index, name)]);
@@ -65,29 +75,53 @@ function contentsShown(held, bytes, source, changes) {
   }
   const { firstInputVoice, names } = held.bank;
   const lastInputVoice = firstInputVoice + names.length - 1;
-  const title = document.createElement('p');
+  // A bank is one line until opened: a library of hundreds of banks is laid out as
+  // that many lines, and a closed bank's voices cost no layout however many there are.
+  const bank = document.createElement('details');
+  bank.className = 'bank';
+  bank.open = openBanks++ === 0;  // the first bank of a Convert stands open
+  const title = document.createElement('summary');
   title.className = 'holds';
   title.textContent = `Input voices ${firstInputVoice}–${lastInputVoice}, `
-    + `as DX9 voices 1–${names.length}:`;
+    + `as DX9 voices 1–${names.length}`;
   const list = document.createElement('ol');
   list.className = 'voices';
   list.start = firstInputVoice;
+  const from = sourcePath ? shownSource(sourcePath) : '';
+  const keys = source ? keysOf(source) : [];
   voiceLists.add(list, () => names.map((name, index) => {
     const item = document.createElement('li');
     const shownName = document.createElement('span');
     shownName.className = 'name';
     shownName.textContent = name;
-    item.append(...buttons(index, firstInputVoice - 1 + index, name), shownName,
-      ...changesShown(changes?.get(firstInputVoice + index)));
+    const inputIndex = firstInputVoice - 1 + index;
+    const key = keys[inputIndex];
+    // The name first: a cell of the grid is the name over its buttons.
+    item.append(shownName, ...buttons(index, inputIndex, name));
+    if (key !== undefined) {
+      const voice = { bytes: source, index: inputIndex, name, from: `${from} ${inputIndex + 1}`, key };
+      item.append(addVoiceButton(voice));
+      makeDraggable(item, voice);
+      const same = elsewhere(places.get(key), from, inputIndex + 1);
+      if (same) {
+        const mark = document.createElement('span');
+        mark.className = 'same';
+        mark.textContent = same;
+        item.append(mark);
+      }
+    }
+    item.append(...changesShown(changes?.get(firstInputVoice + index)));
     return item;
   }));
-  return [title, list];
+  bank.addEventListener('toggle', () => { if (bank.open) voiceLists.fill(list); });
+  bank.append(title, list);
+  return [bank];
 }
 
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
 // page and in the zip; next: the file written after it; source: the input's bytes;
 // changes: what the conversion changed in each of the input's voices.
-function writtenFileItem(file, shownName, next, source, changes) {
+function writtenFileItem(file, shownName, next, source, changes, sourcePath) {
   const item = document.createElement('li');
   offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
   const link = document.createElement('a');
@@ -103,7 +137,7 @@ function writtenFileItem(file, shownName, next, source, changes) {
     send.setAttribute('aria-label', `Send ${shownName}`);
     item.append(send);
     const held = describeWrittenSysex(file, next);
-    if (held) item.append(...contentsShown(held, file.bytes, source, changes));
+    if (held) item.append(...contentsShown(held, file.bytes, source, changes, sourcePath));
   }
   return item;
 }
@@ -129,6 +163,7 @@ function answerWrittenList(list) {
 }
 
 let voiceLists = null;  // the list's bank voices, made with the list's listeners
+let openBanks = 0;      // banks shown since the last Convert
 // Every file written since the page opened, by its path: a library converted over
 // several Converts (1024 files at most each) is saved as one zip. A file written again
 // (its input converted again) is there once, as last written.
@@ -156,16 +191,24 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
     voiceLists = new VoiceLists(list);
   }
   voiceLists.reset();
+  openBanks = 0;
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
+  places = voicePlaces(sources, keysOf);
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,
-    changes.get(sources[i]?.path))));
+    changes.get(sources[i]?.path), sources[i]?.path)));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');
   const all = document.getElementById('downloadAllButton');
   all.disabled = files.length === 0;
   all.onclick = () => download(zipSync(zipMembers(files, names)), 'Opalwing.zip', 'application/zip');
+  const banks = files.map((file, i) => ({ name: names[i], bytes: file.bytes }))
+    .filter((file) => /\.syx$/i.test(file.name) && isBank(file.bytes));
+  const sendAll = document.getElementById('sendAllBanksButton');
+  sendAll.hidden = banks.length < 2;
+  sendAll.textContent = `Send all ${banks.length} banks`;
+  sendAll.onclick = () => sendBanks(banks);
   for (const file of files) {
     writtenThisVisit.delete(file.path ?? file.name);   // kept in the order last written
     writtenThisVisit.set(file.path ?? file.name, file);

@@ -3,9 +3,9 @@
 // dump request on the same port. Access is asked for at the first Send or Request.
 import { connectedPorts, requestMidiAccess } from './midi_access.js';
 import {
-  DEVICE_NUMBERS, dumpRequest, storedDeviceNumber, storeDeviceNumber, withDeviceNumber,
+  DEVICE_NUMBERS, dumpRequests, storedDeviceNumber, storeDeviceNumber, withDeviceNumber,
 } from './device_numbers.js';
-import { PortChooser } from './port_chooser.js';
+import { PortChooser, rememberedPort } from './port_chooser.js';
 import { showStatus } from './status_line.js';
 import { element } from './page_elements.js';
 
@@ -28,11 +28,20 @@ function showDeviceNumber() {
   if (target || !numberForNextPort) deviceSelect().value = String(target ? storedDeviceNumber(target.id) : 1);
 }
 
+const OUTPUT_KEY = 'opalwing.midiOutput';
+
 export function wireDeviceNumbers() {
   const select = deviceSelect();
   select.replaceChildren(...Array.from({ length: DEVICE_NUMBERS }, (_, i) => new Option(String(i + 1))));
+  // Until the first Send opens MIDI, the bar shows the port and number a Send will use:
+  // the port remembered from an earlier visit, and its number.
+  const remembered = rememberedPort(OUTPUT_KEY);
+  if (remembered) {
+    element('midiPort').replaceChildren(new Option(remembered.name, remembered.id));
+    select.value = String(storedDeviceNumber(remembered.id));
+  }
   select.addEventListener('change', () => {
-    const target = outputs?.target();
+    const target = outputs?.target() ?? (outputs ? null : remembered);
     if (target) storeDeviceNumber(target.id, Number(select.value));
     else numberForNextPort = Number(select.value);
   });
@@ -46,7 +55,7 @@ async function outputPorts() {
   }
   if (!outputs) {
     outputs = new PortChooser(element('midiPort'),
-      () => connectedPorts(access.outputs), 'opalwing.midiOutput');
+      () => connectedPorts(access.outputs), OUTPUT_KEY);
     // After the chooser's own, so that the number shown is the newly chosen port's.
     element('midiPort').addEventListener('change', showDeviceNumber);
     access.addEventListener('statechange', () => outputs.relist());
@@ -59,8 +68,11 @@ async function outputPorts() {
 const CHOOSE_AGAIN = 'Choose the MIDI output port, then press Send again.';
 
 // more: a sentence to add (what else was not sent).
-function portGone(name, more = '') {
-  showStatus(`Not sent: ${name} is no longer connected; nothing was sent. ${CHOOSE_AGAIN}${more ? ` ${more}` : ''}`);
+// gone: the banks of this send that had gone before the port went.
+function portGone(name, more = '', gone = []) {
+  const nothing = gone.length ? `${gone.join(', ')} had gone before it, nothing after it was sent`
+    : 'nothing was sent';
+  showStatus(`Not sent: ${name} is no longer connected; ${nothing}. ${CHOOSE_AGAIN}${more ? ` ${more}` : ''}`);
   outputs.forget();
   showDeviceNumber();
   outputs.focus();
@@ -105,6 +117,7 @@ const MIDI_BYTES_A_SECOND = 3125;   // 31250 baud, ten bits a byte
 const PROGRESS_MILLISECONDS = 100;
 const waiting = [];                 // banks to go: { port, bytes, name, where }
 let going = null;                   // the bank on the wire: { ..., timer, ticker }
+let goneFromQueue = [];             // the banks that went since the queue was last idle
 
 function showProgress() {
   const progress = element('sendProgress');
@@ -147,8 +160,8 @@ function handOver(port, bytes, name) {
 }
 
 // Says a refusal; more as for portGone.
-function sayRefused(refusal, port, more = '') {
-  if (refusal.gone) portGone(port.name, more);
+function sayRefused(refusal, port, more = '', gone = []) {
+  if (refusal.gone) portGone(port.name, more, gone);
   else showStatus(`Not sent: ${refusal.text}${more ? ` ${more}` : ''}`);
 }
 
@@ -167,7 +180,7 @@ function sendNextBank() {
   if (refusal) {
     const refused = going;
     going = null;
-    sayRefused(refusal, refused.port, dropQueue(refused));
+    sayRefused(refusal, refused.port, dropQueue(refused), goneFromQueue.splice(0));
     showProgress();
     return;
   }
@@ -177,6 +190,7 @@ function sendNextBank() {
   going.timer = setTimeout(() => {
     clearInterval(going.ticker);
     showStatus(`Sent ${bytes.length} bytes of ${name} to ${where}.`);
+    goneFromQueue.push(name);
     going = null;
     showProgress();
     sendNextBank();
@@ -211,6 +225,7 @@ export async function sendToSynthesizer(file, askedPorts) {
   const where = `${port.name}, device number ${number}`;
   const bytes = withDeviceNumber(file.bytes, number);
   if (file.bytes[FORMAT_OFFSET] === BANK_FORMAT) {
+    if (!going && waiting.length === 0) goneFromQueue = [];
     waiting.push({ port, bytes, name: file.name, where });
     if (going) showStatus(`${file.name} waits until ${going.name} has gone to ${going.where}.`);
     sendNextBank();
@@ -222,17 +237,60 @@ export async function sendToSynthesizer(file, askedPorts) {
   else showStatus(`Sent ${file.bytes.length} bytes of ${file.name} to ${where}.`);
 }
 
-// kind: 'bank' or 'voice'. The answer comes in through Receive.
+// What each kind of request asks for, as the status line says it.
+const ASKED_FOR = {
+  bank: 'its 32-voice bank',
+  voice: 'the voice in its edit buffer',
+  tx81z: 'the voice in its edit buffer with the TX81Z\'s additional parameters',
+  dx11: 'the voice in its edit buffer with the DX11\'s additional parameters',
+};
+// A request as it is written in the instruments' manuals: F0 43 21 7E "LM  8976AE" F7.
+function shownRequest(bytes) {
+  const head = Array.from(bytes.subarray(0, 4), (b) => b.toString(16).toUpperCase().padStart(2, '0'));
+  const text = bytes.length > 5 ? ` "${String.fromCharCode(...bytes.subarray(4, -1))}"` : '';
+  return `${head.join(' ')}${text} F7`;
+}
+
+// Every bank of files ({ name, bytes }) to one port, after one question that names them
+// all, one after the other as banks go.
+export const isBank = (bytes) => bytes[FORMAT_OFFSET] === BANK_FORMAT;
+
+export async function sendBanks(files) {
+  const banks = files.filter((file) => isBank(file.bytes));
+  if (banks.length === 0) return;
+  const port = await chosenOutput('sent');
+  if (!port) return;
+  const names = banks.map((bank) => bank.name);
+  if (!window.confirm(`Send these ${banks.length} banks to ${port.name}, one after the other?\n\n${names.join('\n')}\n\n`
+    + 'Each bank replaces the voices in the synthesizer\'s memory.')) {
+    showStatus(`Not sent: ${names.join(', ')} were not sent to ${port.name}.`);
+    return;
+  }
+  if (port.state !== 'connected') {
+    portGone(port.name);
+    return;
+  }
+  const number = storedDeviceNumber(port.id);
+  const where = `${port.name}, device number ${number}`;
+  if (!going && waiting.length === 0) goneFromQueue = [];
+  for (const bank of banks) waiting.push({ port, bytes: withDeviceNumber(bank.bytes, number), name: bank.name, where });
+  sendNextBank();
+}
+
+// kind: 'bank', 'voice', 'tx81z' or 'dx11'. The answer comes in through Receive.
 export async function requestVoices(kind) {
   const port = await chosenOutput('requested');
   if (!port) return false;
   const number = storedDeviceNumber(port.id);
-  const refusal = handOver(port, dumpRequest(kind, number), 'the dump request');
-  if (refusal) {
-    sayRefused(refusal, port);
-    return false;
+  const requests = dumpRequests(kind, number);
+  for (const request of requests) {
+    const refusal = handOver(port, request, 'the dump request');
+    if (refusal) {
+      sayRefused(refusal, port);
+      return false;
+    }
   }
-  showStatus(`Asked ${port.name}, device number ${number}, for ${kind === 'bank' ? 'its 32-voice bank'
-    : 'the voice in its edit buffer'}: the answer joins the list when it has come in.`);
+  showStatus(`Asked ${port.name}, device number ${number}, for ${ASKED_FOR[kind]} `
+    + `(sent ${requests.map(shownRequest).join(', then ')}): the answer joins the list when it has come in.`);
   return true;
 }

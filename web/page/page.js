@@ -3,7 +3,7 @@
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
 import { readFilesAt } from './module_files_read.js';
-import { showWrittenFiles, downloadLog } from './downloads.js';
+import { showWrittenFiles, downloadLog, useVoiceKeys } from './downloads.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
@@ -13,6 +13,9 @@ import { numberedEntry, toldApart } from './duplicate_names_numbered.js';
 import { dumpSources, showListedVoices, wirePlayer } from './player.js';
 import { element } from './page_elements.js';
 import { rememberSetting, rememberedSetting } from './remembered_settings.js';
+import { wireSearch } from './voice_search.js';
+import { wireBankBuilder } from './bank_builder.js';
+import { wireOpenedVoices } from './opened_voices.js';
 
 const ENTRIES_FOLDER = '/files';
 const PAGE_FOLDER = '/page';  // the working folder where the log lives
@@ -22,7 +25,8 @@ const { FS } = opalwing;
 const window_ = opalwing.describeWindow();
 const controlsById = new Map();
 let entriesAdded = 0;
-let shownEntries = [];  // the list as the page shows it: [{ name, selected }]
+let shownEntries = [];
+let noteOpened = () => {};  // tells the opened voices' marks which files were opened  // the list as the page shows it: [{ name, selected }]
 
 function laidOut() {
   document.title = window_.title;
@@ -145,7 +149,13 @@ async function openFiles(files) {
   const paths = await stageFiles(files);
   measureStep('files read', started);
   run(() => opalwing.openPickedFiles(paths), summaries.open);
-  showListedVoices(paths.map((path) => readFilesAt(FS, `${path}\0`)[0]), 'opened');
+  // In the list's order (by name), not the order they were picked in.
+  const listed = new Map(shownEntries.map((entry, i) => [entry.name, i]).reverse());
+  const at = (path) => listed.get(path.slice(path.lastIndexOf('/') + 1)) ?? Infinity;
+  const inListOrder = [...paths].sort((a, b) => at(a) - at(b));
+  const opened = inListOrder.map((path) => readFilesAt(FS, `${path}\0`)[0]);
+  noteOpened(opened);
+  showListedVoices(opened, 'opened');
 }
 
 async function convert() {
@@ -190,6 +200,16 @@ function showNamedInputs(listId, names, sentence) {
     return item;
   }));
   list.hidden = names.length === 0;
+}
+
+// A reload or a closed tab would lose the list and the files written: the browser asks
+// first, once there is something to lose.
+function askBeforeLeaving() {
+  window.addEventListener('beforeunload', (event) => {
+    if (shownEntries.length === 0 && !document.querySelector('#writtenFiles > li')) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 }
 
 // The options (the DX7 cartridge, every dump in a file) survive a reload, as the
@@ -258,6 +278,7 @@ FS.chdir(PAGE_FOLDER);
 opalwing.startPage(view);
 wireFileList();
 wireDrops();
+askBeforeLeaving();
 wireButtons();
 wireReceive((file) => openFiles([file]), opalwing.mostScannedBytes(), (bytes) => opalwing.checksumsMatch(bytes));
 wireDeviceNumbers();
@@ -265,6 +286,10 @@ rememberOption('cartridgeOption', 'opalwing.dx7Cartridge');
 rememberOption('everyDumpOption', 'opalwing.everyDump');
 wireSending();
 wirePlayer();
+wireSearch();
+useVoiceKeys((bytes) => opalwing.voiceKeys(bytes));
+noteOpened = wireOpenedVoices((bytes) => opalwing.voiceKeys(bytes));
+wireBankBuilder(opalwing, showPane);
 element('workspace').hidden = false;
 element('statusBar').hidden = false;
 document.body.dataset.ready = 'true';

@@ -56,6 +56,11 @@ export class PortChooser {
   focus() { this.select.focus(); }
 }
 
+// The port remembered under key, { id, name }, or null.
+export function rememberedPort(key) {
+  return remembered(key);
+}
+
 function remembered(key) {
   let port = null;
   try {

@@ -23,6 +23,14 @@ const whenIdle = window.requestIdleCallback?.bind(window)
   }, 50));
 const cancelIdle = window.cancelIdleCallback?.bind(window) ?? clearTimeout;
 
+// Every container's lists, so that a search can have them all filled at once.
+const everyVoiceLists = new Set();
+
+// Fills every list still waiting, in every container: what a search looks through.
+export function fillEveryList() {
+  for (const lists of everyVoiceLists) lists.fillAll();
+}
+
 export class VoiceLists {
   #container;
   #pending = new Map();  // each list not yet filled to what fills it
@@ -35,6 +43,11 @@ export class VoiceLists {
   // container: the element whose lists these are.
   constructor(container) {
     this.#container = container;
+    everyVoiceLists.add(this);
+  }
+
+  fillAll() {
+    for (const list of [...this.#pending.keys()]) this.#fill(list);
   }
 
   // Forgets the lists not yet filled: the container's contents are being replaced.
@@ -62,6 +75,11 @@ export class VoiceLists {
     if (!this.#idleCall) this.#idleCall = whenIdle(this.#fillWhileIdle);
     this.#container.setAttribute('aria-busy', 'true');
     return list;
+  }
+
+  // Fills a list now if it waits (one the user has opened).
+  fill(list) {
+    this.#fill(list);
   }
 
   #fill(list) {
