@@ -103,15 +103,20 @@ void Lfo::Advance(int samples) {
   value_ = WaveAt(phase_);
 }
 
+double VibratoReachOctaves(const LfoPatch& patch) {
+  return patch.pitch_depth / 99.0 *
+         (patch.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
+                                          : kPitchSensitivityOctaves)[patch.pitch_sensitivity];
+}
+
+double AmpDepthShare(const LfoPatch& patch) { return patch.amp_depth / 99.0; }
+
 LfoModulation Lfo::Modulation() const {
   LfoModulation modulation;
-  modulation.pitch_octaves =
-      value_ * fade_ * patch_.pitch_depth / 99.0 *
-      (patch_.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
-                                        : kPitchSensitivityOctaves)[patch_.pitch_sensitivity];
+  modulation.pitch_octaves = value_ * fade_ * VibratoReachOctaves(patch_);
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
-  modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
+  modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * AmpDepthShare(patch_);
   return modulation;
 }
 

@@ -35,6 +35,14 @@ struct LfoDelay {
 };
 LfoDelay LfoDelayOf(int delay);
 
+// Octaves either way that the wave at its peak moves a ratio operator's pitch, at the
+// patch's depth and pitch sensitivity.
+double VibratoReachOctaves(const LfoPatch& patch);
+
+// The share 0-1 of each operator's amplitude sensitivity that the patch's depth takes
+// away at the wave's lowest point.
+double AmpDepthShare(const LfoPatch& patch);
+
 // What the LFO does to a note at one moment.
 struct LfoModulation {
   double pitch_octaves = 0;   // added to every ratio operator's pitch

@@ -47,7 +47,6 @@ class Voice {
     double increment_log2_hz = std::numeric_limits<double>::quiet_NaN();   // none yet
     std::uint32_t increment_there = 0;
   };
-  OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
   void SetBlockEnds(double pitch_octaves, const LfoPoints& lfo);
   std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
