@@ -8,6 +8,7 @@
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
+#include "conversion/translation/sound_translation.h"
 #include "conversion/voice_conversions.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
@@ -58,14 +59,15 @@ FourOpBankRecord InputRecord(std::span<const std::uint8_t, kBankMessageBytes> me
   return message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
 }
 
-enum class VoiceNaming { kNumbered, kOwnNames };
+// A DX9 bank's voices are translated as described and numbered; a DX7 cartridge's are
+// translated by sound and keep their own names.
+enum class BankKind { kDx9, kCartridge };
 
 // Translates count input voices from first on into slots 0 to count - 1 of the DX7
-// bank message in output, each reported, and gives their patch list lines: under
-// their DX9 numbers, or keeping their own names. The caller fills the slots after
-// them; FinishBank frames the message.
+// bank message in output, each reported, and gives their patch list lines. The caller
+// fills the slots after them; FinishBank frames the message.
 std::string TranslateIntoBank(std::span<const std::uint8_t, kBankMessageBytes> message, std::size_t first,
-                              std::size_t count, VoiceNaming naming, OutputBuffer output) {
+                              std::size_t count, BankKind kind, OutputBuffer output) {
   std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
   std::string patch_list;
   for (std::size_t slot = 0; slot < count; ++slot) {
@@ -76,8 +78,10 @@ std::string TranslateIntoBank(std::span<const std::uint8_t, kBankMessageBytes> m
     ReportBankVoice(slot + 1, shown_name);
     const Dx7BankRecord record =
         output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot).first<kDx7BankVoiceBytes>();
-    TranslateBankVoice(voice, static_cast<std::uint32_t>(slot), record);
-    if (naming == VoiceNaming::kOwnNames) {
+    if (kind == BankKind::kDx9) {
+      TranslateBankVoice(voice, static_cast<std::uint32_t>(slot), record);
+    } else {
+      TranslateBankVoiceBySound(voice, record);
       KeepVoiceName(name, record.subspan<Dx7BankLayout::kNameOffset, kVoiceNameBytes>());
     }
   }
@@ -94,7 +98,7 @@ void FinishBank(OutputBuffer output) {
 std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
                             int bank_number, OutputBuffer output) {
   std::string patch_list =
-      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, VoiceNaming::kNumbered, output);
+      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, BankKind::kDx9, output);
   const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
   std::fill(data.begin() + kVoicesPerOutputBank * kDx7BankVoiceBytes, data.end(), kFillerByte);
   FinishBank(output);
@@ -118,7 +122,7 @@ ConversionEnding ConvertOutputBank(const platform::InputFile& input,
 
 // Every voice of the input, in order, under its own name: one 32-voice DX7 bank.
 std::string BuildCartridge(std::span<const std::uint8_t, kBankMessageBytes> message, OutputBuffer output) {
-  std::string patch_list = TranslateIntoBank(message, 0, kBankVoices, VoiceNaming::kOwnNames, output);
+  std::string patch_list = TranslateIntoBank(message, 0, kBankVoices, BankKind::kCartridge, output);
   FinishBank(output);
   return patch_list;
 }
@@ -150,6 +154,16 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
   }
 }
 
+// The cartridge's voices, each once, in input order, after the DX9 voices' lists.
+void DescribeCartridgeVoices(std::span<const std::uint8_t, kBankMessageBytes> message, VoiceChangeLists& lists) {
+  for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
+    const FourOpBankRecord voice = InputRecord(message, voice_index);
+    const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
+                     TranslateBySound(voices::ReadFourOperatorBankVoice(voice)).changes, 0, true});
+  }
+}
+
 }  // namespace
 
 ConversionEnding ConvertBank(const platform::InputFile& input,
@@ -168,12 +182,17 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
       translated.set(InputVoice(bank_number, slot));
     }
   }
+  bool cartridge_made = false;
   if (outputs.options.dx7_cartridge) {
     const ConversionEnding cartridge = ConvertCartridge(input, message, outputs);
     if (ending == ConversionEnding::kConverted) ending = cartridge;
-    if (cartridge != ConversionEnding::kOutputNotNamed) translated.set();
+    cartridge_made = cartridge != ConversionEnding::kOutputNotNamed;
+    if (cartridge_made) translated.set();
   }
-  if (outputs.options.describe_changes) DescribeTranslatedVoices(message, translated, outputs.voice_changes);
+  if (outputs.options.describe_changes) {
+    DescribeTranslatedVoices(message, translated, outputs.voice_changes);
+    if (cartridge_made) DescribeCartridgeVoices(message, outputs.voice_changes);
+  }
   return ending;
 }
 

@@ -41,6 +41,7 @@ struct VoiceChangeList {
   std::string name;        // UTF-8, as the run reports it
   VoiceChanges changes;
   std::size_t dump = 0;    // with every dump converted, its dump's position, from 1; else 0
+  bool cartridge = false;  // the DX7 cartridge's voice (translated by sound), not the DX9 one
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 

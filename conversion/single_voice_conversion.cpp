@@ -4,6 +4,7 @@
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
+#include "conversion/translation/sound_translation.h"
 #include "conversion/voice_conversions.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
@@ -12,15 +13,19 @@
 namespace opalwing {
 namespace {
 
-// keep_name: the voice keeps its own name (for a DX7-format instrument) rather than the
-// DX9 one.
+// for_dx7: the voice is for a DX7-format instrument: translated by sound, keeping its
+// own name, rather than the DX9 one.
 std::span<const std::uint8_t> BuildSingleVoiceMessage(
     std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
-    std::optional<AdditionalBlock> additional, OutputBuffer output, bool keep_name) {
+    std::optional<AdditionalBlock> additional, OutputBuffer output, bool for_dx7) {
   const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
   const auto record = output.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>();
-  TranslateSingleVoice(source, additional, record);
-  if (keep_name) {
+  if (for_dx7) {
+    TranslateSingleVoiceBySound(source, additional, record);
+  } else {
+    TranslateSingleVoice(source, additional, record);
+  }
+  if (for_dx7) {
     KeepVoiceName(source.subspan<FourOpSingleLayout::kNameOffset, kVoiceNameBytes>(),
                   record.subspan<Dx7SingleLayout::kNameOffset, kVoiceNameBytes>());
   }
@@ -48,6 +53,10 @@ ConversionEnding ConvertSingleVoice(
     const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
     outputs.voice_changes.push_back(
         {1, platform::Latin1ToUtf8(voice_name), DescribeSingleVoiceChanges(source, additional)});
+    if (outputs.options.dx7_cartridge) {
+      const auto voice = voices::ReadFourOperatorSingleVoice(source, additional);
+      outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), TranslateBySound(voice).changes, 0, true});
+    }
   }
   return WriteOutputFiles(input, *names, sysex, patch_text, outputs.written)
              ? ConversionEnding::kConverted

@@ -122,7 +122,9 @@ val ConvertSelected(bool dx7_cartridge, bool every_dump) {
       // With every dump converted, a voice's place is counted within its dump, which
       // the key names as the page names the dump's bytes.
       const std::string dump = voice.dump > 0 ? "#d" + std::to_string(voice.dump) : std::string();
-      changes += selected[i].string() + dump + '\0' + std::to_string(voice.number) + '\0';
+      // A cartridge voice's list is its own: it never stands for the DX9 voice's.
+      const std::string cartridge = voice.cartridge ? "#dx7" : std::string();
+      changes += selected[i].string() + dump + cartridge + '\0' + std::to_string(voice.number) + '\0';
       for (const VoiceChange& change : voice.changes) changes += FormatVoiceChange(change) + '\n';
       changes += '\0';
     }
