@@ -59,9 +59,9 @@ FourOpBankRecord InputRecord(std::span<const std::uint8_t, kBankMessageBytes> me
   return message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
 }
 
-// A DX9 bank's voices are translated as described and numbered; a DX7 cartridge's are
-// translated by sound and keep their own names.
-enum class BankKind { kDx9, kCartridge };
+// A DX9 bank's voices are numbered, translated as described or, for the closest DX9
+// voices, by sound; a DX7 cartridge's are translated by sound and keep their own names.
+enum class BankKind { kDx9, kClosestDx9, kCartridge };
 
 // Translates count input voices from first on into slots 0 to count - 1 of the DX7
 // bank message in output, each reported, and gives their patch list lines. The caller
@@ -80,6 +80,8 @@ std::string TranslateIntoBank(std::span<const std::uint8_t, kBankMessageBytes> m
         output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot).first<kDx7BankVoiceBytes>();
     if (kind == BankKind::kDx9) {
       TranslateBankVoice(voice, static_cast<std::uint32_t>(slot), record);
+    } else if (kind == BankKind::kClosestDx9) {
+      TranslateBankVoiceForDx9(voice, static_cast<unsigned>(slot + 1), record);
     } else {
       TranslateBankVoiceBySound(voice, record);
       KeepVoiceName(name, record.subspan<Dx7BankLayout::kNameOffset, kVoiceNameBytes>());
@@ -96,9 +98,9 @@ void FinishBank(OutputBuffer output) {
 
 // Builds bank bank_number in output and gives its patch list lines.
 std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
-                            int bank_number, OutputBuffer output) {
+                            int bank_number, BankKind kind, OutputBuffer output) {
   std::string patch_list =
-      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, BankKind::kDx9, output);
+      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, kind, output);
   const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
   std::fill(data.begin() + kVoicesPerOutputBank * kDx7BankVoiceBytes, data.end(), kFillerByte);
   FinishBank(output);
@@ -107,12 +109,12 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
 
 ConversionEnding ConvertOutputBank(const platform::InputFile& input,
                                    std::span<const std::uint8_t, kBankMessageBytes> message,
-                                   int bank_number, OutputBuffer output, WrittenFiles& written,
+                                   int bank_number, BankKind kind, OutputBuffer output, WrittenFiles& written,
                                    std::size_t dump_position) {
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number, kDx9Prefix, dump_position);
   if (!names) return ConversionEnding::kOutputNotNamed;
   OutputMessage("\r\n");
-  const std::string patch_list = BuildOutputBank(message, bank_number, output);
+  const std::string patch_list = BuildOutputBank(message, bank_number, kind, output);
   const std::string patch_text =
       BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
   return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text, written)
@@ -145,12 +147,14 @@ using TranslatedVoices = std::bitset<kBankVoices>;
 
 // Each voice once, in input order, whichever banks it went into.
 void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
-                              const TranslatedVoices& translated, VoiceChangeLists& lists) {
+                              const TranslatedVoices& translated, bool closest_dx9, VoiceChangeLists& lists) {
   for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
     if (!translated[voice_index]) continue;
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
-    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), DescribeBankVoiceChanges(voice)});
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
+                     closest_dx9 ? TranslateBySound(voices::ReadFourOperatorBankVoice(voice), SoundTarget::kDx9).changes
+                                 : DescribeBankVoiceChanges(voice)});
   }
 }
 
@@ -174,8 +178,9 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
   TranslatedVoices translated;
   // Bank 2 is made whatever happened to bank 1; the first failure tells how the run ended.
   for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
+    const BankKind kind = outputs.options.closest_dx9 ? BankKind::kClosestDx9 : BankKind::kDx9;
     const ConversionEnding bank =
-        ConvertOutputBank(input, message, bank_number, outputs.buffer, outputs.written, outputs.dump_position);
+        ConvertOutputBank(input, message, bank_number, kind, outputs.buffer, outputs.written, outputs.dump_position);
     if (ending == ConversionEnding::kConverted) ending = bank;
     if (bank == ConversionEnding::kOutputNotNamed) continue;
     for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
@@ -190,7 +195,7 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
     if (cartridge_made) translated.set();
   }
   if (outputs.options.describe_changes) {
-    DescribeTranslatedVoices(message, translated, outputs.voice_changes);
+    DescribeTranslatedVoices(message, translated, outputs.options.closest_dx9, outputs.voice_changes);
     if (cartridge_made) DescribeCartridgeVoices(message, outputs.voice_changes);
   }
   return ending;

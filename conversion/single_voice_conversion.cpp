@@ -15,13 +15,16 @@ namespace {
 
 // for_dx7: the voice is for a DX7-format instrument: translated by sound, keeping its
 // own name, rather than the DX9 one.
+// closest_dx9: translated by sound within what a DX9 holds.
 std::span<const std::uint8_t> BuildSingleVoiceMessage(
     std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
-    std::optional<AdditionalBlock> additional, OutputBuffer output, bool for_dx7) {
+    std::optional<AdditionalBlock> additional, OutputBuffer output, bool for_dx7, bool closest_dx9) {
   const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
   const auto record = output.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>();
   if (for_dx7) {
     TranslateSingleVoiceBySound(source, additional, record);
+  } else if (closest_dx9) {
+    TranslateSingleVoiceForDx9(source, additional, record);
   } else {
     TranslateSingleVoice(source, additional, record);
   }
@@ -48,13 +51,15 @@ ConversionEnding ConvertSingleVoice(
       PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
   OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
                                      platform::Latin1ToUtf8(voice_name).c_str()));
-  const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge);
+  const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge,
+                                             outputs.options.closest_dx9);
   if (outputs.options.describe_changes) {
     const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
-    outputs.voice_changes.push_back(
-        {1, platform::Latin1ToUtf8(voice_name), DescribeSingleVoiceChanges(source, additional)});
+    const auto voice = voices::ReadFourOperatorSingleVoice(source, additional);
+    outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name),
+                                     outputs.options.closest_dx9 ? TranslateBySound(voice, SoundTarget::kDx9).changes
+                                                                 : DescribeSingleVoiceChanges(source, additional)});
     if (outputs.options.dx7_cartridge) {
-      const auto voice = voices::ReadFourOperatorSingleVoice(source, additional);
       outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), TranslateBySound(voice).changes, 0, true});
     }
   }

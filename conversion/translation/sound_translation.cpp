@@ -27,6 +27,7 @@ namespace syn = synthesis;
 constexpr std::array<int, 6> kMatchedNotes{36, 48, 60, 72, 84, 96};
 // The velocities over which velocity sensitivity is matched.
 constexpr std::array<int, 6> kMatchedVelocities{16, 32, 64, 96, 112, 127};
+constexpr std::size_t kLostVelocityAt = 2;   // velocity 64, where a lost sensitivity is said
 // Level scaling is matched at every third note (the DX7 counts it in groups of three).
 constexpr int kScalingFirstNote = 36;
 constexpr int kScalingLastNote = 96;
@@ -161,6 +162,7 @@ double WorstTimeRatio(const SourceEnvelope& source, int rs, int stage, int rate)
 
 struct Translating {
   const voices::FourOperatorVoice& voice;
+  SoundTarget target;
   syn::Patch source;
   voices::Dx7Voice out;
   VoiceChanges changes;
@@ -206,7 +208,7 @@ double Dx7VelocityDecibels(int sensitivity, int velocity) {
 
 // The DX7 sensitivity whose curve, moved by a constant (which the output level then
 // takes up), lies nearest the 4-operator one.
-void TranslateVelocity(const Translating& t, std::size_t k, voices::Dx7Operator& op) {
+void TranslateVelocity(Translating& t, std::size_t k, voices::Dx7Operator& op) {
   std::array<double, kMatchedVelocities.size()> source{};
   for (std::size_t v = 0; v < source.size(); ++v) {
     source[v] = syn::SoundOfOperator(t.source, k, kReferenceNote, kMatchedVelocities[v]).level_decibels;
@@ -225,6 +227,13 @@ void TranslateVelocity(const Translating& t, std::size_t k, voices::Dx7Operator&
     if (error < best_error - 1e-9) best = s, best_error = error;
   }
   op.velocity_sensitivity = best;
+  if (t.target == SoundTarget::kDx9) {
+    op.velocity_sensitivity = 0;
+    const double lost = source[kLostVelocityAt] - source.back();
+    if (std::abs(lost) > kListedDecibels) {
+      t.List(static_cast<int>(k) + 1, FormatText("velocity sensitivity not kept: %.1f dB at velocity 64", lost));
+    }
+  }
 }
 
 // The right-hand curve, break point and depth nearest the 4-operator level scaling
@@ -238,12 +247,17 @@ void TranslateLevelScaling(const Translating& t, std::size_t k, voices::Dx7Opera
     source[i] = syn::SoundOfOperator(t.source, k, note, kReferenceVelocity).level_decibels - at_first;
     flat = flat && std::abs(source[i]) < 0.01;
   }
-  op.break_point = 0;
+  const bool dx9 = t.target == SoundTarget::kDx9;
+  op.break_point = dx9 ? voices::kFourOperatorScalingBreakPoint : 0;
+  op.right_curve = dx9 ? voices::kFourOperatorScalingCurve : 0;
   if (flat) return;
   double best_error = std::numeric_limits<double>::infinity();
   syn::KeyboardScaling scaling;
+  const int last_break_point = dx9 ? voices::kFourOperatorScalingBreakPoint
+                                   : kScalingFirstNote + 24 - syn::kBreakPointNoteOffset;
   for (const auto curve : {syn::ScalingCurve::kMinusExponential, syn::ScalingCurve::kMinusLinear}) {
-    for (int break_point = 0; break_point <= kScalingFirstNote + 24 - syn::kBreakPointNoteOffset; break_point += 3) {
+    if (dx9 && static_cast<int>(curve) != voices::kFourOperatorScalingCurve) continue;
+    for (int break_point = op.break_point; break_point <= last_break_point; break_point += 3) {
       for (int depth = 0; depth < kRates; ++depth) {
         scaling.break_point = break_point;
         scaling.right_curve = curve;
@@ -341,6 +355,12 @@ double FitFrequency(bool fixed, double target_octaves, voices::Dx7Operator& op) 
 void TranslateFrequency(Translating& t, std::size_t k, voices::Dx7Operator& op) {
   const syn::OperatorSound sound = syn::SoundOfOperator(t.source, k, kReferenceNote, kReferenceVelocity);
   const int number = static_cast<int>(k) + 1;
+  if (sound.fixed && t.target == SoundTarget::kDx9) {
+    t.List(number, FormatText("fixed %.0f Hz played as a ratio: right at middle C only", sound.hz));
+    const double cents = FitFrequency(false, std::log2(sound.hz) - syn::NoteLog2Hz(kReferenceNote, t.source.transpose), op);
+    if (cents > kListedCents) t.List(number, FormatText("ratio %.1f cents away", cents));
+    return;
+  }
   if (sound.fixed) {
     const double hz = std::min(sound.hz, kTopFixedHz);
     if (sound.hz > kTopFixedHz) t.List(number, FormatText("fixed %.0f Hz beyond the DX7's 9772 Hz", sound.hz));
@@ -460,7 +480,8 @@ void TranslateLfo(Translating& t) {
                                    [](int s) { return std::log2(std::max(Dx7Lfo(s, 0, 0, 0, 0).hz, 1e-3)); });
   t.out.lfo_delay = NearestSetting(lfo.full_depth_seconds, [](int d) { return Dx7Lfo(0, d, 0, 0, 0).full_depth_seconds; });
   t.out.lfo_wave = static_cast<int>(static_cast<voices::LfoWave>(t.voice.lfo_wave));
-  t.out.lfo_sync = t.voice.lfo_sync ? 1 : 0;
+  t.out.lfo_sync = t.voice.lfo_sync && t.target == SoundTarget::kDx7 ? 1 : 0;
+  if (t.voice.lfo_sync && t.target == SoundTarget::kDx9) t.List(0, "LFO sync not kept");
   TranslateVibrato(t, lfo.vibrato_cents);
   TranslateTremolo(t, lfo.amp_share);
 }
@@ -478,9 +499,16 @@ void TranslateFeedback(Translating& t) {
   }
 }
 
-// The pitch envelope as the player plays the DX21's.
+// The pitch envelope as the player plays the DX21's; a DX9 has none.
 void TranslatePitchEnvelope(Translating& t) {
+  const bool held = t.voice.pitch_envelope.Held();
+  if (held && t.target == SoundTarget::kDx9) t.List(0, "pitch envelope not kept");
   for (std::size_t i = 0; i < 4; ++i) {
+    if (t.target == SoundTarget::kDx9) {
+      t.out.pitch_envelope.rates[i] = 99;
+      t.out.pitch_envelope.levels[i] = voices::kPitchLevelNoChange;
+      continue;
+    }
     t.out.pitch_envelope.rates[i] = static_cast<int>(t.source.pitch_envelope.rates[i]);
     t.out.pitch_envelope.levels[i] = static_cast<int>(t.source.pitch_envelope.levels[i]);
   }
@@ -488,8 +516,8 @@ void TranslatePitchEnvelope(Translating& t) {
 
 }  // namespace
 
-SoundTranslation TranslateBySound(const voices::FourOperatorVoice& voice) {
-  Translating t{voice, syn::MakeFourOperatorPatch(voice), {}, {}};
+SoundTranslation TranslateBySound(const voices::FourOperatorVoice& voice, SoundTarget target) {
+  Translating t{voice, target, syn::MakeFourOperatorPatch(voice), {}, {}};
   t.out.algorithm = kAlgorithmTable[static_cast<std::size_t>(static_cast<int>(voice.algorithm))];
   // The chips start every operator's phase at key on.
   t.out.key_sync = 1;
@@ -514,6 +542,23 @@ void TranslateSingleVoiceBySound(FourOpSingleRecord source, std::optional<Additi
                                  Dx7SingleRecord target) {
   std::fill(target.begin(), target.end(), std::uint8_t{0});
   voices::WriteDx7SingleVoice(TranslateBySound(voices::ReadFourOperatorSingleVoice(source, additional)).voice, target);
+}
+
+void TranslateBankVoiceForDx9(FourOpBankRecord source, unsigned name_number, Dx7BankRecord target) {
+  voices::Dx7Voice voice = TranslateBySound(voices::ReadFourOperatorBankVoice(source), SoundTarget::kDx9).voice;
+  WriteDx9VoiceName(name_number, voice.name);
+  std::fill(target.begin(), target.end(), std::uint8_t{0});
+  voices::WriteDx7BankVoice(voice, target);
+}
+
+void TranslateSingleVoiceForDx9(FourOpSingleRecord source, std::optional<AdditionalBlock> additional,
+                                Dx7SingleRecord target) {
+  voices::Dx7Voice voice =
+      TranslateBySound(voices::ReadFourOperatorSingleVoice(source, additional), SoundTarget::kDx9).voice;
+  // Every single voice is named DX9. 1, as the DX9 translation names it.
+  WriteDx9VoiceName(1, voice.name);
+  std::fill(target.begin(), target.end(), std::uint8_t{0});
+  voices::WriteDx7SingleVoice(voice, target);
 }
 
 }  // namespace opalwing

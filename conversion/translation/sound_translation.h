@@ -35,11 +35,22 @@ struct SoundTranslation {
 //   the wave and sync as they are; a DX21 pitch envelope as the player plays it;
 // - a TX81Z wave other than W1 kept as a sine (the change list names the harmonics
 //   that go missing).
-SoundTranslation TranslateBySound(const voices::FourOperatorVoice& voice);
+//
+// For a DX9 the same within what it holds: its four operators and eight algorithms, no
+// velocity sensitivity, no pitch envelope, no fixed frequencies (the ratio that plays
+// the fixed one at middle C, listed), no LFO sync, and the level scaling the DX9 data
+// is written with (the right-hand falling exponential curve from C1: only its depth
+// is fitted); the voice is named as the DX9 translation names it.
+enum class SoundTarget { kDx7, kDx9 };
+SoundTranslation TranslateBySound(const voices::FourOperatorVoice& voice, SoundTarget target = SoundTarget::kDx7);
 
-// The same from a record into a record, every byte of target written.
+// The same from a record into a record, every byte of target written; a DX9 voice is
+// named after name_number as the DX9 translation names it.
 void TranslateBankVoiceBySound(FourOpBankRecord source, Dx7BankRecord target);
 void TranslateSingleVoiceBySound(FourOpSingleRecord source, std::optional<AdditionalBlock> additional,
                                  Dx7SingleRecord target);
+void TranslateBankVoiceForDx9(FourOpBankRecord source, unsigned name_number, Dx7BankRecord target);
+void TranslateSingleVoiceForDx9(FourOpSingleRecord source, std::optional<AdditionalBlock> additional,
+                                Dx7SingleRecord target);
 
 }  // namespace opalwing

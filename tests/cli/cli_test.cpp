@@ -95,7 +95,7 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
   const CliRun run = Run("");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--every-dump]\n", 0),
+  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--closest-dx9] [--changes]\n", 0),
             0u);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "Opalwing.log"));
 }
