@@ -141,14 +141,19 @@ int main(int argc, char** argv) {
               voices.size(), Percentile(envelopes, 0.5), Percentile(envelopes, 0.9), Percentile(spectra, 0.5),
               Percentile(spectra, 0.9), within, testing::kMadeVoiceMostDistance.envelope_decibels,
               testing::kMadeVoiceMostDistance.spectrum_decibels);
-  std::printf("Where they part: the conversion maps each envelope rate and level onto the DX7's\n"
-              "scales through fixed tables, and the DX7's envelope runs at its own speeds: at middle\n"
-              "C a decay of rate 1 to 30 falls 1.2 to 2.1 times slower converted than the chips'\n"
-              "table has it (1.7 times for most of the scale), which the loudness column shows; a modulator whose output level the table moves, or\n"
-              "whose envelope now falls at another speed, changes the tone (the spectrum column),\n"
-              "as do the TX81Z's waveforms and fixed frequencies, which a DX9 cannot make. Voices\n"
-              "that use only what a DX9 holds, at the levels the table keeps, stay within the\n"
-              "made-voice test's limits.\n\n");
+  std::printf("Where they part: first, two differences of the families that DX9 data cannot\n"
+              "carry, which the conversion leaves as they are. The 4-operator chips' modulators and\n"
+              "feedback reach twice as far as the DX7's at the same setting, so a converted voice\n"
+              "is duller (the spectrum column); and the TX81Z's firmware lowers the carriers of\n"
+              "algorithms 5 to 8 by 6 to 12 dB, so those voices are that much louder converted\n"
+              "(the loudness column). Then the envelope: the conversion maps each rate and level\n"
+              "onto the DX7's scales through fixed tables, and at middle C a converted decay of\n"
+              "rate 1 to 10 falls up to 2.2 times faster than the chips' table has it, of rate 11\n"
+              "to 30 1.05 to 1.3 times slower. A modulator whose output level the table moves, or\n"
+              "whose envelope falls at another speed, changes the tone too, as do the TX81Z's\n"
+              "waveforms and fixed frequencies, which a DX9 cannot make. Made voices that use only\n"
+              "what a DX9 holds, heard with the two differences of the families taken out, stay\n"
+              "within the made-voice test's limits.\n\n");
   std::printf("The %zu voices that differ most, with what the conversion changed in them\n"
               "(`opalwing-cli --changes` lists the same):\n\n",
               std::min(shown, voices.size()));

@@ -32,7 +32,8 @@ Patch FourOperatorBenchmarkVoice() {
   for (std::size_t k = 0; k < 4; ++k) {
     voices::FourOperatorOperator& op = patch.four_operator.operators[k];
     op.waveform = static_cast<Waveform>(2 * k + 1);   // W2, W4, W6, W8: the sharper shapes cost most
-    op.decay1_level = 15;                             // held at full level
+    op.decay1_level = 15;                             // held at full level: decay 1 ends at once
+    op.decay2_rate = 0;                               // and decay 2 holds
     op.output_level = 90;
   }
   return patch;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "synthesis/deterministic_math.h"
+#include "synthesis/four_operator_lfo.h"
 #include "synthesis/frequency.h"
 #include "synthesis/modulation_sensitivity.h"
 #include "synthesis/sine_table.h"
@@ -47,7 +48,14 @@ LfoDelay LfoDelayOf(int delay) {
 void Lfo::Configure(const LfoPatch& patch, double sample_rate) {
   patch_ = patch;
   sample_rate_ = sample_rate;
-  increment_ = PhaseIncrement(Log2(LfoHz(patch.speed)), sample_rate);
+  increment_ = PhaseIncrement(Log2(LfoSpeedHz(patch)), sample_rate);
+  amp_depth_share_ = AmpDepthShare(patch);
+  if (patch.four_operator_sensitivity) {
+    // The 4-operator LFO holds back the first half of its delay and fades in over the
+    // second.
+    hold_samples_ = fade_samples_ = LfoFullDepthSeconds(patch) * sample_rate / 2;
+    return;
+  }
   const LfoDelay delay = LfoDelayOf(patch.delay);
   hold_samples_ = delay.onset_seconds * sample_rate;
   fade_samples_ = delay.fade_seconds * sample_rate;
@@ -109,14 +117,26 @@ double VibratoReachOctaves(const LfoPatch& patch) {
                                           : kPitchSensitivityOctaves)[patch.pitch_sensitivity];
 }
 
-double AmpDepthShare(const LfoPatch& patch) { return patch.amp_depth / 99.0; }
+double AmpDepthShare(const LfoPatch& patch) {
+  return patch.four_operator_sensitivity ? FourOperatorAmpDepthShare(patch.amp_depth) : patch.amp_depth / 99.0;
+}
+
+double LfoSpeedHz(const LfoPatch& patch) {
+  return patch.four_operator_sensitivity ? FourOperatorLfoHz(patch.speed) : LfoHz(patch.speed);
+}
+
+double LfoFullDepthSeconds(const LfoPatch& patch) {
+  if (patch.four_operator_sensitivity) return FourOperatorLfoFullDepthSeconds(patch.delay);
+  const LfoDelay delay = LfoDelayOf(patch.delay);
+  return delay.onset_seconds + delay.fade_seconds;
+}
 
 LfoModulation Lfo::Modulation() const {
   LfoModulation modulation;
   modulation.pitch_octaves = value_ * fade_ * VibratoReachOctaves(patch_);
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
-  modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * AmpDepthShare(patch_);
+  modulation.amp_share = (1.0 - value_) / 2.0 * fade_ * amp_depth_share_;
   return modulation;
 }
 

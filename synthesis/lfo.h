@@ -40,8 +40,12 @@ LfoDelay LfoDelayOf(int delay);
 double VibratoReachOctaves(const LfoPatch& patch);
 
 // The share 0-1 of each operator's amplitude sensitivity that the patch's depth takes
-// away at the wave's lowest point.
+// away at the wave's lowest point, by its family's law.
 double AmpDepthShare(const LfoPatch& patch);
+
+// The patch's LFO speed in Hz and seconds from key on to full depth, by its family's laws.
+double LfoSpeedHz(const LfoPatch& patch);
+double LfoFullDepthSeconds(const LfoPatch& patch);
 
 // What the LFO does to a note at one moment.
 struct LfoModulation {
@@ -75,6 +79,7 @@ class Lfo {
   double value_ = 0;
   double fade_ = 1;
   double held_ = 0;               // the sample-and-hold value
+  double amp_depth_share_ = 0;   // AmpDepthShare of the patch
   std::uint32_t random_ = 0x2545F491u;
 };
 

@@ -13,11 +13,13 @@ namespace opalwing::synthesis {
 inline constexpr std::array<double, 8> kPitchSensitivityOctaves{
     0.0, 90.0 / 2400, 180.0 / 2400, 300.0 / 2400, 518.0 / 2400, 850.0 / 2400, 1400.0 / 2400, 1.0};
 
-// The same for the 4-operator chips, whose vibrato at full depth is published as
-//   0     1      2       3       4       5        6        7
-//   none  5 ct   10 ct   20 ct   50 ct   100 ct   400 ct   700 ct   either way
+// The same for the 4-operator instruments, whose vibrato at full depth the manual gives
+// as 5, 10, 20, 50, 100, 400 and 700 cents either way; measured on the TX81Z (its chip
+// driven as its firmware drives it) sensitivities 1-3 and 7 reach further:
+//   0     1        2        3        4       5        6        7
+//   none  5.8 ct   11.0 ct  21.8 ct  50 ct   100 ct   400 ct   715 ct   either way
 inline constexpr std::array<double, 8> kFourOperatorPitchSensitivityOctaves{
-    0.0, 5.0 / 1200, 10.0 / 1200, 20.0 / 1200, 50.0 / 1200, 100.0 / 1200, 400.0 / 1200, 700.0 / 1200};
+    0.0, 5.8 / 1200, 11.0 / 1200, 21.8 / 1200, 50.0 / 1200, 100.0 / 1200, 400.0 / 1200, 715.0 / 1200};
 
 // Level units taken away at the LFO's lowest point for an amplitude modulation
 // sensitivity 0-3 (32 units = one 0.75 dB step).

@@ -25,13 +25,14 @@ std::int32_t LaneSample(OperatorLane& lane, std::uint32_t at, Waveform wave, std
   return out;
 }
 
+template <ModulationIndex kIndex>
 std::uint32_t ModulationAt(const OperatorLane& lane, std::size_t i) {
-  return lane.modulation[i] << kModulationShift;
+  return lane.modulation[i] << kIndex.modulator_shift;
 }
 
 // One operator through a block. Sine: the six-operator instruments' only wave, looked
-// up without the choice of eight.
-template <bool kSine, bool kModulated, bool kFeedback>
+// up without the choice of eight. The family's index is a constant of the loop.
+template <ModulationIndex kIndex, bool kSine, bool kModulated, bool kFeedback>
 void RenderLaneOf(OperatorLane& into, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
   // A copy of its own, which no store to its outputs can reach: its phase stays in a
   // register.
@@ -40,8 +41,8 @@ void RenderLaneOf(OperatorLane& into, Waveform wave, int feedback, std::int32_t 
   std::int32_t before = history[1];
   for (std::size_t i = 0; i < samples; ++i) {
     std::uint32_t at = lane.phase;
-    if constexpr (kModulated) at += ModulationAt(lane, i);
-    if constexpr (kFeedback) at += FeedbackPhase(last, before, feedback);
+    if constexpr (kModulated) at += ModulationAt<kIndex>(lane, i);
+    if constexpr (kFeedback) at += FeedbackPhase(last, before, feedback, kIndex.feedback_shift);
     const std::int32_t out = LaneSample<kSine>(lane, at, wave, i);
     if constexpr (kFeedback) {
       before = last;
@@ -55,7 +56,7 @@ void RenderLaneOf(OperatorLane& into, Waveform wave, int feedback, std::int32_t 
   into = lane;
 }
 
-template <std::size_t kOthers>
+template <ModulationIndex kIndex, std::size_t kOthers>
 void RenderFedBackBesideOthers(OperatorLane& fed_into, std::span<OperatorLane> others_into, int feedback,
                                std::int32_t (&history)[2], std::size_t samples) {
   OperatorLane fed = fed_into;   // copies, as in RenderLaneOf
@@ -64,8 +65,11 @@ void RenderFedBackBesideOthers(OperatorLane& fed_into, std::span<OperatorLane> o
   std::int32_t last = history[0];
   std::int32_t before = history[1];
   for (std::size_t i = 0; i < samples; ++i) {
-    const std::uint32_t at = fed.phase + ModulationAt(fed, i) + FeedbackPhase(last, before, feedback);
-    for (OperatorLane& other : others) LaneSample<true>(other, other.phase + ModulationAt(other, i), Waveform::kW1, i);
+    const std::uint32_t at =
+        fed.phase + ModulationAt<kIndex>(fed, i) + FeedbackPhase(last, before, feedback, kIndex.feedback_shift);
+    for (OperatorLane& other : others) {
+      LaneSample<true>(other, other.phase + ModulationAt<kIndex>(other, i), Waveform::kW1, i);
+    }
     before = last;
     last = LaneSample<true>(fed, at, Waveform::kW1, i);
   }
@@ -77,34 +81,50 @@ void RenderFedBackBesideOthers(OperatorLane& fed_into, std::span<OperatorLane> o
 
 using LaneRender = void (*)(OperatorLane&, Waveform, int, std::int32_t (&)[2], std::size_t);
 
+template <ModulationIndex kIndex>
 LaneRender ChooseLaneRender(bool sine, bool modulated, bool fed_back) {
   static constexpr LaneRender kRenders[2][2][2] = {
-      {{&RenderLaneOf<false, false, false>, &RenderLaneOf<false, false, true>},
-       {&RenderLaneOf<false, true, false>, &RenderLaneOf<false, true, true>}},
-      {{&RenderLaneOf<true, false, false>, &RenderLaneOf<true, false, true>},
-       {&RenderLaneOf<true, true, false>, &RenderLaneOf<true, true, true>}}};
+      {{&RenderLaneOf<kIndex, false, false, false>, &RenderLaneOf<kIndex, false, false, true>},
+       {&RenderLaneOf<kIndex, false, true, false>, &RenderLaneOf<kIndex, false, true, true>}},
+      {{&RenderLaneOf<kIndex, true, false, false>, &RenderLaneOf<kIndex, true, false, true>},
+       {&RenderLaneOf<kIndex, true, true, false>, &RenderLaneOf<kIndex, true, true, true>}}};
   return kRenders[sine][modulated][fed_back];
+}
+
+template <ModulationIndex kIndex>
+void RenderFedBackBesideOf(OperatorLane& fed, std::span<OperatorLane> others, int feedback, std::int32_t (&history)[2],
+                           std::size_t samples) {
+  if (others.size() == 1) {
+    RenderFedBackBesideOthers<kIndex, 1>(fed, others, feedback, history, samples);
+  } else {
+    RenderFedBackBesideOthers<kIndex, 2>(fed, others.first(2), feedback, history, samples);
+  }
 }
 
 constexpr std::array<std::uint32_t, kBlockSamples> kNoModulation{};
 
 }  // namespace
 
-void RenderLane(OperatorLane& lane, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples) {
-  ChooseLaneRender(wave == Waveform::kW1, lane.modulation != nullptr, feedback != 0)(lane, wave, feedback, history,
-                                                                                       samples);
+void RenderLane(OperatorLane& lane, Waveform wave, int feedback, std::int32_t (&history)[2], std::size_t samples,
+                PatchFamily family) {
+  const bool sine = wave == Waveform::kW1;
+  const bool modulated = lane.modulation != nullptr;
+  const LaneRender render = family == PatchFamily::kFourOperator
+                                ? ChooseLaneRender<kFourOperatorModulationIndex>(sine, modulated, feedback != 0)
+                                : ChooseLaneRender<kDx7ModulationIndex>(sine, modulated, feedback != 0);
+  render(lane, wave, feedback, history, samples);
 }
 
 void RenderFedBackBeside(OperatorLane& fed, std::span<OperatorLane> others, int feedback, std::int32_t (&history)[2],
-                         std::size_t samples) {
+                         std::size_t samples, PatchFamily family) {
   if (fed.modulation == nullptr) fed.modulation = kNoModulation.data();
   for (OperatorLane& other : others) {
     if (other.modulation == nullptr) other.modulation = kNoModulation.data();
   }
-  if (others.size() == 1) {
-    RenderFedBackBesideOthers<1>(fed, others, feedback, history, samples);
+  if (family == PatchFamily::kFourOperator) {
+    RenderFedBackBesideOf<kFourOperatorModulationIndex>(fed, others, feedback, history, samples);
   } else {
-    RenderFedBackBesideOthers<2>(fed, others.first(2), feedback, history, samples);
+    RenderFedBackBesideOf<kDx7ModulationIndex>(fed, others, feedback, history, samples);
   }
 }
 

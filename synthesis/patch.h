@@ -43,8 +43,8 @@ struct LfoPatch {
   bool sync = true;                // restart at each key on
   voices::BoundedLfoWave wave = LfoWave::kTriangle;
   Bounded<0, 7> pitch_sensitivity = 0;
-  // The 4-operator chips' LFO: other depths for the same sensitivity, and its own
-  // start of the triangle and square waves.
+  // The 4-operator instruments' LFO: their speeds, delays, amplitude depths and
+  // sensitivities, and their own start of the triangle and square waves.
   bool four_operator_sensitivity = false;
 };
 

@@ -6,6 +6,7 @@
 #include "synthesis/operator_plan.h"
 #include "synthesis/frequency.h"
 #include "synthesis/level_scale.h"
+#include "synthesis/modulation_index.h"
 #include "synthesis/operator_lane.h"
 #include "synthesis/waveform.h"
 
@@ -102,6 +103,7 @@ std::uint32_t Voice::RampedIncrement(std::size_t k, std::int64_t i) const {
 // modulation leaves no steps.
 // Used where feedback runs from one operator into another, which ties every operator
 // of the loop to the others' previous sample.
+template <ModulationIndex kIndex>
 std::int32_t Voice::NextSample(std::int64_t i) {
   const Algorithm& algorithm = patch_.algorithm;
   const int feedback_from = algorithm.feedback_from - 1;
@@ -111,10 +113,10 @@ std::int32_t Voice::NextSample(std::int64_t i) {
     OperatorState& state = operators_[k];
     std::uint32_t phase = state.phase;
     for (unsigned mask = algorithm.modulators[k]; mask != 0; mask &= mask - 1) {
-      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << kModulationShift;
+      phase += static_cast<std::uint32_t>(outputs[std::countr_zero(mask)]) << kIndex.modulator_shift;
     }
     if (k == feedback_into) {
-      phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback);
+      phase += FeedbackPhase(feedback_history_[0], feedback_history_[1], patch_.feedback, kIndex.feedback_shift);
     }
     const std::int32_t gain = GainOfLoudness(LoudnessAt(k, state.envelope.Next(), i));
     outputs[k] = static_cast<std::int32_t>((static_cast<std::int64_t>(WaveSample(state.note.waveform, phase)) * gain) >>
@@ -246,7 +248,8 @@ void Voice::RenderBeside(std::size_t fed, OperatorLane& lane, unsigned beside, O
                            std::span(gains[count + 1]).first(samples));
     others[count].out = outputs[other].data();
   }
-  RenderFedBackBeside(lane, std::span(others).first(count), patch_.feedback, feedback_history_, samples);
+  RenderFedBackBeside(lane, std::span(others).first(count), patch_.feedback, feedback_history_, samples,
+                      patch_.family);
   operators_[fed].phase = lane.phase;
   count = 0;
   for (unsigned rest = beside; rest != 0; rest &= rest - 1, ++count) {
@@ -274,7 +277,8 @@ void Voice::RenderByOperator(std::span<std::int64_t> mix) {
       continue;
     }
     OperatorState& state = operators_[index];
-    RenderLane(lane, state.note.waveform, k == fed ? static_cast<int>(patch_.feedback) : 0, feedback_history_, samples);
+    RenderLane(lane, state.note.waveform, k == fed ? static_cast<int>(patch_.feedback) : 0, feedback_history_, samples,
+               patch_.family);
     state.phase = lane.phase;
   }
   // The fed-back operator's last two outputs, as NextSample keeps them.
@@ -306,8 +310,14 @@ void Voice::Render(std::span<std::int64_t> mix, const LfoPoints& lfo) {
   SetBlockEnds(pitch_envelope_.Octaves(), lfo);
   const Algorithm& algorithm = patch_.algorithm;
   if (patch_.feedback != 0 && algorithm.feedback_from != algorithm.feedback_into) {
+    // The family's modulation index as a constant of the loop: a shift by a variable
+    // costs the sample loop a register.
     std::int64_t i = 0;
-    for (std::int64_t& out : mix) out += NextSample(i++);
+    if (patch_.family == PatchFamily::kFourOperator) {
+      for (std::int64_t& out : mix) out += NextSample<kFourOperatorModulationIndex>(i++);
+    } else {
+      for (std::int64_t& out : mix) out += NextSample<kDx7ModulationIndex>(i++);
+    }
   } else {
     RenderByOperator(mix);
   }

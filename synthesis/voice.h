@@ -10,6 +10,7 @@
 #include "synthesis/block.h"
 #include "synthesis/envelope.h"
 #include "synthesis/lfo.h"
+#include "synthesis/modulation_index.h"
 #include "synthesis/operator_lane.h"
 #include "synthesis/operator_note.h"
 #include "synthesis/patch.h"
@@ -51,6 +52,7 @@ class Voice {
   void SetBlockEnds(double pitch_octaves, const LfoPoints& lfo);
   std::int32_t LoudnessAt(std::size_t k, std::int32_t level, std::int64_t sample_in_block) const;
   std::uint32_t RampedIncrement(std::size_t k, std::int64_t sample_in_block) const;
+  template <ModulationIndex kIndex>
   std::int32_t NextSample(std::int64_t sample_in_block);
   void FillGains(std::size_t k, std::span<std::int32_t> gains);
   void FillStepGains(std::size_t k, std::span<const std::int32_t> levels, bool steady_envelope, std::size_t step,

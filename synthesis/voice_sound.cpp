@@ -5,6 +5,7 @@
 
 #include "synthesis/level_scale.h"
 #include "synthesis/lfo.h"
+#include "synthesis/modulation_index.h"
 #include "synthesis/modulation_sensitivity.h"
 #include "synthesis/operator_plan.h"
 
@@ -15,6 +16,7 @@ namespace {
 // arrive (its last approach is a slow creep on either family).
 constexpr double kAttackArrivedDecibels = 3.0;
 constexpr double kCentsAnOctave = 1200.0;
+constexpr double kDecibelsADoubling = 6.0205999132796239;
 
 double DecibelsOfUnits(double units) { return (units - kFullLoudness) / kUnitsPerDecibel; }
 
@@ -55,16 +57,20 @@ OperatorSound SoundOfOperator(const Patch& patch, std::size_t k, int note, int v
   return sound;
 }
 
-// One modulation shift for both families today.
-double ModulatorDeviationDecibels(PatchFamily) { return 0; }
-double FeedbackDeviationDecibels(PatchFamily) { return 0; }
+// Each step of shift doubles the phase a modulator's output moves.
+double ModulatorDeviationDecibels(PatchFamily family) {
+  return (ModulationIndexOf(family).modulator_shift - kDx7ModulationIndex.modulator_shift) * kDecibelsADoubling;
+}
+
+double FeedbackDeviationDecibels(PatchFamily family) {
+  return (ModulationIndexOf(family).feedback_shift - kDx7ModulationIndex.feedback_shift) * kDecibelsADoubling;
+}
 
 LfoSound SoundOfLfo(const Patch& patch) {
   const LfoPatch& lfo = patch.lfo;
   LfoSound sound;
-  sound.hz = LfoHz(lfo.speed);
-  const LfoDelay delay = LfoDelayOf(lfo.delay);
-  sound.full_depth_seconds = delay.onset_seconds + delay.fade_seconds;
+  sound.hz = LfoSpeedHz(lfo);
+  sound.full_depth_seconds = LfoFullDepthSeconds(lfo);
   sound.vibrato_cents = VibratoReachOctaves(lfo) * kCentsAnOctave;
   sound.amp_share = AmpDepthShare(lfo);
   return sound;

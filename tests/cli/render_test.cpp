@@ -244,8 +244,8 @@ TEST_F(RenderTest, MadeVoicesSoundAsTheInstrumentPlaysThem) {
 }
 
 // A 4-operator voice plays by its own instruments' laws, end to end: a TX81Z bank's
-// voice with a decay 1 rate of 25 at middle C (key code 20) falls at the chips' rate 52,
-// 96 dB in 26.91 ms; the same voice with waveform W3 (half a sine) has a second
+// voice with a decay 1 rate of 25 at middle C (key code 15) falls at the chips' rate 51,
+// 96 dB in 30.75 ms; the same voice with waveform W3 (half a sine) has a second
 // harmonic 7.4 dB under its first. The bank's other voices are silent.
 TEST_F(RenderTest, FourOperatorVoicesSoundAsTheirInstrumentsPlayThem) {
   using L = FourOpBankLayout;
@@ -277,14 +277,108 @@ TEST_F(RenderTest, FourOperatorVoicesSoundAsTheirInstrumentsPlayThem) {
   ASSERT_EQ(Run("Four.syx --all --float --seconds 0.5 --note 60 -o Four.wav").exit_code, 0);
   const Wav decay = ReadOutput("Four_01.wav");
   const double start = testing::PeakAmplitude(decay.samples, 0, 200);
-  EXPECT_NEAR(testing::SecondsUntilPeakFallsTo(decay.samples, 0, start / 100, 200), 0.02691 * 40 / 96,
-              0.02691 * 40 / 96 * 0.1 + 0.004);
+  EXPECT_NEAR(testing::SecondsUntilPeakFallsTo(decay.samples, 0, start / 100, 200), 0.03075 * 40 / 96,
+              0.03075 * 40 / 96 * 0.1 + 0.004);
   const std::vector<float>& half = ReadOutput("Four_02.wav").samples;
   const double hz = 261.63;
   EXPECT_NEAR(testing::Decibels(testing::ComponentAmplitude(half, 4800, 19200, 2 * hz, 48000) /
                                 testing::ComponentAmplitude(half, 4800, 19200, hz, 48000)),
               -7.4, 0.5);
   EXPECT_EQ(testing::PeakAmplitude(ReadOutput("Four_03.wav").samples, 0, 4800), 0.0);
+}
+
+// A TX81Z bank of made voices: each is OP1 alone at full (algorithm 1, ratio 1, sine,
+// instant attack, held, no scaling or modulation) until make(v, record, op) changes
+// it, op(n) being operator n's block.
+template <typename Make>
+Bytes MadeFourOperatorBank(Make make) {
+  using L = FourOpBankLayout;
+  Bytes bank = testing::MakeBankMessage();
+  const auto voices = std::span(bank).subspan(kSysexHeaderBytes).template first<kBankDataBytes>();
+  static constexpr std::array<std::size_t, 4> kStorageOfOperator{3, 1, 2, 0};   // OP1 is stored last
+  for (std::size_t v = 0; v < kBankVoices; ++v) {
+    const auto record = voices.subspan(v * kFourOpBankVoiceBytes).template first<kFourOpBankVoiceBytes>();
+    L::kAlgorithm.Write(record, 0);
+    L::kFeedback.Write(record, 0);
+    L::kPitchModDepth.Write(record, 0);
+    L::kAmpModDepth.Write(record, 0);
+    L::kTranspose.Write(record, 24);
+    for (std::size_t s = 0; s < kFourOpOperators; ++s) {
+      const auto op = OperatorBlock<L, std::uint8_t>(record, s);
+      L::kOutputLevel.Write(op, s == 3 ? 99 : 0);
+      L::kAttackRate.Write(op, 31);
+      L::kDecay1Rate.Write(op, 0);
+      L::kDecay1Level.Write(op, 15);
+      L::kDecay2Rate.Write(op, 0);
+      L::kReleaseRate.Write(op, 15);
+      L::kRateScaling.Write(op, 0);
+      L::kLevelScaling.Write(op, 0);
+      L::kVelocitySensitivity.Write(op, 0);
+      L::kFrequency.Write(op, 4);
+      L::kDetune.Write(op, 3);
+      L::kFixedFrequencies[s].Write(record, 0);
+      L::kWaveforms[s].Write(record, 0);
+      L::kFineFrequencies[s].Write(record, 0);
+      L::kEgShifts[s].Write(record, 0);
+    }
+    make(v, record, [record](int n) { return OperatorBlock<L, std::uint8_t>(record, kStorageOfOperator[n - 1]); });
+  }
+  return testing::FrameMessage(0, 4, voices);
+}
+
+// Made voices against the TX81Z, end to end through opalwing-render: a bright FM voice
+// (OP2 into OP1 at three levels) has the harmonics of a +-4-cycle modulator, an RS-3
+// decay is timed on the chip's key code at two notes, and an algorithm-8 organ's four
+// carriers stand 12 dB under a lone carrier, as the firmware lowers them.
+TEST_F(RenderTest, MadeFourOperatorVoicesSoundAsTheTx81zPlaysThem) {
+  using L = FourOpBankLayout;
+  constexpr std::array<int, 3> kModulatorLevels{56, 64, 72};
+  testing::WriteFileBytes(folder_ / "Made.syx", MadeFourOperatorBank([&](std::size_t v, auto record, auto op) {
+    if (v >= 1 && v <= 3) L::kOutputLevel.Write(op(2), static_cast<std::uint8_t>(kModulatorLevels[v - 1]));
+    if (v == 4) {
+      L::kDecay1Rate.Write(op(1), 10);
+      L::kDecay1Level.Write(op(1), 0);
+      L::kRateScaling.Write(op(1), 3);
+    }
+    if (v == 5) {
+      L::kAlgorithm.Write(record, 7);
+      const std::array<std::uint8_t, 4> frequencies{4, 8, 10, 13};   // ratios 1, 2, 3, 4
+      for (int n = 1; n <= 4; ++n) {
+        L::kOutputLevel.Write(op(n), 99);
+        L::kFrequency.Write(op(n), frequencies[static_cast<std::size_t>(n - 1)]);
+      }
+    }
+  }));
+  ASSERT_EQ(Run("Made.syx --all --float --seconds 0.5 --note 69 -o Made.wav").exit_code, 0);
+  const auto harmonic = [](const std::vector<float>& s, int k) {
+    return testing::ComponentAmplitude(s, 4800, 19200, 440.0 * k, 48000);
+  };
+  // Second and third harmonics against the first: by hand, J(n-1) + (-1)^n J(n+1) of an
+  // index of 8 pi 10^(-(99 - level) 0.75 / 20) radians (1 dB).
+  const std::array<std::pair<double, double>, 3> expected{{{-9.25, -25.6}, {0.75, -9.8}, {3.9, -1.8}}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(::testing::Message() << "modulator level " << kModulatorLevels[i]);
+    const std::vector<float> s = ReadOutput("Made_0" + std::to_string(i + 2) + ".wav").samples;
+    EXPECT_NEAR(testing::Decibels(harmonic(s, 2) / harmonic(s, 1)), expected[i].first, 1.0);
+    EXPECT_NEAR(testing::Decibels(harmonic(s, 3) / harmonic(s, 1)), expected[i].second, 1.0);
+  }
+  const double lone = harmonic(ReadOutput("Made_01.wav").samples, 1);
+  const std::vector<float> organ = ReadOutput("Made_06.wav").samples;
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(::testing::Message() << "organ partial " << k);
+    EXPECT_NEAR(testing::Decibels(harmonic(organ, k) / lone), -12.0, 0.3);
+  }
+  // Decay 1 rate 10 at rate scaling 3 falls 40 dB at the chips' rate 20 + (key code): 27
+  // at note 36 (0.820 s) and 35 at note 60 (0.205 s), by the chips' table (8 %).
+  for (const auto& [note, seconds] : {std::pair{36, 0.820}, std::pair{60, 0.205}}) {
+    SCOPED_TRACE(::testing::Message() << "note " << note);
+    ASSERT_EQ(Run("Made.syx --voice 5 --float --seconds 1.2 --note " + std::to_string(note) + " -o Decay.wav")
+                  .exit_code,
+              0);
+    const std::vector<float> decay = ReadOutput("Decay.wav").samples;
+    const double start = testing::PeakAmplitude(decay, 0, 2000);
+    EXPECT_NEAR(testing::SecondsUntilPeakFallsTo(decay, 0, start / 100, 2000), seconds, seconds * 0.08 + 0.02);
+  }
 }
 
 TEST_F(RenderTest, ADumpWithFaultsIsRenderedAndItsFaultsAreSaid) {

@@ -7,7 +7,9 @@
 // lists the corpus voices that differ most and why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -67,14 +69,35 @@ Record WriteVoice(const MadeVoice& voice) {
   return record;
 }
 
+// Two differences between the families the DX9 data cannot carry, which the conversion
+// leaves as they are: the 4-operator chips' modulators and feedback reach twice as far
+// as the DX7's at the same setting (8 output-level steps, one feedback step), and the
+// TX81Z's firmware lowers the carriers of algorithms 5-8 (by 8, 13 and 16 steps of
+// 0.75 dB). The original is heard here with both taken out, so that what is compared is
+// what the conversion does with what it can carry.
+constexpr std::array<double, 8> kCarrierLoweringDecibels{0, 0, 0, 0, 6.0, 9.75, 9.75, 12.0};
+constexpr int kIndexStepsOfTheFamilies = 8;
+
+Patch OriginalAsTheDx9DataCarriesIt(const Record& record) {
+  Patch patch = MakeFourOperatorPatch(voices::ReadFourOperatorSingleVoice(record, std::nullopt));
+  for (std::size_t k = 0; k < 4; ++k) {
+    if ((static_cast<int>(patch.algorithm.carriers) >> k) & 1) continue;
+    voices::FourOperatorOperator& op = patch.four_operator.operators[k];
+    op.output_level = std::max(0, op.output_level - kIndexStepsOfTheFamilies);
+  }
+  patch.feedback = std::max(0, patch.feedback - 1);
+  return patch;
+}
+
 opalwing::testing::SoundDistance OriginalAgainstConversion(const MadeVoice& voice, int note) {
   const Record original = WriteVoice(voice);
   std::array<std::uint8_t, kDx7SingleDataBytes> converted{};
   TranslateSingleVoice(original, std::nullopt, converted);
   const auto render = [note](const Patch& patch) { return testing::RenderNote(patch, note, 100, 1.0, 0.6); };
-  return opalwing::testing::CompareSounds(
-      render(MakeFourOperatorPatch(voices::ReadFourOperatorSingleVoice(original, std::nullopt))),
-      render(MakeDx7Patch(voices::ReadDx7SingleVoice(converted))), 48000);
+  std::vector<float> heard = render(OriginalAsTheDx9DataCarriesIt(original));
+  const double lift = std::pow(10.0, kCarrierLoweringDecibels[static_cast<std::size_t>(voice.algorithm - 1)] / 20);
+  for (float& sample : heard) sample = static_cast<float>(sample * lift);
+  return opalwing::testing::CompareSounds(heard, render(MakeDx7Patch(voices::ReadDx7SingleVoice(converted))), 48000);
 }
 
 TEST(ConversionFidelity, VoicesWithinWhatADx9HoldsSoundAlikeConverted) {

@@ -1,8 +1,9 @@
 // 4-operator voices as their instruments play them, measured in the sound against the
-// instruments' and their chips' published figures: the ratio table and fixed
-// frequencies, the eight waveforms as the TX81Z's manual draws them, the decay times
-// of the chips' rate table, the attack, the 3 dB decay 1 level steps and 0.75 dB
-// total level steps, EG shift, rate scaling, and the LFO's depths. And the records:
+// instruments' and their chips' published figures: fixed frequencies, the eight
+// waveforms as the TX81Z's manual draws them, the decay times of the chips' rate
+// table, the attack, the 3 dB decay 1 level steps and 0.75 dB total level steps, EG
+// shift, rate scaling, and the LFO's depths (the stages against the instrument's own
+// figures are in four_operator_stages_test.cpp). And the records:
 // one voice read from a bank record and from a single record with its additional
 // block is the same patch.
 #include <gtest/gtest.h>
@@ -35,25 +36,6 @@ double HeldLevelDecibels(const Patch& patch, double at_seconds, int note = 69) {
   return testing::Decibels(testing::PeakAmplitude(s, testing::SampleAt(at_seconds), s.size()) / kFullCarrier);
 }
 
-TEST(FourOperator, EveryRatioSoundsAtTheRatioTheInstrumentShows) {
-  struct RatioCase {
-    int frequency;
-    int fine;
-    double ratio;   // as the TX81Z shows it
-  };
-  for (const RatioCase& c : {RatioCase{0, 0, 0.50}, RatioCase{0, 7, 0.93}, RatioCase{1, 0, 0.71},
-                             RatioCase{4, 0, 1.00}, RatioCase{4, 8, 1.50}, RatioCase{5, 0, 1.41},
-                             RatioCase{9, 0, 2.82}, RatioCase{11, 0, 3.14}, RatioCase{28, 0, 9.00},
-                             RatioCase{40, 15, 13.93}, RatioCase{63, 0, 25.95}}) {
-    SCOPED_TRACE(::testing::Message() << "frequency " << c.frequency << ", fine " << c.fine);
-    Patch patch = LoneFourOperatorCarrier();
-    Op1(patch).frequency = c.frequency;
-    Op1(patch).fine = c.fine;
-    const std::vector<float> s = testing::RenderNote(patch, 45, 127, 0.5);   // A2, 110 Hz
-    EXPECT_NEAR(testing::Cents(testing::FrequencyBetween(s, 0.1, 0.5), 110.0 * c.ratio), 0, 1.0);
-  }
-}
-
 TEST(FourOperator, FixedFrequenciesSoundAtTheirHertzWhateverTheNote) {
   struct FixedCase {
     int frequency;
@@ -62,7 +44,9 @@ TEST(FourOperator, FixedFrequenciesSoundAtTheirHertzWhateverTheNote) {
     double hz;
   };
   for (const FixedCase& c : {FixedCase{0, 0, 0, 8}, FixedCase{4, 0, 0, 16}, FixedCase{60, 15, 0, 255},
-                             FixedCase{8, 5, 3, 296}, FixedCase{17, 0, 4, 1024}, FixedCase{60, 15, 6, 16320}}) {
+                             FixedCase{8, 5, 3, 296}, FixedCase{17, 0, 4, 1024}, FixedCase{60, 15, 6, 16320},
+                             // Frequencies 0-3 take fine no higher than 7: 8 + 7 Hz.
+                             FixedCase{0, 15, 3, 120}, FixedCase{3, 9, 0, 15}}) {
     SCOPED_TRACE(::testing::Message() << "frequency " << c.frequency << ", fine " << c.fine << ", range " << c.range);
     Patch patch = LoneFourOperatorCarrier();
     Op1(patch).fixed_frequency = true;
@@ -152,17 +136,17 @@ double TwentyFourDecibelSeconds(const Patch& patch, int note, double longest) {
 TEST(FourOperator, DecaysFallAtTheChipsPublishedSpeeds) {
   // The chips' table: milliseconds a fall takes over 96 dB at a rate of their 0-63
   // scale. A decay 1 rate R at a key code K and rate scaling S runs at 2 R + (K >> (3 - S)):
-  // note 60 is key code 20 and note 72 key code 24.
+  // note 72 is key code 19 and note 60 key code 15.
   struct DecayCase {
     int decay1_rate;
     int note;
     int chip_rate;
     double milliseconds_per_96_decibels;
   };
-  for (const DecayCase& c : {DecayCase{1, 60, 4, 110209.71}, DecayCase{3, 60, 8, 55104.85},
-                             DecayCase{25, 60, 52, 26.91}, DecayCase{27, 60, 56, 13.45},
-                             DecayCase{28, 72, 59, 7.49}, DecayCase{29, 60, 60, 6.73},
-                             DecayCase{31, 60, 63, 6.73}}) {
+  for (const DecayCase& c : {DecayCase{1, 72, 4, 110209.71}, DecayCase{3, 72, 8, 55104.85},
+                             DecayCase{25, 72, 52, 26.91}, DecayCase{27, 72, 56, 13.45},
+                             DecayCase{29, 60, 59, 7.49}, DecayCase{29, 72, 60, 6.73},
+                             DecayCase{31, 72, 63, 6.73}}) {
     SCOPED_TRACE(::testing::Message() << "chip rate " << c.chip_rate);
     Patch patch = MeasuringCarrier();
     Op1(patch).decay1_rate = c.decay1_rate;
@@ -181,10 +165,10 @@ TEST(FourOperator, RateZeroNeverMovesAndReleaseFollowsItsOwnScale) {
   Op1(patch).decay1_level = 0;
   const std::vector<float> held = testing::RenderNote(patch, 60, 127, 3, 0, kSlowRate);
   EXPECT_NEAR(testing::PeakAmplitude(held, held.size() - 80, held.size()), testing::PeakAmplitude(held, 0, 80), 1e-4);
-  // Release rate 6 at key code 20 runs at 4 * 6 + 2 + 2 = 28 on the chips' scale:
-  // 110209.71 ms / 2^6 * 4/4 over 96 dB, 430.5 ms over 24 dB.
+  // Release rate 6 at key code 19 (note 72) runs at 4 * 6 + 2 + 2 = 28 on the chips'
+  // scale: 110209.71 ms / 2^6 * 4/4 over 96 dB, 430.5 ms over 24 dB.
   Op1(patch).release_rate = 6;
-  const std::vector<float> s = testing::RenderNote(patch, 60, 127, 0.1, 1.0, kSlowRate);
+  const std::vector<float> s = testing::RenderNote(patch, 72, 127, 0.1, 1.0, kSlowRate);
   const auto level = [](double db) { return kFullCarrier * std::pow(10.0, db / 20); };
   const double start = testing::SecondsUntilPeakFallsTo(s, 0, level(-3), 16, kSlowRate);
   const double end = testing::SecondsUntilPeakFallsTo(s, 0, level(-27), 16, kSlowRate);
@@ -240,23 +224,33 @@ TEST(FourOperator, DecayOneLevelAndOutputLevelStepAsTheChipsDo) {
   EXPECT_LT(HeldLevelDecibels(silent, 0.3), -90);
 }
 
-TEST(FourOperator, EgShiftKeepsTheEnvelopeWithinItsReach) {
-  // A decay all the way down stops 48, 24 or 12 dB under full with EG shift 1, 2, 3.
+TEST(FourOperator, EgShiftKeepsTheEnvelopeWithinItsReachExceptOnOp1) {
+  // A decay all the way down stops 48, 24 or 12 dB under full with EG shift 1, 2, 3:
+  // OP3, a carrier of algorithm 5, which the firmware lowers by 6 dB (8 steps).
   for (const auto& [shift, decibels] : {std::pair{1, -47.8}, std::pair{2, -23.9}, std::pair{3, -11.95}}) {
     SCOPED_TRACE(::testing::Message() << "EG shift " << shift);
-    Patch patch = LoneFourOperatorCarrier();
-    Op1(patch).decay1_rate = 31;
-    Op1(patch).decay1_level = 0;
-    Op1(patch).eg_shift = shift;
-    EXPECT_NEAR(HeldLevelDecibels(patch, 0.3), decibels, 0.5);
+    Patch patch = testing::SilentFourOperatorPatch();
+    patch.algorithm = kFourOperatorAlgorithmTable[4];
+    voices::FourOperatorOperator& op3 = patch.four_operator.operators[2];
+    op3.output_level = 99;
+    op3.decay1_rate = 31;
+    op3.decay1_level = 0;
+    op3.eg_shift = shift;
+    EXPECT_NEAR(HeldLevelDecibels(patch, 0.3), decibels - 6.0, 0.5);
   }
+  // The TX81Z keeps OP1's envelope whole: its decay goes all the way down.
+  Patch patch = LoneFourOperatorCarrier();
+  Op1(patch).decay1_rate = 31;
+  Op1(patch).decay1_level = 0;
+  Op1(patch).eg_shift = 1;
+  EXPECT_LT(HeldLevelDecibels(patch, 0.3), -90);
 }
 
 TEST(FourOperator, RateScalingAddsTheKeyCodeShiftedDown) {
-  // Notes 36 and 84 are key codes 12 and 28. Rate scaling 3 adds all of it (16 chip
-  // rates apart: four doublings of speed), 0 adds an eighth (1 and 3: 22 against 24
-  // at decay 1 rate 10, speeds 6/4 and 8/4 of their octave's first, a third faster).
-  for (const auto& [scaling, faster] : {std::pair{3, 16.0}, std::pair{0, 4.0 / 3.0}}) {
+  // Notes 36 and 84 are key codes 7 and 23. Rate scaling 3 adds all of it (16 chip
+  // rates apart: four doublings of speed), 0 adds an eighth (0 and 2: 20 against 22 at
+  // decay 1 rate 10, speeds 4/4 and 6/4 of their octave's first, half as fast again).
+  for (const auto& [scaling, faster] : {std::pair{3, 16.0}, std::pair{0, 1.5}}) {
     SCOPED_TRACE(::testing::Message() << "rate scaling " << scaling);
     Patch patch = MeasuringCarrier();
     Op1(patch).decay1_rate = 10;
@@ -268,13 +262,16 @@ TEST(FourOperator, RateScalingAddsTheKeyCodeShiftedDown) {
   }
 }
 
-TEST(FourOperator, LfoReachesTheChipsPublishedDepths) {
-  // Vibrato at full depth: 5, 50 and 700 cents either way for sensitivity 1, 4 and 7.
-  for (const auto& [sensitivity, cents] : {std::pair{1, 5.0}, std::pair{4, 50.0}, std::pair{7, 700.0}}) {
+TEST(FourOperator, LfoReachesTheTx81zsDepths) {
+  // Vibrato at full depth either way for each sensitivity, the TX81Z's (5 %): a square
+  // LFO at speed 17 (about 1.5 Hz).
+  for (const auto& [sensitivity, cents] : {std::pair{1, 5.8}, std::pair{2, 11.0}, std::pair{3, 21.8},
+                                           std::pair{4, 50.0}, std::pair{5, 100.0}, std::pair{6, 400.0},
+                                           std::pair{7, 715.0}}) {
     SCOPED_TRACE(::testing::Message() << "pitch sensitivity " << sensitivity);
     Patch patch = LoneFourOperatorCarrier();
     patch.lfo.wave = LfoWave::kSquare;
-    patch.lfo.speed = 10;
+    patch.lfo.speed = 17;
     patch.lfo.pitch_depth = 99;
     patch.lfo.pitch_sensitivity = sensitivity;
     patch.lfo.sync = true;
@@ -290,7 +287,7 @@ TEST(FourOperator, LfoReachesTheChipsPublishedDepths) {
     SCOPED_TRACE(::testing::Message() << "amplitude sensitivity " << sensitivity);
     Patch patch = LoneFourOperatorCarrier();
     patch.lfo.wave = LfoWave::kSquare;
-    patch.lfo.speed = 10;
+    patch.lfo.speed = 17;
     patch.lfo.amp_depth = 99;
     patch.four_operator.amp_mod_sensitivity = sensitivity;
     const std::vector<float> off = testing::RenderNote(patch, 69, 127, 0.6);
@@ -302,24 +299,6 @@ TEST(FourOperator, LfoReachesTheChipsPublishedDepths) {
     EXPECT_NEAR(testing::PeakAmplitude(off, testing::SampleAt(0.38), testing::SampleAt(0.58)), kFullCarrier,
                 kFullCarrier * 0.02);
   }
-}
-
-TEST(FourOperator, VelocityAndLevelScalingFollowTheCurvesWeChose) {
-  // No figures of the 4-operator instruments were at hand: velocity follows the DX7's
-  // measured curve (sensitivity 7: velocity 64 10.5 dB under 100, 0 none at all), and
-  // level scaling the DX7's falling exponential curve from C1 (depth 99: 13.5 dB three
-  // octaves up, at C4), as the DX9 data is written.
-  const auto level = [](int sensitivity, int velocity, int scaling, int note) {
-    Patch patch = LoneFourOperatorCarrier();
-    Op1(patch).velocity_sensitivity = sensitivity;
-    Op1(patch).level_scaling = scaling;
-    const std::vector<float> s = testing::RenderNote(patch, note, velocity, 0.3);
-    return testing::Decibels(testing::PeakAmplitude(s, testing::SampleAt(0.1), s.size()) / kFullCarrier);
-  };
-  EXPECT_NEAR(level(7, 64, 0, 60) - level(7, 100, 0, 60), -10.5, 1.0);
-  EXPECT_NEAR(level(0, 30, 0, 60) - level(0, 127, 0, 60), 0.0, 0.01);
-  EXPECT_NEAR(level(0, 100, 99, 72) - level(0, 100, 0, 72), -13.5, 1.5);
-  EXPECT_NEAR(level(0, 100, 99, 36) - level(0, 100, 0, 36), 0.0, 0.01);
 }
 
 // One voice written into both record forms: operator values by number (OP1-OP4).

@@ -35,12 +35,13 @@ inline Patch LoneCarrier() {
 }
 
 // The same for a 4-operator voice: every operator silent, ratio 1, attacking at once
-// and holding at full level; algorithm 8 (every operator heard); no modulation.
+// and holding at full level; algorithm 1 (OP1 the one carrier, so that it is heard at
+// its own level: the firmware lowers the carriers of algorithms 5-8); no modulation.
 inline Patch SilentFourOperatorPatch() {
   Patch patch;
   patch.family = PatchFamily::kFourOperator;
   patch.operator_count = 4;
-  patch.algorithm = kFourOperatorAlgorithmTable[7];
+  patch.algorithm = kFourOperatorAlgorithmTable[0];
   for (voices::FourOperatorOperator& op : patch.four_operator.operators) {
     op.attack_rate = 31;
     op.decay1_level = 15;
