@@ -39,7 +39,8 @@ constexpr int kRateScalings = 8;
 constexpr int kTopFeedback = 7;
 constexpr double kDecibelsADoubling = 6.0205999132796239;
 constexpr double kCentsAnOctave = 1200.0;
-constexpr double kShortestSeconds = 1e-4;   // an instant attack, for comparing ratios
+// Attacks under a millisecond are heard alike, as a click: they are compared as 1 ms.
+constexpr double kShortestSeconds = 1e-3;
 // The DX7's fixed mode: 10^(coarse mod 4 + fine / 100) Hz, 1 Hz to 9772 Hz.
 constexpr double kTopFixedHz = 9772.0;
 

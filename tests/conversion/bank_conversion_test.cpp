@@ -134,6 +134,38 @@ TEST_F(BankConversionTest, ACartridgeHoldsEveryVoiceInOrderUnderItsOwnName) {
   }
 }
 
+// Asked for the closest DX9 voices, the DX9 banks hold the same slots, names and
+// filler, each voice translated by sound within what a DX9 holds; the messages stay.
+TEST_F(BankConversionTest, TheClosestDx9BanksHoldEachVoiceTranslatedBySound) {
+  const auto path = folder_ / "Factory.syx";
+  const Bytes bank = MarkedBank();
+  testing::WriteFileBytes(path, bank);
+  ASSERT_FALSE(ConvertFile(path).Failed());
+  const std::string said = pane_->Text();
+  const Bytes described = testing::ReadFileBytes(folder_ / "DX9_Factory_1.syx");
+  ConversionOptions options;
+  options.closest_dx9 = true;
+  ASSERT_FALSE(ConvertFile(path, path, options).Failed());
+  EXPECT_EQ(pane_->Text().substr(said.size()), said) << "the same messages";
+  for (const int n : {1, 2}) {
+    const Bytes closest = testing::ReadFileBytes(folder_ / ("DX9_Factory_" + std::to_string(n) + ".syx"));
+    ASSERT_EQ(closest.size(), 4104u);
+    EXPECT_TRUE(testing::IsWellFormedSysex(closest));
+    for (int slot = 0; slot < 20; ++slot) {
+      SCOPED_TRACE(slot);
+      const int v = 12 * (n - 1) + slot;
+      std::array<std::uint8_t, 128> expected;
+      TranslateBankVoiceForDx9(std::span<const std::uint8_t, 128>(bank.data() + 6 + 128 * v, 128),
+                               static_cast<unsigned>(slot + 1), expected);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), closest.begin() + 6 + 128 * slot));
+    }
+    EXPECT_EQ(Bytes(closest.begin() + 6 + 128 * 20, closest.end() - 2), Bytes(128 * 12, 0x2E)) << "the filler";
+    if (n == 1) {
+      EXPECT_NE(closest, described);
+    }
+  }
+}
+
 // For a DX7-format instrument a single voice is translated by sound too.
 TEST_F(BankConversionTest, ASingleVoiceIsTranslatedBySoundUnderItsOwnNameWhenACartridgeIsAskedFor) {
   const auto path = folder_ / "Brass.syx";
