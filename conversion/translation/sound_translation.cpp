@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "conversion/translation/translation_tables.h"
@@ -28,10 +29,10 @@ constexpr std::array<int, 6> kMatchedNotes{36, 48, 60, 72, 84, 96};
 // The velocities over which velocity sensitivity is matched.
 constexpr std::array<int, 6> kMatchedVelocities{16, 32, 64, 96, 112, 127};
 constexpr std::size_t kLostVelocityAt = 2;   // velocity 64, where a lost sensitivity is said
-// Level scaling is matched at every third note (the DX7 counts it in groups of three).
+// Level scaling is matched every half octave.
 constexpr int kScalingFirstNote = 36;
 constexpr int kScalingLastNote = 96;
-constexpr int kScalingNoteStep = 3;
+constexpr int kScalingNoteStep = 6;
 constexpr int kReferenceNote = 60;
 constexpr int kReferenceVelocity = 127;   // the 4-operator curve's top is the nominal level
 constexpr int kRates = 100;
@@ -43,11 +44,14 @@ constexpr double kCentsAnOctave = 1200.0;
 constexpr double kShortestSeconds = 1e-3;
 // The DX7's fixed mode: 10^(coarse mod 4 + fine / 100) Hz, 1 Hz to 9772 Hz.
 constexpr double kTopFixedHz = 9772.0;
+// Detune reaches 7 cents either way; a fine step is far more than a cent: 8 cents is
+// beyond what detune can take up.
+constexpr double kDetuneReachOctaves = 8.0 / 1200;
 
 // Differences worth a line in the change list.
 constexpr double kListedCents = 1.0;
 constexpr double kListedDecibels = 1.0;
-constexpr double kListedTimeRatio = 1.15;
+constexpr double kListedTimeRatio = 1.3;
 constexpr double kListedHarmonicDecibels = -20.0;
 constexpr int kHarmonicsLooked = 8;
 
@@ -70,12 +74,16 @@ syn::Patch TrialPatch(const voices::Dx7Operator& op) {
 }
 
 // What the DX7's envelope does at each rate, rate scaling and matched note: asked once.
+// Times and speeds are kept as log2, as they are compared in ratio.
 struct Dx7EnvelopeTable {
   // [rate scaling][rate][note]
-  std::array<std::array<std::array<double, kMatchedNotes.size()>, kRates>, kRateScalings> attack_seconds{};
-  std::array<std::array<std::array<double, kMatchedNotes.size()>, kRates>, kRateScalings> fall{};
+  std::array<std::array<std::array<double, kMatchedNotes.size()>, kRates>, kRateScalings> attack_log2{};
+  std::array<std::array<std::array<double, kMatchedNotes.size()>, kRates>, kRateScalings> fall_log2{};
   std::array<double, kRates> level_decibels{};
 };
+
+// log2 of a time or speed; a time under kShortestSeconds (or a speed of 0) counts as that.
+double Log2Of(double value) { return std::log2(std::max(value, kShortestSeconds)); }
 
 Dx7EnvelopeTable MakeDx7EnvelopeTable() {
   Dx7EnvelopeTable table;
@@ -90,8 +98,8 @@ Dx7EnvelopeTable MakeDx7EnvelopeTable() {
       const syn::Patch patch = TrialPatch(op);
       for (std::size_t n = 0; n < kMatchedNotes.size(); ++n) {
         const syn::EnvelopeSound sound = syn::SoundOfOperator(patch, 0, kMatchedNotes[n], 100).envelope;
-        table.attack_seconds[rs][rate][n] = sound.attack_seconds;
-        table.fall[rs][rate][n] = sound.fall_decibels_per_second[0];
+        table.attack_log2[rs][rate][n] = Log2Of(sound.attack_seconds);
+        table.fall_log2[rs][rate][n] = Log2Of(sound.fall_decibels_per_second[0]);
       }
     }
   }
@@ -107,14 +115,11 @@ const Dx7EnvelopeTable& Dx7Envelopes() {
   return table;
 }
 
-double SquaredLog(double a, double b) {
-  const double d = std::log2(std::max(a, kShortestSeconds) / std::max(b, kShortestSeconds));
-  return d * d;
-}
-
-// The 4-operator envelope at each matched note.
+// The 4-operator envelope at each matched note, and its attack times and fall speeds
+// as log2 ([stage][note], stage 0 the attack).
 struct SourceEnvelope {
   std::array<syn::EnvelopeSound, kMatchedNotes.size()> at{};
+  std::array<std::array<double, kMatchedNotes.size()>, 4> log2{};
 };
 
 // Stage 0 is the attack (by time), 1-3 decay 1, decay 2 and release (by speed).
@@ -125,13 +130,31 @@ struct RateFit {
 
 RateFit FitRate(const SourceEnvelope& source, int rs, int stage) {
   const Dx7EnvelopeTable& table = Dx7Envelopes();
+  const auto& dx7 = stage == 0 ? table.attack_log2[rs] : table.fall_log2[rs];
+  const auto& wanted = source.log2[static_cast<std::size_t>(stage)];
+  // The rate nearest at middle C, then its neighbours over all the notes: rate
+  // scaling moves the other notes by a few steps at most.
+  constexpr std::size_t kMiddle = 2;
+  constexpr int kNeighbours = 6;
+  // Falls get faster and attacks shorter with the rate: the first rate past the
+  // wanted value at middle C, by halving.
+  const double sign = stage == 0 ? -1.0 : 1.0;
+  int nearest = 0;
+  int high = kRates - 1;
+  while (nearest < high) {
+    const int middle = (nearest + high) / 2;
+    if (sign * (dx7[middle][kMiddle] - wanted[kMiddle]) < 0) {
+      nearest = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
   RateFit best{0, std::numeric_limits<double>::infinity()};
-  for (int rate = 0; rate < kRates; ++rate) {
+  for (int rate = std::max(0, nearest - kNeighbours); rate <= std::min(kRates - 1, nearest + kNeighbours); ++rate) {
     double error = 0;
     for (std::size_t n = 0; n < kMatchedNotes.size(); ++n) {
-      const syn::EnvelopeSound& s = source.at[n];
-      error += stage == 0 ? SquaredLog(table.attack_seconds[rs][rate][n], s.attack_seconds)
-                          : SquaredLog(table.fall[rs][rate][n], s.fall_decibels_per_second[stage - 1]);
+      const double d = dx7[rate][n] - wanted[n];
+      error += d * d;
     }
     if (error < best.error) best = {rate, error};
   }
@@ -150,16 +173,21 @@ int NearestLevel(double decibels) {
 // The time ratio (DX7 over 4-operator) furthest from 1 over the notes, for the list.
 double WorstTimeRatio(const SourceEnvelope& source, int rs, int stage, int rate) {
   const Dx7EnvelopeTable& table = Dx7Envelopes();
-  double worst = 1;
+  const auto& dx7 = stage == 0 ? table.attack_log2[rs][rate] : table.fall_log2[rs][rate];
+  double worst = 0;   // log2 of the DX7's time over the 4-operator one
   for (std::size_t n = 0; n < kMatchedNotes.size(); ++n) {
-    const syn::EnvelopeSound& s = source.at[n];
-    const double ratio = stage == 0 ? std::max(table.attack_seconds[rs][rate][n], kShortestSeconds) /
-                                          std::max(s.attack_seconds, kShortestSeconds)
-                                    : s.fall_decibels_per_second[stage - 1] / table.fall[rs][rate][n];
-    if (std::abs(std::log2(ratio)) > std::abs(std::log2(worst))) worst = ratio;
+    const double d = dx7[n] - source.log2[static_cast<std::size_t>(stage)][n];
+    const double log2_ratio = stage == 0 ? d : -d;   // a faster fall is a shorter time
+    if (std::abs(log2_ratio) > std::abs(worst)) worst = log2_ratio;
   }
-  return worst;
+  return std::exp2(worst);
 }
+
+// Each 4-operator operator at velocity 127 at notes 36, 42 ... 96, asked once.
+constexpr int kSourceFirstNote = 36;
+constexpr int kSourceNoteStep = 6;
+constexpr std::size_t kSourceNotes = 11;
+using SourceSounds = std::array<std::array<syn::OperatorSound, kSourceNotes>, kFourOpOperators>;
 
 struct Translating {
   const voices::FourOperatorVoice& voice;
@@ -167,8 +195,21 @@ struct Translating {
   syn::Patch source;
   voices::Dx7Voice out;
   VoiceChanges changes;
+  SourceSounds sounds{};
 
   void List(int op, std::string text) { changes.push_back({op, std::move(text)}); }
+  // Operator k at a note of 36, 42 ... 96, velocity 127.
+  const syn::OperatorSound& At(std::size_t k, int note) const {
+    return sounds[k][static_cast<std::size_t>((note - kSourceFirstNote) / kSourceNoteStep)];
+  }
+  void AskSounds() {
+    for (std::size_t k = 0; k < kFourOpOperators; ++k) {
+      for (std::size_t n = 0; n < kSourceNotes; ++n) {
+        sounds[k][n] = syn::SoundOfOperator(source, k, kSourceFirstNote + static_cast<int>(n) * kSourceNoteStep,
+                                            kReferenceVelocity);
+      }
+    }
+  }
 };
 
 // Which stages move at all: a stage whose speed is 0 holds, which the DX7 does by
@@ -176,7 +217,9 @@ struct Translating {
 void TranslateEnvelope(Translating& t, std::size_t k, voices::Dx7Operator& op) {
   SourceEnvelope source;
   for (std::size_t n = 0; n < kMatchedNotes.size(); ++n) {
-    source.at[n] = syn::SoundOfOperator(t.source, k, kMatchedNotes[n], kReferenceVelocity).envelope;
+    source.at[n] = t.At(k, kMatchedNotes[n]).envelope;
+    source.log2[0][n] = Log2Of(source.at[n].attack_seconds);
+    for (std::size_t i = 0; i < 3; ++i) source.log2[i + 1][n] = Log2Of(source.at[n].fall_decibels_per_second[i]);
   }
   const std::array<bool, 4> moves{true, source.at[2].fall_decibels_per_second[0] > 0,
                                   source.at[2].fall_decibels_per_second[1] > 0, true};
@@ -237,15 +280,83 @@ void TranslateVelocity(Translating& t, std::size_t k, voices::Dx7Operator& op) {
   }
 }
 
-// The right-hand curve, break point and depth nearest the 4-operator level scaling
-// (taken as what it does to the level at each note, relative to C1).
-void TranslateLevelScaling(const Translating& t, std::size_t k, voices::Dx7Operator& op) {
-  std::array<double, (kScalingLastNote - kScalingFirstNote) / kScalingNoteStep + 1> source{};
-  const double at_first = syn::SoundOfOperator(t.source, k, kScalingFirstNote, kReferenceVelocity).level_decibels;
-  bool flat = true;
-  for (std::size_t i = 0; i < source.size(); ++i) {
+constexpr std::size_t kScalingNotes = (kScalingLastNote - kScalingFirstNote) / kScalingNoteStep + 1;
+using ScalingShape = std::array<double, kScalingNotes>;   // dB at each note, relative to C1
+
+ScalingShape Dx7ScalingShape(const syn::KeyboardScaling& scaling) {
+  ScalingShape shape{};
+  const std::int32_t at_first = syn::KeyboardLevelUnits(scaling, kScalingFirstNote);
+  for (std::size_t i = 0; i < kScalingNotes; ++i) {
     const int note = kScalingFirstNote + static_cast<int>(i) * kScalingNoteStep;
-    source[i] = syn::SoundOfOperator(t.source, k, note, kReferenceVelocity).level_decibels - at_first;
+    shape[i] = (syn::KeyboardLevelUnits(scaling, note) - at_first) / syn::kUnitsPerDecibel;
+  }
+  return shape;
+}
+
+double SquaredGap(const ScalingShape& a, const ScalingShape& b) {
+  double error = 0;
+  for (std::size_t i = 0; i < kScalingNotes; ++i) error += (a[i] - b[i]) * (a[i] - b[i]);
+  return error;
+}
+
+// Every right-hand shape the DX7 can make over the matched notes, asked once:
+// [curve (0 -EXP, 1 -LIN)][break point / 3][depth].
+constexpr int kScalingBreakPoints = (kScalingFirstNote + 24 - syn::kBreakPointNoteOffset) / 3 + 1;
+using ScalingShapes = std::array<std::array<std::array<ScalingShape, kRates>, kScalingBreakPoints>, 2>;
+
+const ScalingShapes& Dx7ScalingShapes() {
+  static const auto table = [] {
+    auto made = std::make_unique<ScalingShapes>();
+    for (int c = 0; c < 2; ++c) {
+      for (int b = 0; b < kScalingBreakPoints; ++b) {
+        for (int depth = 0; depth < kRates; ++depth) {
+          syn::KeyboardScaling scaling;
+          scaling.right_curve = c == 0 ? syn::ScalingCurve::kMinusExponential : syn::ScalingCurve::kMinusLinear;
+          scaling.break_point = 3 * b;
+          scaling.right_depth = depth;
+          (*made)[c][b][depth] = Dx7ScalingShape(scaling);
+        }
+      }
+    }
+    return made;
+  }();
+  return *table;
+}
+
+// The depth nearest for one curve and break point: the curves grow in proportion to
+// depth (but for rounding), so the least-squares depth from the curve at 99 and its
+// neighbours are all that need trying.
+void FitScalingDepth(const ScalingShape& source, syn::KeyboardScaling scaling, double& best_error,
+                     voices::Dx7Operator& op) {
+  const bool linear = static_cast<syn::ScalingCurve>(scaling.right_curve) == syn::ScalingCurve::kMinusLinear;
+  const auto& shapes = Dx7ScalingShapes()[linear ? 1 : 0][static_cast<std::size_t>(scaling.break_point / 3)];
+  const ScalingShape& full = shapes[99];
+  double along = 0;
+  double norm = 0;
+  for (std::size_t i = 0; i < kScalingNotes; ++i) along += source[i] * full[i], norm += full[i] * full[i];
+  if (norm <= 0) return;
+  const int depth = static_cast<int>(std::lround(99 * along / norm));
+  for (int d = std::max(0, depth - 1); d <= std::min(99, depth + 1); ++d) {
+    const double error = SquaredGap(source, shapes[static_cast<std::size_t>(d)]);
+    if (error < best_error) {
+      best_error = error;
+      op.break_point = static_cast<int>(scaling.break_point);
+      op.right_curve = static_cast<int>(static_cast<syn::ScalingCurve>(scaling.right_curve));
+      op.right_depth = d;
+    }
+  }
+}
+
+// The right-hand curve, break point and depth nearest the 4-operator level scaling
+// (taken as what it does to the level at each note, relative to C1); for a DX9 the
+// curve and break point its data is written with.
+void TranslateLevelScaling(const Translating& t, std::size_t k, voices::Dx7Operator& op) {
+  ScalingShape source{};
+  const double at_first = t.At(k, kScalingFirstNote).level_decibels;
+  bool flat = true;
+  for (std::size_t i = 0; i < kScalingNotes; ++i) {
+    const int note = kScalingFirstNote + static_cast<int>(i) * kScalingNoteStep;
+    source[i] = t.At(k, note).level_decibels - at_first;
     flat = flat && std::abs(source[i]) < 0.01;
   }
   const bool dx9 = t.target == SoundTarget::kDx9;
@@ -253,30 +364,16 @@ void TranslateLevelScaling(const Translating& t, std::size_t k, voices::Dx7Opera
   op.right_curve = dx9 ? voices::kFourOperatorScalingCurve : 0;
   if (flat) return;
   double best_error = std::numeric_limits<double>::infinity();
-  syn::KeyboardScaling scaling;
+  const int first_break_point = op.break_point;
   const int last_break_point = dx9 ? voices::kFourOperatorScalingBreakPoint
                                    : kScalingFirstNote + 24 - syn::kBreakPointNoteOffset;
   for (const auto curve : {syn::ScalingCurve::kMinusExponential, syn::ScalingCurve::kMinusLinear}) {
     if (dx9 && static_cast<int>(curve) != voices::kFourOperatorScalingCurve) continue;
-    for (int break_point = op.break_point; break_point <= last_break_point; break_point += 3) {
-      for (int depth = 0; depth < kRates; ++depth) {
-        scaling.break_point = break_point;
-        scaling.right_curve = curve;
-        scaling.right_depth = depth;
-        double error = 0;
-        for (std::size_t i = 0; i < source.size(); ++i) {
-          const int note = kScalingFirstNote + static_cast<int>(i) * kScalingNoteStep;
-          const double d = source[i] - (syn::KeyboardLevelUnits(scaling, note) - syn::KeyboardLevelUnits(scaling, kScalingFirstNote)) /
-                                           syn::kUnitsPerDecibel;
-          error += d * d;
-        }
-        if (error < best_error) {
-          best_error = error;
-          op.break_point = break_point;
-          op.right_curve = static_cast<int>(curve);
-          op.right_depth = depth;
-        }
-      }
+    for (int break_point = first_break_point; break_point <= last_break_point; break_point += 3) {
+      syn::KeyboardScaling scaling;
+      scaling.break_point = break_point;
+      scaling.right_curve = curve;
+      FitScalingDepth(source, scaling, best_error, op);
     }
   }
 }
@@ -284,7 +381,7 @@ void TranslateLevelScaling(const Translating& t, std::size_t k, voices::Dx7Opera
 // The output level whose sound at the reference note and velocity 127 is nearest the
 // target; louder than the DX7 reaches is listed.
 void TranslateOutputLevel(Translating& t, std::size_t k, bool modulator, voices::Dx7Operator& op) {
-  const double source = syn::SoundOfOperator(t.source, k, kReferenceNote, kReferenceVelocity).level_decibels;
+  const double source = t.At(k, kReferenceNote).level_decibels;
   if (source <= syn::kSilenceDecibels) {
     op.output_level = 0;
     return;
@@ -294,14 +391,26 @@ void TranslateOutputLevel(Translating& t, std::size_t k, bool modulator, voices:
                       syn::ModulatorDeviationDecibels(syn::PatchFamily::kDx7)
                 : 0;
   const double target = source + correction;
-  int best = 0;
-  double best_gap = std::numeric_limits<double>::infinity();
-  for (int level = 0; level < kRates; ++level) {
-    op.output_level = level;
-    const double gap = std::abs(
-        syn::SoundOfOperator(TrialPatch(op), 0, kReferenceNote, kReferenceVelocity).level_decibels - target);
-    if (gap < best_gap) best = level, best_gap = gap;
+  // The level rises with the output level: the lowest level at or above the target,
+  // or the one under it.
+  syn::Patch trial = TrialPatch(op);
+  const auto level_at = [&](int level) {
+    trial.operators[0].output_level = level;
+    return syn::SoundOfOperator(trial, 0, kReferenceNote, kReferenceVelocity).level_decibels;
+  };
+  int low = 1;
+  int high = kRates - 1;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (level_at(middle) < target) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
   }
+  int best = low;
+  double best_gap = std::abs(level_at(low) - target);
+  if (low > 1 && std::abs(level_at(low - 1) - target) < best_gap) best = low - 1, best_gap = std::abs(level_at(low - 1) - target);
   op.output_level = best;
   if (best_gap > kListedDecibels) {
     t.List(static_cast<int>(k) + 1, FormatText("%s %.1f dB short at its loudest", modulator ? "modulation" : "level", best_gap));
@@ -314,7 +423,7 @@ double OctavesOfRatio(double a, double b) { return std::log2(a / b); }
 double SourceRatioOctaves(const Translating& t, std::size_t k) {
   double sum = 0;
   for (const int note : kMatchedNotes) {
-    sum += OctavesOfRatio(syn::SoundOfOperator(t.source, k, note, kReferenceVelocity).hz,
+    sum += OctavesOfRatio(t.At(k, note).hz,
                           std::exp2(syn::NoteLog2Hz(note, t.source.transpose)));
   }
   return sum / kMatchedNotes.size();
@@ -328,12 +437,32 @@ double FitFrequency(bool fixed, double target_octaves, voices::Dx7Operator& op) 
   double best_gap = std::numeric_limits<double>::infinity();
   voices::Dx7Operator best = op;
   const int coarse_count = fixed ? 4 : 32;
+  const auto plain_at = [&](int coarse, int fine) {
+    trial.coarse = coarse;
+    trial.fine = fine;
+    trial.detune = 7;
+    return syn::OperatorLog2Hz(trial, 0.0);
+  };
   for (int coarse = 0; coarse < coarse_count; ++coarse) {
-    for (int fine = 0; fine < kRates; ++fine) {
-      trial.coarse = coarse;
-      trial.fine = fine;
-      trial.detune = 7;
-      const double plain = syn::OperatorLog2Hz(trial, 0.0);
+    // A coarse whose whole fine range lies further off than detune reaches is no candidate.
+    if (plain_at(coarse, 0) - target_octaves > kDetuneReachOctaves ||
+        target_octaves - plain_at(coarse, kRates - 1) > kDetuneReachOctaves) {
+      continue;
+    }
+    // The pitch rises with fine: the first fine at or above the target and the one
+    // under it are the candidates.
+    int low = 0;
+    int high = kRates - 1;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (plain_at(coarse, middle) < target_octaves) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    for (int fine = std::max(0, low - 1); fine <= low; ++fine) {
+      const double plain = plain_at(coarse, fine);
       // Detune moves by a cent a step: only the nearest step is worth trying.
       const int detune = std::clamp(7 + static_cast<int>(std::lround((target_octaves - plain) * kCentsAnOctave)), 0, 14);
       trial.detune = detune;
@@ -354,7 +483,7 @@ double FitFrequency(bool fixed, double target_octaves, voices::Dx7Operator& op) 
 }
 
 void TranslateFrequency(Translating& t, std::size_t k, voices::Dx7Operator& op) {
-  const syn::OperatorSound sound = syn::SoundOfOperator(t.source, k, kReferenceNote, kReferenceVelocity);
+  const syn::OperatorSound& sound = t.At(k, kReferenceNote);
   const int number = static_cast<int>(k) + 1;
   if (sound.fixed && t.target == SoundTarget::kDx9) {
     t.List(number, FormatText("fixed %.0f Hz played as a ratio: right at middle C only", sound.hz));
@@ -374,7 +503,7 @@ void TranslateFrequency(Translating& t, std::size_t k, voices::Dx7Operator& op) 
 }
 
 // Levels of harmonics 1-kHarmonicsLooked of a wave in dB under its strongest.
-std::array<double, kHarmonicsLooked> HarmonicDecibels(syn::Waveform wave) {
+std::array<double, kHarmonicsLooked> MeasureHarmonics(syn::Waveform wave) {
   constexpr int kSamples = 256;
   std::array<double, kHarmonicsLooked> levels{};
   double strongest = 0;
@@ -392,10 +521,20 @@ std::array<double, kHarmonicsLooked> HarmonicDecibels(syn::Waveform wave) {
   return levels;
 }
 
+// The eight waves' harmonics, measured once.
+const std::array<double, kHarmonicsLooked>& HarmonicDecibels(syn::Waveform wave) {
+  static const auto table = [] {
+    std::array<std::array<double, kHarmonicsLooked>, 8> made{};
+    for (int w = 0; w < 8; ++w) made[static_cast<std::size_t>(w)] = MeasureHarmonics(static_cast<syn::Waveform>(w));
+    return made;
+  }();
+  return table[static_cast<std::size_t>(wave)];
+}
+
 void TranslateWaveform(Translating& t, std::size_t k) {
   const auto wave = static_cast<syn::Waveform>(t.source.four_operator.operators[k].waveform);
   if (wave == syn::Waveform::kW1) return;
-  const auto levels = HarmonicDecibels(wave);
+  const auto& levels = HarmonicDecibels(wave);
   std::string missing;
   for (int h = 2; h <= kHarmonicsLooked; ++h) {
     if (levels[h - 1] < kListedHarmonicDecibels) continue;
@@ -430,14 +569,44 @@ int NearestSetting(double target, Measure measure) {
   return best;
 }
 
-syn::LfoSound Dx7Lfo(int speed, int delay, int pitch_depth, int pitch_sensitivity, int amp_depth) {
-  syn::Patch patch = TrialPatch({});
+syn::LfoSound AskDx7Lfo(int speed, int delay, int pitch_depth, int pitch_sensitivity, int amp_depth) {
+  syn::Patch patch;   // a six-operator patch
   patch.lfo.speed = speed;
   patch.lfo.delay = delay;
   patch.lfo.pitch_depth = pitch_depth;
   patch.lfo.pitch_sensitivity = pitch_sensitivity;
   patch.lfo.amp_depth = amp_depth;
   return syn::SoundOfLfo(patch);
+}
+
+// What the DX7's LFO does at each setting: asked once.
+struct Dx7LfoTable {
+  std::array<syn::LfoSound, kRates> by_speed{};
+  std::array<syn::LfoSound, kRates> by_delay{};
+  std::array<syn::LfoSound, kRates> by_amp_depth{};
+  std::array<std::array<syn::LfoSound, kRates>, 8> by_pitch{};   // [sensitivity][depth]
+};
+
+const Dx7LfoTable& Dx7Lfos() {
+  static const Dx7LfoTable table = [] {
+    Dx7LfoTable made;
+    for (int v = 0; v < kRates; ++v) {
+      made.by_speed[v] = AskDx7Lfo(v, 0, 0, 0, 0);
+      made.by_delay[v] = AskDx7Lfo(0, v, 0, 0, 0);
+      made.by_amp_depth[v] = AskDx7Lfo(0, 0, 0, 0, v);
+      for (int pms = 0; pms < 8; ++pms) made.by_pitch[pms][v] = AskDx7Lfo(0, 0, v, pms, 0);
+    }
+    return made;
+  }();
+  return table;
+}
+
+syn::LfoSound Dx7Lfo(int speed, int delay, int pitch_depth, int pitch_sensitivity, int amp_depth) {
+  const Dx7LfoTable& table = Dx7Lfos();
+  if (speed != 0) return table.by_speed[speed];
+  if (delay != 0) return table.by_delay[delay];
+  if (amp_depth != 0) return table.by_amp_depth[amp_depth];
+  return table.by_pitch[pitch_sensitivity][pitch_depth];
 }
 
 // Vibrato: the sensitivity and depth nearest in cents, the least sensitivity first.
@@ -518,7 +687,8 @@ void TranslatePitchEnvelope(Translating& t) {
 }  // namespace
 
 SoundTranslation TranslateBySound(const voices::FourOperatorVoice& voice, SoundTarget target) {
-  Translating t{voice, target, syn::MakeFourOperatorPatch(voice), {}, {}};
+  Translating t{voice, target, syn::MakeFourOperatorPatch(voice), {}, {}, {}};
+  t.AskSounds();
   t.out.algorithm = kAlgorithmTable[static_cast<std::size_t>(static_cast<int>(voice.algorithm))];
   // The chips start every operator's phase at key on.
   t.out.key_sync = 1;
