@@ -1,6 +1,9 @@
 #include "cli/render_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 #include <cstdio>
 
 #include "opalwing_version.h"
@@ -10,7 +13,8 @@ namespace opalwing {
 
 const char kRenderUsage[] =
     "Usage: opalwing-render FILE [--dump D] [--voice N | --all] [--note N] [--velocity N]\n"
-    "                       [--seconds S] [--rate 44100|48000] [--float] -o OUT.wav\n"
+    "                       [--seconds S] [--rate 44100|48000] [--float]\n"
+    "                       [--as original|dx9|closest-dx9|cartridge] -o OUT.wav\n"
     "Renders one voice of a single voice or bank dump to a mono WAV file: DX7/DX9\n"
     "voices, and 4-operator voices (DX21, DX27, DX100, DX11, TX81Z) as those play them.\n"
     "Every voice dump in FILE is found, whatever stands around it (a MIDI file's SysEx\n"
@@ -18,7 +22,8 @@ const char kRenderUsage[] =
     "and rendered until it is silent, at most 5 seconds more. --all writes every voice of\n"
     "every dump (or of dump D): voice N of dump 1 to OUT_NN.wav, of dump D to OUT_dD_NN.wav.\n"
     "Defaults: dump 1, voice 1, note 60 (middle C), velocity 100, 48000 Hz, 16-bit samples;\n"
-    "--float writes 32-bit float samples.\n"
+    "--float writes 32-bit float samples. --as plays a 4-operator voice as its DX9 voice\n"
+    "(dx9), its --closest-dx9 voice or its --dx7-cartridge voice, on the DX7 engine.\n"
     "Exit status: 0 every file written, 1 a file failed, 2 usage error.\n";
 
 namespace {
@@ -93,6 +98,18 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       options.all = true;
     } else if (text == "--float") {
       options.format = WavSampleFormat::kFloat32;
+    } else if (text == "--as") {
+      constexpr std::pair<const char*, RenderedAs> kNames[] = {{"original", RenderedAs::kOriginal},
+                                                                {"dx9", RenderedAs::kDx9},
+                                                                {"closest-dx9", RenderedAs::kClosestDx9},
+                                                                {"cartridge", RenderedAs::kCartridge}};
+      const std::string name = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[i + 1]) : std::string();
+      const auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
+      if (found == std::end(kNames)) {
+        return Stop(2, "opalwing-render: --as needs original, dx9, closest-dx9 or cartridge");
+      }
+      options.as = found->second;
+      ++i;
     } else if (text == "-o") {
       if (i + 1 == arguments.size()) return Stop(2, "opalwing-render: -o needs a file name");
       options.output = arguments[++i];

@@ -83,7 +83,7 @@ void ClearList() { shell::ClearFileList(file_list, *page_window); }
 // whose run failed, and `checksumWrong`, those of the inputs with a checksum that does
 // not match their data; each ended by a NUL. Strings, as for the list, however many there
 // are.
-val ConvertSelected(bool dx7_cartridge, bool every_dump) {
+val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
   std::vector<std::filesystem::path> selected;  // in list order, as they are converted
   std::vector<std::string> shown;
   for (const PageFileList::Entry& entry : file_list.Entries()) {
@@ -93,6 +93,7 @@ val ConvertSelected(bool dx7_cartridge, bool every_dump) {
   }
   ConversionOptions options;
   options.dx7_cartridge = dx7_cartridge;
+  options.closest_dx9 = closest_dx9;
   options.every_dump = every_dump;
   options.describe_changes = true;
   const std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
