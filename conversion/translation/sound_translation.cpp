@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "conversion/translation/translation_tables.h"
@@ -512,7 +513,7 @@ std::array<double, kHarmonicsLooked> MeasureHarmonics(syn::Waveform wave) {
     std::complex<double> sum = 0;
     for (int i = 0; i < kSamples; ++i) {
       const auto phase = static_cast<std::uint32_t>(static_cast<std::uint64_t>(i) << 24);
-      sum += static_cast<double>(syn::WaveSample(wave, phase)) * std::polar(1.0, -2 * M_PI * h * i / kSamples);
+      sum += static_cast<double>(syn::WaveSample(wave, phase)) * std::polar(1.0, -2 * std::numbers::pi * h * i / kSamples);
     }
     magnitude[h - 1] = std::abs(sum);
     strongest = std::max(strongest, magnitude[h - 1]);
