@@ -197,6 +197,28 @@ TEST_F(CliTest, TheChangesOptionPrintsALinePerChangedVoiceAfterEachFileAndNothin
   EXPECT_EQ(Run("Factory.syx Second.syx").out, plain.out) << "only when asked";
 }
 
+// With the cartridge, each cartridge voice has a line of its own after the DX9 voices',
+// saying what the translation by sound could not keep; with --closest-dx9 the DX9
+// voices' lines are that translation's.
+TEST_F(CliTest, TheChangesOfTheTranslationBySoundAreLinesOfTheirOwn) {
+  testing::WriteFileBytes(folder_ / "Factory.syx", BankWithTwoChangedVoices());
+  const CliRun cartridge = Run("--dx7-cartridge --changes Factory.syx");
+  EXPECT_EQ(cartridge.exit_code, 0);
+  const std::size_t dx9_line = cartridge.out.find(kTwoChangedVoices);
+  const std::size_t cartridge_line = cartridge.out.find("Changes to cartridge voice 2 'Voice 02  ': ");
+  ASSERT_NE(dx9_line, std::string::npos) << cartridge.out;
+  ASSERT_NE(cartridge_line, std::string::npos) << cartridge.out;
+  EXPECT_LT(dx9_line, cartridge_line);
+  const std::string line = cartridge.out.substr(cartridge_line, cartridge.out.find("\r\n", cartridge_line) - cartridge_line);
+  // W3, the sine's first half: its second harmonic 7.4 dB under the first.
+  EXPECT_NE(line.find("OP2: W3 kept as a sine: harmonics 2 missing"), std::string::npos) << line;
+
+  const CliRun closest = Run("--closest-dx9 --changes Factory.syx");
+  EXPECT_EQ(closest.exit_code, 0);
+  EXPECT_EQ(closest.out.find("Changes to cartridge voice"), std::string::npos);
+  EXPECT_NE(closest.out.find("OP1: velocity sensitivity not kept: "), std::string::npos) << closest.out;
+}
+
 // A drop box: a folder the user may create files in and pass through, but not list
 // (mode 1733, or 0300 for the owner). Run as root, the program is run as nobody, since
 // root may list any folder.

@@ -158,8 +158,10 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
   voiceLists.reset();
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
+  // A DX7 cartridge's voices have change lists of their own (the translation by sound's).
+  const cartridge = (file) => /^DX7_/.test(file.name.split('/').pop());
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,
-    changes.get(sources[i]?.path))));
+    changes.get(`${sources[i]?.path}${cartridge(file) ? '#dx7' : ''}`))));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');
