@@ -237,6 +237,51 @@ TEST(SoundTranslationFrequency, FixedFrequenciesGoToTheDx7sFixedMode) {
   EXPECT_TRUE(Lists(r, "OP1: fixed 32640 Hz beyond the DX7's 9772 Hz")) << Listed(r);
 }
 
+// Detune +3 adds 3, 7 and 20 steps of 0.0533 Hz (3579545 / 64 / 2^20) at key codes 7,
+// 15 and 27: 0.160 Hz at C1 (65.41 Hz), 4.23 cents; 0.373 Hz at middle C (261.63 Hz),
+// 2.47 cents; 1.067 Hz at C6 (2093 Hz), 0.88 cents. The DX7's detune is the same in
+// cents at every note: it takes the middle of that span, within a cent at middle C and
+// 2.5 cents at the ends.
+TEST(SoundTranslationFrequency, DetuneKeepsItsCentsAcrossTheKeyboard) {
+  voices::FourOperatorVoice voice = LoneCarrier();
+  voice.operators[0].detune = 6;   // +3
+  const Result r = Translate(voice);
+  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 60).hz / 261.626), 2.47, 1.0);
+  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 36).hz / 65.406), 4.23, 2.5);
+  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 96).hz / 2093.0), 0.88, 2.5);
+}
+
+// EG shift 1 on OP2 halves its envelope's reach, 95.6 to 47.8 dB, and so the speed of
+// every fall: D1R 10 at middle C falls 17.4 dB/s unshifted (as above), 8.71 shifted.
+TEST(SoundTranslationEnvelope, EgShiftKeepsTheFloorAndTheSpeed) {
+  voices::FourOperatorVoice voice = LoneCarrier();
+  voice.algorithm = 7;   // OP2 a carrier too
+  voice.operators[0].output_level = 0;
+  auto& op = voice.operators[1];
+  op.output_level = 99;
+  op.eg_shift = 1;
+  op.decay1_rate = 10;
+  op.decay1_level = 0;
+  const Result r = Translate(voice);
+  const syn::EnvelopeSound dx7 = Dx7Sound(r, 60).envelope;
+  EXPECT_NEAR(dx7.level_decibels[1], -47.8, 1.0);
+  EXPECT_LT(std::abs(std::log(dx7.fall_decibels_per_second[0] / 8.71)), std::log(1.12)) << dx7.fall_decibels_per_second[0];
+}
+
+// The DX21's pitch envelope plays on the DX7 as the player plays the DX21's.
+TEST(SoundTranslationModulation, TheDx21PitchEnvelopePlaysTheSame) {
+  voices::FourOperatorVoice voice = LoneCarrier();
+  voice.pitch_envelope.rates = {40, 60, 70};
+  voice.pitch_envelope.levels = {70, 40, 50};
+  const syn::Patch original = syn::MakeFourOperatorPatch(voice);
+  const syn::Patch dx7 = syn::MakeDx7Patch(TranslateBySound(voice).voice);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(static_cast<int>(dx7.pitch_envelope.rates[i]), static_cast<int>(original.pitch_envelope.rates[i])) << i;
+    EXPECT_EQ(static_cast<int>(dx7.pitch_envelope.levels[i]), static_cast<int>(original.pitch_envelope.levels[i])) << i;
+  }
+  EXPECT_NE(static_cast<int>(dx7.pitch_envelope.levels[0]), 50) << "not flat";
+}
+
 // LFO: the TX81Z's speeds 30 and 70 are 5.1 and 26.5 Hz; AMS 3 with AMD 50 is a tremolo
 // of 11.7 dB; PMS 3 at PMD 99 a vibrato of 21.8 cents either way; delay 25 reaches half
 // depth after 0.38 s.
