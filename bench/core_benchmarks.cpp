@@ -10,6 +10,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/translation/convert_frequency.h"
+#include "conversion/translation/sound_translation.h"
 #include "conversion/translation/translate_voice.h"
 #include "conversion/voice_conversions.h"
 #include "platform/platform.h"
@@ -79,6 +80,29 @@ void BM_TranslateBankVoice(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TranslateBankVoice);
+
+// A whole bank's 32 voices translated by sound, for the cartridge and for the DX9: the
+// goal is under a millisecond a bank.
+void BM_TranslateBankBySound(benchmark::State& state) {
+  const auto message = builders::MakeBankMessage();
+  std::array<std::uint8_t, kDx7BankVoiceBytes> target{};
+  const bool dx9 = state.range(0) != 0;
+  for (auto _ : state) {
+    for (std::size_t v = 0; v < kBankVoices; ++v) {
+      const std::span<const std::uint8_t, kFourOpBankVoiceBytes> voice(message.data() + kSysexHeaderBytes + v * kFourOpBankVoiceBytes,
+                                                                    kFourOpBankVoiceBytes);
+      if (dx9) {
+        TranslateBankVoiceForDx9(voice, static_cast<unsigned>(v + 1), target);
+      } else {
+        TranslateBankVoiceBySound(voice, target);
+      }
+      benchmark::DoNotOptimize(target.data());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TranslateBankBySound)->ArgName("dx9")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The whole bank conversion, both output banks with their four files. The files go to
 // a memory-backed folder (/dev/shm where there is one) so the disk stays out of it.

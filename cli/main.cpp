@@ -28,16 +28,21 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--every-dump]\n"
-    "                    [--] FILE...\n"
+    "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--closest-dx9] [--changes]\n"
+    "                    [--every-dump] [--] FILE...\n"
     "Converts Yamaha 4-operator voice dumps (DX100, DX21, DX27, DX11, TX81Z) into DX9\n"
     "voice files beside each FILE, and lists DX7/DX9 dumps, exactly as the window's\n"
     "Convert does. Messages go to standard output and to Opalwing.log in the working\n"
     "directory.\n"
     "--dx7-cartridge also writes each bank as one 32-voice DX7 bank (DX7_name.syx) of its\n"
-    "voices under their own names, and keeps a single voice's own name.\n"
+    "voices under their own names, translated by sound (times, levels, pitches, depths)\n"
+    "rather than through the DX9 tables; a single voice is then translated so too and\n"
+    "keeps its own name.\n"
+    "--closest-dx9 translates the DX9 banks and single voices by sound too, within what a\n"
+    "DX9 holds, so that they sound closest to the originals; same names and files.\n"
     "--changes prints, after each file's messages, one line per converted voice with\n"
-    "what its DX9 voice does not keep or only approximates; on standard output only.\n"
+    "what its DX9 voice does not keep or only approximates (and, with --dx7-cartridge,\n"
+    "one per cartridge voice); on standard output only.\n"
     "--every-dump converts (or lists) every Yamaha voice dump in each FILE, whatever\n"
     "stands around it, and the SysEx of Standard MIDI Files; dump N's outputs are named\n"
     "DX9_name_dN.syx (a single voice) or DX9_name_dN_1.syx and _2 (a bank). Up to 1024\n"
@@ -61,7 +66,7 @@ std::string ArgumentText(const Char* argument) {
   return opalwing::platform::PathToUtf8(std::filesystem::path(argument));
 }
 
-enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kChanges, kEveryDump, kUnknownOption, kFile };
+enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kClosestDx9, kChanges, kEveryDump, kUnknownOption, kFile };
 
 // Calls visit(kind, argument) for each argument in order, until it answers false.
 // After the first "--" every argument is a file, and a lone "-" always is one.
@@ -80,6 +85,8 @@ void ForEachArgument(int argc, Char** argv, Visit visit) {
       kind = ArgumentKind::kVersion;
     } else if (!options_done && IsArgument(argument, "--dx7-cartridge")) {
       kind = ArgumentKind::kDx7Cartridge;
+    } else if (!options_done && IsArgument(argument, "--closest-dx9")) {
+      kind = ArgumentKind::kClosestDx9;
     } else if (!options_done && IsArgument(argument, "--changes")) {
       kind = ArgumentKind::kChanges;
     } else if (!options_done && IsArgument(argument, "--every-dump")) {
@@ -167,6 +174,9 @@ int RunCli(int argc, Char** argv) {
         break;
       case ArgumentKind::kDx7Cartridge:
         options.dx7_cartridge = true;
+        break;
+      case ArgumentKind::kClosestDx9:
+        options.closest_dx9 = true;
         break;
       case ArgumentKind::kChanges:
         options.describe_changes = true;

@@ -20,6 +20,10 @@
 #include "cli/standard_streams.h"
 #include "cli/wav_encoding.h"
 #include "conversion/conversion_run.h"
+#include "conversion/translation/sound_translation.h"
+#include "conversion/translation/translate_voice.h"
+#include "synthesis/voice_patch.h"
+#include "voices/dx7_reading.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "synthesis/voice_dump.h"
@@ -172,10 +176,34 @@ std::optional<std::string> WriteWav(const std::filesystem::path& output, std::sp
   return "cannot write " + Quoted(output);
 }
 
+// A 4-operator voice as the DX7 voice that options.as asks for; any other voice as it is.
+synthesis::Patch PatchToPlay(const synthesis::VoiceDump& dump, std::size_t index, const RenderOptions& options) {
+  if (options.as == opalwing::RenderedAs::kOriginal || !dump.FourOperator()) return *synthesis::ReadDumpVoice(dump, index);
+  opalwing::voices::FourOperatorVoice voice;
+  std::array<std::uint8_t, opalwing::kDx7BankVoiceBytes> dx9{};
+  if (dump.Bank()) {
+    const auto record = dump.data.subspan(index * opalwing::kFourOpBankVoiceBytes).first<opalwing::kFourOpBankVoiceBytes>();
+    voice = opalwing::voices::ReadFourOperatorBankVoice(record);
+  } else {
+    std::optional<opalwing::AdditionalBlock> additional;
+    if (dump.additional.size() == opalwing::kAdditionalBlockBytes) additional = dump.additional.first<opalwing::kAdditionalBlockBytes>();
+    voice = opalwing::voices::ReadFourOperatorSingleVoice(dump.data.first<opalwing::kFourOpSingleDataBytes>(), additional);
+  }
+  switch (options.as) {
+    case opalwing::RenderedAs::kDx9:
+      opalwing::TranslateVoice(voice, static_cast<unsigned>(index + 1), opalwing::Dx7BankRecord(dx9));
+      return synthesis::MakeDx7Patch(opalwing::voices::ReadDx7BankVoice(dx9));
+    case opalwing::RenderedAs::kClosestDx9:
+      return synthesis::MakeDx7Patch(opalwing::TranslateBySound(voice, opalwing::SoundTarget::kDx9).voice);
+    default:
+      return synthesis::MakeDx7Patch(opalwing::TranslateBySound(voice).voice);
+  }
+}
+
 bool WriteVoice(const synthesis::VoiceDump& dump, const std::string& tag, int voice,
                 const std::filesystem::path& output, const RenderOptions& options, const platform::InputFile& input) {
   const auto index = static_cast<std::size_t>(voice - 1);
-  const std::vector<float> samples = RenderVoice(*synthesis::ReadDumpVoice(dump, index), options);
+  const std::vector<float> samples = RenderVoice(PatchToPlay(dump, index, options), options);
   const std::vector<std::uint8_t> wav =
       opalwing::EncodeWav(samples, static_cast<std::uint32_t>(options.rate), options.format);
   if (const std::optional<std::string> failure = WriteWav(output, wav, input)) {

@@ -1,6 +1,9 @@
 #include "cli/render_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 #include <cstdio>
 
 #include "opalwing_version.h"
@@ -12,7 +15,7 @@ const char kRenderUsage[] =
     "Usage: opalwing-render FILE [--dump D] [--voice N | --all] [--note N] [--velocity N]\n"
     "                       [--seconds S] [--rate 44100|48000] [--float]\n"
     "                       [--bend B] [--wheel W] [--breath V] [--pressure P] [--sustain]\n"
-    "                       -o OUT.wav\n"
+    "                       [--as original|dx9|closest-dx9|cartridge] -o OUT.wav\n"
     "Renders one voice of a single voice or bank dump to a mono WAV file: DX7/DX9\n"
     "voices, and 4-operator voices (DX21, DX27, DX100, DX11, TX81Z) as those play them.\n"
     "Every voice dump in FILE is found, whatever stands around it (a MIDI file's SysEx\n"
@@ -25,6 +28,8 @@ const char kRenderUsage[] =
     "0-16383 (8192 at rest), the modulation wheel W, the breath V and the channel\n"
     "pressure P 0-127 each; --sustain holds the pedal down throughout, so that the note\n"
     "sounds on after its release as long as it lasts.\n"
+    "--as plays a 4-operator voice as its DX9 voice (dx9), its --closest-dx9 voice or its\n"
+    "--dx7-cartridge voice, on the DX7 engine.\n"
     "Exit status: 0 every file written, 1 a file failed, 2 usage error.\n";
 
 namespace {
@@ -109,6 +114,18 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       options.sustain = true;
     } else if (text == "--float") {
       options.format = WavSampleFormat::kFloat32;
+    } else if (text == "--as") {
+      constexpr std::pair<const char*, RenderedAs> kNames[] = {{"original", RenderedAs::kOriginal},
+                                                                {"dx9", RenderedAs::kDx9},
+                                                                {"closest-dx9", RenderedAs::kClosestDx9},
+                                                                {"cartridge", RenderedAs::kCartridge}};
+      const std::string name = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[i + 1]) : std::string();
+      const auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
+      if (found == std::end(kNames)) {
+        return Stop(2, "opalwing-render: --as needs original, dx9, closest-dx9 or cartridge");
+      }
+      options.as = found->second;
+      ++i;
     } else if (text == "-o") {
       if (i + 1 == arguments.size()) return Stop(2, "opalwing-render: -o needs a file name");
       options.output = arguments[++i];

@@ -10,6 +10,11 @@
 
 namespace opalwing {
 
+// How a 4-operator voice is played: as its own instruments play it, or as one of its
+// DX7-format translations (the DX9 tables, the closest DX9 voice, the DX7 cartridge's
+// voice) plays on the DX7 engine.
+enum class RenderedAs { kOriginal, kDx9, kClosestDx9, kCartridge };
+
 struct RenderOptions {
   std::filesystem::path input;
   std::filesystem::path output;
@@ -28,6 +33,7 @@ struct RenderOptions {
   int pressure = 0;
   bool sustain = false;     // the pedal held throughout, so that the release is held too
   WavSampleFormat format = WavSampleFormat::kPcm16;
+  RenderedAs as = RenderedAs::kOriginal;
 };
 
 struct ParsedCommandLine {

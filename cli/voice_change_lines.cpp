@@ -5,7 +5,8 @@ namespace opalwing {
 std::string FormatVoiceChangeLine(const VoiceChangeList& list) {
   if (list.changes.empty()) return {};
   const std::string dump = list.dump > 0 ? "dump " + std::to_string(list.dump) + ", " : std::string();
-  std::string line = "Changes to " + dump + "voice " + std::to_string(list.number) + " '" + list.name + "': ";
+  const std::string kind = list.cartridge ? "cartridge voice " : "voice ";
+  std::string line = "Changes to " + dump + kind + std::to_string(list.number) + " '" + list.name + "': ";
   for (std::size_t i = 0; i < list.changes.size(); ++i) {
     if (i > 0) line += "; ";
     line += FormatVoiceChange(list.changes[i]);

@@ -9,6 +9,7 @@
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
+#include "conversion/translation/sound_translation.h"
 #include "conversion/voice_conversions.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
@@ -59,14 +60,15 @@ FourOpBankRecord InputRecord(std::span<const std::uint8_t, kBankMessageBytes> me
   return message.subspan(kSysexHeaderBytes + kFourOpBankVoiceBytes * voice_index).first<kFourOpBankVoiceBytes>();
 }
 
-enum class VoiceNaming { kNumbered, kOwnNames };
+// A DX9 bank's voices are numbered, translated as described or, for the closest DX9
+// voices, by sound; a DX7 cartridge's are translated by sound and keep their own names.
+enum class BankKind { kDx9, kClosestDx9, kCartridge };
 
 // Translates count input voices from first on into slots 0 to count - 1 of the DX7
-// bank message in output, each reported, and gives their patch list lines: under
-// their DX9 numbers, or keeping their own names. The caller fills the slots after
-// them; FinishBank frames the message.
+// bank message in output, each reported, and gives their patch list lines. The caller
+// fills the slots after them; FinishBank frames the message.
 std::string TranslateIntoBank(std::span<const std::uint8_t, kBankMessageBytes> message, std::size_t first,
-                              std::size_t count, VoiceNaming naming, OutputBuffer output) {
+                              std::size_t count, BankKind kind, OutputBuffer output) {
   std::copy(kDx7BankHeader.begin(), kDx7BankHeader.end(), output.begin());
   std::string patch_list;
   for (std::size_t slot = 0; slot < count; ++slot) {
@@ -77,8 +79,12 @@ std::string TranslateIntoBank(std::span<const std::uint8_t, kBankMessageBytes> m
     ReportBankVoice(slot + 1, shown_name);
     const Dx7BankRecord record =
         output.subspan(kSysexHeaderBytes + kDx7BankVoiceBytes * slot).first<kDx7BankVoiceBytes>();
-    TranslateBankVoice(voice, static_cast<std::uint32_t>(slot), record);
-    if (naming == VoiceNaming::kOwnNames) {
+    if (kind == BankKind::kDx9) {
+      TranslateBankVoice(voice, static_cast<std::uint32_t>(slot), record);
+    } else if (kind == BankKind::kClosestDx9) {
+      TranslateBankVoiceForDx9(voice, static_cast<unsigned>(slot + 1), record);
+    } else {
+      TranslateBankVoiceBySound(voice, record);
       KeepVoiceName(name, record.subspan<Dx7BankLayout::kNameOffset, kVoiceNameBytes>());
     }
   }
@@ -93,9 +99,9 @@ void FinishBank(OutputBuffer output) {
 
 // Builds bank bank_number in output and gives its patch list lines.
 std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> message,
-                            int bank_number, OutputBuffer output) {
+                            int bank_number, BankKind kind, OutputBuffer output) {
   std::string patch_list =
-      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, VoiceNaming::kNumbered, output);
+      TranslateIntoBank(message, InputVoice(bank_number, 0), kVoicesPerOutputBank, kind, output);
   const auto data = output.subspan<kSysexHeaderBytes, kBankDataBytes>();
   std::fill(data.begin() + kVoicesPerOutputBank * kDx7BankVoiceBytes, data.end(), kFillerByte);
   FinishBank(output);
@@ -104,12 +110,12 @@ std::string BuildOutputBank(std::span<const std::uint8_t, kBankMessageBytes> mes
 
 ConversionEnding ConvertOutputBank(const platform::InputFile& input,
                                    std::span<const std::uint8_t, kBankMessageBytes> message,
-                                   int bank_number, OutputBuffer output, WrittenFiles& written,
+                                   int bank_number, BankKind kind, OutputBuffer output, WrittenFiles& written,
                                    std::size_t dump_position) {
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, bank_number, kDx9Prefix, dump_position);
   if (!names) return ConversionEnding::kOutputNotNamed;
   OutputMessage("\r\n");
-  const std::string patch_list = BuildOutputBank(message, bank_number, output);
+  const std::string patch_list = BuildOutputBank(message, bank_number, kind, output);
   const std::string patch_text =
       BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
   return WriteOutputFiles(input, *names, output.first(kBankMessageBytes), patch_text, written)
@@ -119,7 +125,7 @@ ConversionEnding ConvertOutputBank(const platform::InputFile& input,
 
 // Every voice of the input, in order, under its own name: one 32-voice DX7 bank.
 std::string BuildCartridge(std::span<const std::uint8_t, kBankMessageBytes> message, OutputBuffer output) {
-  std::string patch_list = TranslateIntoBank(message, 0, kBankVoices, VoiceNaming::kOwnNames, output);
+  std::string patch_list = TranslateIntoBank(message, 0, kBankVoices, BankKind::kCartridge, output);
   FinishBank(output);
   return patch_list;
 }
@@ -142,12 +148,24 @@ using TranslatedVoices = std::bitset<kBankVoices>;
 
 // Each voice once, in input order, whichever banks it went into.
 void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
-                              const TranslatedVoices& translated, VoiceChangeLists& lists) {
+                              const TranslatedVoices& translated, bool closest_dx9, VoiceChangeLists& lists) {
   for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
     if (!translated[voice_index]) continue;
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
-    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), DescribeBankVoiceChanges(voice)});
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
+                     closest_dx9 ? TranslateBySound(voices::ReadFourOperatorBankVoice(voice), SoundTarget::kDx9).changes
+                                 : DescribeBankVoiceChanges(voice)});
+  }
+}
+
+// The cartridge's voices, each once, in input order, after the DX9 voices' lists.
+void DescribeCartridgeVoices(std::span<const std::uint8_t, kBankMessageBytes> message, VoiceChangeLists& lists) {
+  for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
+    const FourOpBankRecord voice = InputRecord(message, voice_index);
+    const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
+                     TranslateBySound(voices::ReadFourOperatorBankVoice(voice)).changes, 0, true});
   }
 }
 
@@ -185,20 +203,26 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
   TranslatedVoices translated;
   // Bank 2 is made whatever happened to bank 1; the first failure tells how the run ended.
   for (int bank_number = 1; bank_number <= kOutputBanks; ++bank_number) {
+    const BankKind kind = outputs.options.closest_dx9 ? BankKind::kClosestDx9 : BankKind::kDx9;
     const ConversionEnding bank =
-        ConvertOutputBank(input, message, bank_number, outputs.buffer, outputs.written, outputs.dump_position);
+        ConvertOutputBank(input, message, bank_number, kind, outputs.buffer, outputs.written, outputs.dump_position);
     if (ending == ConversionEnding::kConverted) ending = bank;
     if (bank == ConversionEnding::kOutputNotNamed) continue;
     for (std::size_t slot = 0; slot < kVoicesPerOutputBank; ++slot) {
       translated.set(InputVoice(bank_number, slot));
     }
   }
+  bool cartridge_made = false;
   if (outputs.options.dx7_cartridge) {
     const ConversionEnding cartridge = ConvertCartridge(input, message, outputs);
     if (ending == ConversionEnding::kConverted) ending = cartridge;
-    if (cartridge != ConversionEnding::kOutputNotNamed) translated.set();
+    cartridge_made = cartridge != ConversionEnding::kOutputNotNamed;
+    if (cartridge_made) translated.set();
   }
-  if (outputs.options.describe_changes) DescribeTranslatedVoices(message, translated, outputs.voice_changes);
+  if (outputs.options.describe_changes) {
+    DescribeTranslatedVoices(message, translated, outputs.options.closest_dx9, outputs.voice_changes);
+    if (cartridge_made) DescribeCartridgeVoices(message, outputs.voice_changes);
+  }
   return ending;
 }
 

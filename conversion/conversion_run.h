@@ -41,6 +41,7 @@ struct VoiceChangeList {
   std::string name;        // UTF-8, as the run reports it
   VoiceChanges changes;
   std::size_t dump = 0;    // with every dump converted, its dump's position, from 1; else 0
+  bool cartridge = false;  // the DX7 cartridge's voice (translated by sound), not the DX9 one
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 
@@ -81,6 +82,9 @@ struct ConversionOptions {
   // patch text), its voices in order under their own names; a single voice keeps its
   // own name too. For DX7-format instruments and emulators, which keep 32 voices.
   bool dx7_cartridge = false;
+  // The DX9 banks and single voices are translated by sound within what a DX9 holds,
+  // rather than through the DX9 tables, under the same names.
+  bool closest_dx9 = false;
   // The result lists what each translated voice's DX9 voice does not keep. The run
   // writes and says the same with it as without it.
   bool describe_changes = false;

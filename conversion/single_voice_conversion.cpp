@@ -4,6 +4,7 @@
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
 #include "conversion/output_naming.h"
+#include "conversion/translation/sound_translation.h"
 #include "conversion/voice_conversions.h"
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
@@ -12,15 +13,22 @@
 namespace opalwing {
 namespace {
 
-// keep_name: the voice keeps its own name (for a DX7-format instrument) rather than the
-// DX9 one.
+// for_dx7: the voice is for a DX7-format instrument: translated by sound, keeping its
+// own name, rather than the DX9 one.
+// closest_dx9: translated by sound within what a DX9 holds.
 std::span<const std::uint8_t> BuildSingleVoiceMessage(
     std::span<const std::uint8_t, kFourOpSingleMessageBytes> message,
-    std::optional<AdditionalBlock> additional, OutputBuffer output, bool keep_name) {
+    std::optional<AdditionalBlock> additional, OutputBuffer output, bool for_dx7, bool closest_dx9) {
   const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
   const auto record = output.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>();
-  TranslateSingleVoice(source, additional, record);
-  if (keep_name) {
+  if (for_dx7) {
+    TranslateSingleVoiceBySound(source, additional, record);
+  } else if (closest_dx9) {
+    TranslateSingleVoiceForDx9(source, additional, record);
+  } else {
+    TranslateSingleVoice(source, additional, record);
+  }
+  if (for_dx7) {
     KeepVoiceName(source.subspan<FourOpSingleLayout::kNameOffset, kVoiceNameBytes>(),
                   record.subspan<Dx7SingleLayout::kNameOffset, kVoiceNameBytes>());
   }
@@ -43,11 +51,17 @@ ConversionEnding ConvertSingleVoice(
       PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
   OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
                                      platform::Latin1ToUtf8(voice_name).c_str()));
-  const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge);
+  const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge,
+                                             outputs.options.closest_dx9);
   if (outputs.options.describe_changes) {
     const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
-    outputs.voice_changes.push_back(
-        {1, platform::Latin1ToUtf8(voice_name), DescribeSingleVoiceChanges(source, additional)});
+    const auto voice = voices::ReadFourOperatorSingleVoice(source, additional);
+    outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name),
+                                     outputs.options.closest_dx9 ? TranslateBySound(voice, SoundTarget::kDx9).changes
+                                                                 : DescribeSingleVoiceChanges(source, additional)});
+    if (outputs.options.dx7_cartridge) {
+      outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), TranslateBySound(voice).changes, 0, true});
+    }
   }
   return WriteOutputFiles(input, *names, sysex, patch_text, outputs.written)
              ? ConversionEnding::kConverted

@@ -49,15 +49,14 @@ LfoDelay LfoDelayOf(int delay) {
 void Lfo::Configure(const LfoPatch& patch, double sample_rate) {
   patch_ = patch;
   sample_rate_ = sample_rate;
+  increment_ = PhaseIncrement(Log2(LfoSpeedHz(patch)), sample_rate);
+  amp_depth_share_ = AmpDepthShare(patch);
   if (patch.four_operator_sensitivity) {
-    increment_ = PhaseIncrement(Log2(FourOperatorLfoHz(patch.speed)), sample_rate);
     // The 4-operator LFO holds back the first half of its delay and fades in over the
     // second.
-    hold_samples_ = fade_samples_ = FourOperatorLfoFullDepthSeconds(patch.delay) * sample_rate / 2;
-    four_operator_amp_share_ = FourOperatorAmpDepthShare(patch.amp_depth);
+    hold_samples_ = fade_samples_ = LfoFullDepthSeconds(patch) * sample_rate / 2;
     return;
   }
-  increment_ = PhaseIncrement(Log2(LfoHz(patch.speed)), sample_rate);
   const LfoDelay delay = LfoDelayOf(patch.delay);
   hold_samples_ = delay.onset_seconds * sample_rate;
   fade_samples_ = delay.fade_seconds * sample_rate;
@@ -113,6 +112,26 @@ void Lfo::Advance(int samples) {
   value_ = WaveAt(phase_);
 }
 
+double VibratoReachOctaves(const LfoPatch& patch) {
+  return patch.pitch_depth / 99.0 *
+         (patch.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
+                                          : kPitchSensitivityOctaves)[patch.pitch_sensitivity];
+}
+
+double AmpDepthShare(const LfoPatch& patch) {
+  return patch.four_operator_sensitivity ? FourOperatorAmpDepthShare(patch.amp_depth) : patch.amp_depth / 99.0;
+}
+
+double LfoSpeedHz(const LfoPatch& patch) {
+  return patch.four_operator_sensitivity ? FourOperatorLfoHz(patch.speed) : LfoHz(patch.speed);
+}
+
+double LfoFullDepthSeconds(const LfoPatch& patch) {
+  if (patch.four_operator_sensitivity) return FourOperatorLfoFullDepthSeconds(patch.delay);
+  const LfoDelay delay = LfoDelayOf(patch.delay);
+  return delay.onset_seconds + delay.fade_seconds;
+}
+
 LfoModulation Lfo::Modulation(const ControllerDepths& controllers) const {
   LfoModulation modulation;
   const double sensitivity = (patch_.four_operator_sensitivity ? kFourOperatorPitchSensitivityOctaves
@@ -124,7 +143,7 @@ LfoModulation Lfo::Modulation(const ControllerDepths& controllers) const {
   modulation.pitch_octaves = (std::abs(pitch_wanted) > std::abs(pitch) ? pitch_wanted : pitch) * sensitivity;
   // Amplitude modulation only ever takes level away: 0 at the wave's top, the full
   // share at its bottom.
-  const double amp = patch_.four_operator_sensitivity ? (1.0 - value_) / 2.0 * fade_ * four_operator_amp_share_
+  const double amp = patch_.four_operator_sensitivity ? (1.0 - value_) / 2.0 * fade_ * amp_depth_share_
                                                      : (1.0 - value_) / 2.0 * fade_ * patch_.amp_depth / 99.0;
   // What the controllers ask goes through the family's own depth law, as the voice's
   // depth does.

@@ -36,6 +36,18 @@ struct LfoDelay {
 };
 LfoDelay LfoDelayOf(int delay);
 
+// Octaves either way that the wave at its peak moves a ratio operator's pitch, at the
+// patch's depth and pitch sensitivity.
+double VibratoReachOctaves(const LfoPatch& patch);
+
+// The share 0-1 of each operator's amplitude sensitivity that the patch's depth takes
+// away at the wave's lowest point, by its family's law.
+double AmpDepthShare(const LfoPatch& patch);
+
+// The patch's LFO speed in Hz and seconds from key on to full depth, by its family's laws.
+double LfoSpeedHz(const LfoPatch& patch);
+double LfoFullDepthSeconds(const LfoPatch& patch);
+
 // What the LFO does to a note at one moment.
 struct LfoModulation {
   double pitch_octaves = 0;   // added to every ratio operator's pitch
@@ -70,7 +82,7 @@ class Lfo {
   double value_ = 0;
   double fade_ = 1;
   double held_ = 0;               // the sample-and-hold value
-  double four_operator_amp_share_ = 0;   // the 4-operator amplitude depth's share of full
+  double amp_depth_share_ = 0;   // AmpDepthShare of the patch
   std::uint32_t random_ = 0x2545F491u;
 };
 

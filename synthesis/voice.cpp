@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "synthesis/four_operator_note.h"
+#include "synthesis/operator_plan.h"
 #include "synthesis/frequency.h"
 #include "synthesis/level_scale.h"
 #include "synthesis/modulation_index.h"
@@ -20,29 +20,15 @@ void Voice::Start(const Patch& patch, int note, int velocity, double sample_rate
   sounding_ = true;
   released_ = false;
   fresh_ = true;
-  const double note_log2_hz = NoteLog2Hz(note, patch.transpose);
   for (std::size_t k = 0; k < OperatorCount(); ++k) {
     OperatorState& state = operators_[k];
-    state.note = PlanOperator(k, note, velocity, note_log2_hz);
+    state.note = PlanOperatorNote(patch, k, note, velocity);
     state.increment_log2_hz = std::numeric_limits<double>::quiet_NaN();
     state.envelope.Start(state.note.envelope, sample_rate);
     if (patch.key_sync) state.phase = 0;
   }
   if (patch.key_sync) feedback_history_[0] = feedback_history_[1] = 0;
   pitch_envelope_.Start(patch.pitch_envelope);
-}
-
-OperatorNote PlanPatchOperator(const Patch& patch, std::size_t k, int note, int velocity, double note_log2_hz) {
-  if (patch.family == PatchFamily::kFourOperator) {
-    return PlanFourOperatorOperator(patch, k, note, velocity, note_log2_hz);
-  }
-  // The six-operator instrument scales level and rates by the key after transpose.
-  const int key = note + patch.transpose - kTransposeCentre;
-  return PlanDx7Operator(patch.operators[k], key, velocity, note_log2_hz);
-}
-
-OperatorNote Voice::PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const {
-  return PlanPatchOperator(patch_, k, note, velocity, note_log2_hz);
 }
 
 void Voice::Release() {

@@ -19,9 +19,6 @@
 
 namespace opalwing::synthesis {
 
-// Operator k of patch for a note, by its family's laws.
-OperatorNote PlanPatchOperator(const Patch& patch, std::size_t k, int note, int velocity, double note_log2_hz);
-
 class Voice {
  public:
   // lfo_slot: which of the synthesizer's LFOs this note follows.
@@ -54,7 +51,6 @@ class Voice {
     double increment_log2_hz = std::numeric_limits<double>::quiet_NaN();   // none yet
     std::uint32_t increment_there = 0;
   };
-  OperatorNote PlanOperator(std::size_t k, int note, int velocity, double note_log2_hz) const;
   std::size_t OperatorCount() const { return static_cast<std::size_t>(static_cast<int>(patch_.operator_count)); }
   void SetBlockEnds(double pitch_octaves, const LfoPoints& lfo);
   void SetBiasUnits(const ControllerState& controllers);

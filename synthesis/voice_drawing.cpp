@@ -1,5 +1,7 @@
 #include "synthesis/voice_drawing.h"
 
+#include "synthesis/operator_plan.h"
+
 #include <algorithm>
 
 #include "synthesis/algorithm.h"
@@ -100,7 +102,7 @@ VoiceDrawing DrawVoice(const Patch& patch, int asked_note, int asked_velocity) {
   drawing.feedback = patch.feedback;
   const double note_log2_hz = NoteLog2Hz(note, patch.transpose);
   for (std::size_t k = 0; k < drawing.operator_count; ++k) {
-    const OperatorNote planned = PlanPatchOperator(patch, k, note, velocity, note_log2_hz);
+    const OperatorNote planned = PlanOperatorNote(patch, k, note, velocity);
     OperatorDrawing& op = drawing.operators[k];
     DrawEnvelope(planned.envelope, op);
     op.fixed_frequency = !planned.follows_pitch;

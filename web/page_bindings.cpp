@@ -85,7 +85,7 @@ void ClearList() { shell::ClearFileList(file_list, *page_window); }
 // whose run failed, and `checksumWrong`, those of the inputs with a checksum that does
 // not match their data; each ended by a NUL. Strings, as for the list, however many there
 // are.
-val ConvertSelected(bool dx7_cartridge, bool every_dump) {
+val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
   std::vector<std::filesystem::path> selected;  // in list order, as they are converted
   std::vector<std::string> shown;
   for (const PageFileList::Entry& entry : file_list.Entries()) {
@@ -95,6 +95,7 @@ val ConvertSelected(bool dx7_cartridge, bool every_dump) {
   }
   ConversionOptions options;
   options.dx7_cartridge = dx7_cartridge;
+  options.closest_dx9 = closest_dx9;
   options.every_dump = every_dump;
   options.describe_changes = true;
   const std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
@@ -124,7 +125,9 @@ val ConvertSelected(bool dx7_cartridge, bool every_dump) {
       // With every dump converted, a voice's place is counted within its dump, which
       // the key names as the page names the dump's bytes.
       const std::string dump = voice.dump > 0 ? "#d" + std::to_string(voice.dump) : std::string();
-      changes += selected[i].string() + dump + '\0' + std::to_string(voice.number) + '\0';
+      // A cartridge voice's list is its own: it never stands for the DX9 voice's.
+      const std::string cartridge = voice.cartridge ? "#dx7" : std::string();
+      changes += selected[i].string() + dump + cartridge + '\0' + std::to_string(voice.number) + '\0';
       for (const VoiceChange& change : voice.changes) changes += FormatVoiceChange(change) + '\n';
       changes += '\0';
     }

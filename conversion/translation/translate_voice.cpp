@@ -58,20 +58,6 @@ void TranslateOperator(const voices::FourOperatorVoice& voice, const voices::Fou
   op.detune = kDetuneTable[source.detune.Stored() & 7];
 }
 
-// "DX9." and the number right-aligned in two places, blank-filled and cut to the
-// 10-byte name field. Written in place: it is made for every voice, and a formatted
-// print cost more than the rest of the voice's translation.
-void WriteDx9VoiceName(unsigned number, std::span<std::uint8_t, kVoiceNameBytes> field) {
-  std::array<char, 24> text;
-  text.fill(' ');
-  std::copy_n("DX9.", 4, text.begin());
-  char digits[12];
-  const std::size_t length =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
-  std::copy_n(digits, length, text.begin() + (length < 2 ? 5 : 4));
-  std::copy_n(text.begin(), kVoiceNameBytes, field.begin());
-}
-
 // The DX9 voice, OP2 and OP1 silent and all zero. Feedback and PMS come from bit
 // groups in the bank record and whole bytes in the single record; either is copied.
 voices::Dx7Voice TranslateToDx7Voice(const voices::FourOperatorVoice& voice, unsigned name_number) {
@@ -104,6 +90,19 @@ voices::Dx7Voice TranslateToDx7Voice(const voices::FourOperatorVoice& voice, uns
 }
 
 }  // namespace
+
+// Written in place: it is made for every voice, and a formatted
+// print cost more than the rest of the voice's translation.
+void WriteDx9VoiceName(unsigned number, std::span<std::uint8_t, kVoiceNameBytes> field) {
+  std::array<char, 24> text;
+  text.fill(' ');
+  std::copy_n("DX9.", 4, text.begin());
+  char digits[12];
+  const std::size_t length =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  std::copy_n(digits, length, text.begin() + (length < 2 ? 5 : 4));
+  std::copy_n(text.begin(), kVoiceNameBytes, field.begin());
+}
 
 void TranslateVoice(const voices::FourOperatorVoice& voice, unsigned name_number, Dx7SingleRecord target) {
   std::fill(target.begin(), target.end(), std::uint8_t{0});

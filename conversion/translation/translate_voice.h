@@ -26,6 +26,10 @@ void TranslateSingleVoice(FourOpSingleRecord source, std::optional<AdditionalBlo
 // Writes every byte of target; the voice is named after slot + 1.
 void TranslateBankVoice(FourOpBankRecord source, std::uint32_t slot, Dx7BankRecord target);
 
+// "DX9." and the number right-aligned in two places, blank-filled and cut to the
+// 10-byte name field: the name of a DX9 voice.
+void WriteDx9VoiceName(unsigned number, std::span<std::uint8_t, kVoiceNameBytes> field);
+
 // The same for a voice already read, into either record form; the voice is named
 // after name_number.
 void TranslateVoice(const voices::FourOperatorVoice& voice, unsigned name_number, Dx7SingleRecord target);

@@ -95,7 +95,7 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 TEST_F(CliTest, UsageGoesToStandardErrorWhenNoFileIsGiven) {
   const CliRun run = Run("");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--changes] [--every-dump]\n", 0),
+  EXPECT_EQ(run.err.rfind("Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--closest-dx9] [--changes]\n", 0),
             0u);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "Opalwing.log"));
 }
@@ -291,6 +291,28 @@ TEST_F(CliTest, AFailedOutputsCauseIsSaidOnStandardError) {
   EXPECT_EQ(run.err, "opalwing-cli: cannot write '" + (folder_ / "DX9_Brass.txt").string() + "': Permission denied\n");
   EXPECT_NE(run.out.find("**** Unable to create output file " + (folder_ / "DX9_Brass.txt").string() + "\r\n"),
             std::string::npos);
+}
+
+// With the cartridge, each cartridge voice has a line of its own after the DX9 voices',
+// saying what the translation by sound could not keep; with --closest-dx9 the DX9
+// voices' lines are that translation's.
+TEST_F(CliTest, TheChangesOfTheTranslationBySoundAreLinesOfTheirOwn) {
+  testing::WriteFileBytes(folder_ / "Factory.syx", BankWithTwoChangedVoices());
+  const CliRun cartridge = Run("--dx7-cartridge --changes Factory.syx");
+  EXPECT_EQ(cartridge.exit_code, 0);
+  const std::size_t dx9_line = cartridge.out.find(kTwoChangedVoices);
+  const std::size_t cartridge_line = cartridge.out.find("Changes to cartridge voice 2 'Voice 02  ': ");
+  ASSERT_NE(dx9_line, std::string::npos) << cartridge.out;
+  ASSERT_NE(cartridge_line, std::string::npos) << cartridge.out;
+  EXPECT_LT(dx9_line, cartridge_line);
+  const std::string line = cartridge.out.substr(cartridge_line, cartridge.out.find("\r\n", cartridge_line) - cartridge_line);
+  // W3, the sine's first half: its second harmonic 7.4 dB under the first.
+  EXPECT_NE(line.find("OP2: W3 kept as a sine: harmonics 2 missing"), std::string::npos) << line;
+
+  const CliRun closest = Run("--closest-dx9 --changes Factory.syx");
+  EXPECT_EQ(closest.exit_code, 0);
+  EXPECT_EQ(closest.out.find("Changes to cartridge voice"), std::string::npos);
+  EXPECT_NE(closest.out.find("OP1: velocity sensitivity not kept: "), std::string::npos) << closest.out;
 }
 
 // A drop box: a folder the user may create files in and pass through, but not list

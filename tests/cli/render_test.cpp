@@ -12,6 +12,7 @@
 
 #include "tests/support/dx7_voice_builders.h"
 #include "tests/support/signal_measures.h"
+#include "tests/support/sound_comparison.h"
 #include "tests/support/sysex_builders.h"
 #include "tests/support/temp_folder.h"
 
@@ -773,6 +774,50 @@ TEST_F(RenderTest, EveryCorpusVoiceRendersSoundly) {
   EXPECT_GT(dumps, 100);
   // Most voices end their release within five seconds.
   EXPECT_GT(ended, voices * 3 / 4);
+}
+
+// Whole made voices played as the original and as each translation, compared as the
+// corpus report compares them: an algorithm-8 organ (the TX81Z lowers its two carriers
+// by 6 dB, the DX9 tables do not), a bright FM voice (OP2 at 72 into OP1: the chips'
+// modulator reaches twice as far as the DX7's) and a decay with rate scaling 3 at
+// note 72. The cartridge must lie within the corpus targets of the original (1.0 dB
+// of loudness, 3.5 dB of spectrum), the closest DX9 voice within 1.5 and 5 dB; the
+// DX9 tables' voice is further off, which shows what the comparison can tell apart.
+TEST_F(RenderTest, TranslationsBySoundPlayCloseToTheOriginal) {
+  using L = FourOpBankLayout;
+  testing::WriteFileBytes(folder_ / "Made.syx", MadeFourOperatorBank([&](std::size_t v, auto record, auto op) {
+    if (v == 0) {
+      L::kAlgorithm.Write(record, 7);
+      L::kOutputLevel.Write(op(2), 99);
+      L::kFrequency.Write(op(2), 8);   // ratio 2
+    }
+    if (v == 1) L::kOutputLevel.Write(op(2), 72);
+    if (v == 2) {
+      L::kDecay1Rate.Write(op(1), 12);
+      L::kDecay1Level.Write(op(1), 0);
+      L::kRateScaling.Write(op(1), 3);
+    }
+  }));
+  const auto render = [&](int voice, const std::string& as) {
+    const std::string name = "V" + std::to_string(voice) + as + ".wav";
+    EXPECT_EQ(Run("Made.syx --voice " + std::to_string(voice) + " --note 72 --float --seconds 1 --as " + as + " -o " + name)
+                  .exit_code,
+              0);
+    return ReadOutput(name).samples;
+  };
+  for (int voice = 1; voice <= 3; ++voice) {
+    SCOPED_TRACE(voice);
+    const std::vector<float> original = render(voice, "original");
+    const testing::SoundDistance cartridge = testing::CompareSounds(original, render(voice, "cartridge"), 48000);
+    EXPECT_LT(cartridge.envelope_decibels, 1.0);
+    EXPECT_LT(cartridge.spectrum_decibels, 3.5);
+    const testing::SoundDistance closest = testing::CompareSounds(original, render(voice, "closest-dx9"), 48000);
+    EXPECT_LT(closest.envelope_decibels, 1.5);
+    EXPECT_LT(closest.spectrum_decibels, 5.0);
+    const testing::SoundDistance dx9 = testing::CompareSounds(original, render(voice, "dx9"), 48000);
+    EXPECT_GT(dx9.envelope_decibels + dx9.spectrum_decibels, cartridge.envelope_decibels + cartridge.spectrum_decibels);
+  }
+  EXPECT_EQ(Run("Made.syx --as dx7 -o X.wav").exit_code, 2);
 }
 
 }  // namespace

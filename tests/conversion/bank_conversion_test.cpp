@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/conversion_run.h"
+#include "conversion/translation/sound_translation.h"
 #include "tests/support/memory_pane.h"
 #include "tests/support/sysex_assertions.h"
 #include "tests/support/sysex_builders.h"
@@ -84,8 +85,8 @@ TEST_F(BankConversionTest, TwoBanksOfTwentyVoicesWithFillerChecksumAndPatchLists
 }
 
 // Asked for a DX7 cartridge, a bank also becomes one 32-voice DX7 bank: its voices in
-// order, each the same record the DX9 banks hold for it but under its own name (a
-// 0xA5 byte kept to 7 bits), and a patch text of all 32; the DX9 files stay as they are.
+// order, each translated by sound, under its own name (a 0xA5 byte kept to 7 bits),
+// and a patch text of all 32; the DX9 files stay as they are.
 TEST_F(BankConversionTest, ACartridgeHoldsEveryVoiceInOrderUnderItsOwnName) {
   struct CartridgeCase {
     const char* what;
@@ -117,11 +118,10 @@ TEST_F(BankConversionTest, ACartridgeHoldsEveryVoiceInOrderUnderItsOwnName) {
         "\r\n     Patches\r\n=================\r\n";
     for (int v = 0; v < 32; ++v) {
       SCOPED_TRACE(v);
-      // Voices 1-20 stand in DX9 bank 1 at slots 0-19, voices 21-32 in bank 2 at 8-19.
-      const Bytes& from = v < 20 ? dx9[0] : dx9[1];
-      const int slot = v < 20 ? v : v - 12;
       const auto record = [](const Bytes& bank, int at) { return Bytes(bank.begin() + 6 + 128 * at, bank.begin() + 6 + 128 * at + 118); };
-      EXPECT_EQ(record(cartridge, v), record(from, slot)) << "the DX9 translation of the voice";
+      std::array<std::uint8_t, 128> by_sound;
+      TranslateBankVoiceBySound(std::span<const std::uint8_t, 128>(c.bank.data() + 6 + 128 * v, 128), by_sound);
+      EXPECT_EQ(record(cartridge, v), Bytes(by_sound.begin(), by_sound.begin() + 118)) << "the voice translated by sound";
       Bytes expected_name(c.bank.begin() + 6 + 128 * v + 57, c.bank.begin() + 6 + 128 * v + 67);
       for (std::uint8_t& byte : expected_name) byte &= 0x7F;
       EXPECT_EQ(Bytes(cartridge.begin() + 6 + 128 * v + 118, cartridge.begin() + 6 + 128 * v + 128), expected_name);
@@ -134,7 +134,40 @@ TEST_F(BankConversionTest, ACartridgeHoldsEveryVoiceInOrderUnderItsOwnName) {
   }
 }
 
-TEST_F(BankConversionTest, ASingleVoiceKeepsItsOwnNameWhenACartridgeIsAskedFor) {
+// Asked for the closest DX9 voices, the DX9 banks hold the same slots, names and
+// filler, each voice translated by sound within what a DX9 holds; the messages stay.
+TEST_F(BankConversionTest, TheClosestDx9BanksHoldEachVoiceTranslatedBySound) {
+  const auto path = folder_ / "Factory.syx";
+  const Bytes bank = MarkedBank();
+  testing::WriteFileBytes(path, bank);
+  ASSERT_FALSE(ConvertFile(path).Failed());
+  const std::string said = pane_->Text();
+  const Bytes described = testing::ReadFileBytes(folder_ / "DX9_Factory_1.syx");
+  ConversionOptions options;
+  options.closest_dx9 = true;
+  ASSERT_FALSE(ConvertFile(path, path, options).Failed());
+  EXPECT_EQ(pane_->Text().substr(said.size()), said) << "the same messages";
+  for (const int n : {1, 2}) {
+    const Bytes closest = testing::ReadFileBytes(folder_ / ("DX9_Factory_" + std::to_string(n) + ".syx"));
+    ASSERT_EQ(closest.size(), 4104u);
+    EXPECT_TRUE(testing::IsWellFormedSysex(closest));
+    for (int slot = 0; slot < 20; ++slot) {
+      SCOPED_TRACE(slot);
+      const int v = 12 * (n - 1) + slot;
+      std::array<std::uint8_t, 128> expected;
+      TranslateBankVoiceForDx9(std::span<const std::uint8_t, 128>(bank.data() + 6 + 128 * v, 128),
+                               static_cast<unsigned>(slot + 1), expected);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), closest.begin() + 6 + 128 * slot));
+    }
+    EXPECT_EQ(Bytes(closest.begin() + 6 + 128 * 20, closest.end() - 2), Bytes(128 * 12, 0x2E)) << "the filler";
+    if (n == 1) {
+      EXPECT_NE(closest, described);
+    }
+  }
+}
+
+// For a DX7-format instrument a single voice is translated by sound too.
+TEST_F(BankConversionTest, ASingleVoiceIsTranslatedBySoundUnderItsOwnNameWhenACartridgeIsAskedFor) {
   const auto path = folder_ / "Brass.syx";
   testing::WriteFileBytes(path, testing::MakeSingleVoiceMessage("MY BRASS"));
   ASSERT_FALSE(ConvertFile(path).Failed());
@@ -145,7 +178,11 @@ TEST_F(BankConversionTest, ASingleVoiceKeepsItsOwnNameWhenACartridgeIsAskedFor) 
   const Bytes own_named = testing::ReadFileBytes(folder_ / "DX9_Brass.syx");
   EXPECT_EQ(std::string(own_named.begin() + 6 + 145, own_named.begin() + 6 + 155), "MY BRASS  ");
   EXPECT_TRUE(testing::IsWellFormedSysex(own_named));
-  EXPECT_TRUE(std::equal(own_named.begin(), own_named.begin() + 6 + 145, dx9_named.begin())) << "only the name differs";
+  const Bytes message = testing::MakeSingleVoiceMessage("MY BRASS");
+  std::array<std::uint8_t, 155> by_sound;
+  TranslateSingleVoiceBySound(std::span<const std::uint8_t, 93>(message.data() + 6, 93), std::nullopt, by_sound);
+  EXPECT_TRUE(std::equal(own_named.begin() + 6, own_named.begin() + 6 + 145, by_sound.begin()));
+  EXPECT_FALSE(std::equal(own_named.begin() + 6, own_named.begin() + 6 + 145, dx9_named.begin() + 6));
   EXPECT_EQ(folder_.FileNames(), (std::vector<std::string>{"Brass.syx", "DX9_Brass.syx", "DX9_Brass.txt"}));
 }
 

@@ -139,8 +139,12 @@ TEST(VoiceChangeLists, NameOnlyTheVoicesTheRunTranslated) {
   options.dx7_cartridge = true;
   const ConversionResult with_cartridge = ConvertFile(folder / "In.syx", "In.syx", options);
   EXPECT_TRUE(std::filesystem::exists(folder / "DX7_In.syx")) << pane->Text();
-  ASSERT_EQ(with_cartridge.voice_changes.size(), 32u);
-  for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(with_cartridge.voice_changes[i].number, i + 1);
+  // Each voice's DX9 list, then each voice's cartridge list.
+  ASSERT_EQ(with_cartridge.voice_changes.size(), 64u);
+  for (std::size_t i = 0; i < 64; ++i) {
+    EXPECT_EQ(with_cartridge.voice_changes[i].number, i % 32 + 1);
+    EXPECT_EQ(with_cartridge.voice_changes[i].cartridge, i >= 32);
+  }
 }
 #endif
 

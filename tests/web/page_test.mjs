@@ -106,6 +106,27 @@ describe('converting', () => {
     assert.equal(await page.$eval('#cartridgeOption', (box) => box.checked), true);
   });
 
+  test('with the closest-DX9 option, the DX9 banks are the CLI\'s --closest-dx9 banks, and the option is remembered', async () => {
+    const { page } = await freshPage();
+    const folder = join(work, 'closest');
+    mkdirSync(folder, { recursive: true });
+    const bank = join(folder, 'Factory.syx');
+    writeFileSync(bank, readFileSync(dumps.good[0]));
+    execFileSync(cli, ['--closest-dx9', 'Factory.syx'], { cwd: folder });
+    await page.click('#closestDx9Option');
+    await addFile(page, bank, 'picker');
+    await act.click(page, '#convertButton');
+    const written = await act.writtenFiles(page);
+    assert.deepEqual(written.map((file) => file.name), ['DX9_Factory_1.syx', 'DX9_Factory_1.txt', 'DX9_Factory_2.syx',
+      'DX9_Factory_2.txt']);
+    for (const file of written) {
+      assert.deepEqual(Buffer.from(file.bytes), readFileSync(join(folder, file.name)), `${file.name} as the CLI wrote it`);
+    }
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.$eval('#closestDx9Option', (box) => box.checked), true);
+  });
+
   test('a dump with a wrong checksum is converted as usual, with a note that says so', async () => {
     const { page } = await freshPage();
     const bank = readFileSync(dumps.good[0]);
@@ -261,7 +282,7 @@ describe('what stands at an output name', () => {
     module.startPage({ askYesNo: () => true, enableControl: quiet, enableMenuItem: quiet,
       controlHasFocus: () => false, focusNextControl: quiet, setBusy: quiet });
     module.openPickedFiles([`${folder}/${name}`]);
-    module.convertSelected(false, false);
+    module.convertSelected(false, false, false);
     const entries = FS.readdir(folder).filter((n) => n !== '.' && n !== '..').sort().map((n) => {
       const { mode } = FS.lstat(`${folder}/${n}`);
       const kind = FS.isLink(mode) ? 'link' : FS.isDir(mode) ? 'folder' : 'file';

@@ -331,6 +331,42 @@ describe('the voice drawn', () => {
   });
 });
 
+describe('the cartridge beside the original and the DX9 result', () => {
+  const lastVoicePosted = (page) => page.evaluate(() => window.postedToWorklet.findLast((message) => message.voice));
+  const sameBytes = (posted, bytes) => Buffer.from(posted.voice).equals(Buffer.from(bytes));
+
+  test('a cartridge voice plays beside its original and its DX9 voice, and A goes round the three', async () => {
+    const { page } = await freshPage();
+    await page.click('#cartridgeOption');
+    await convertMade(page);
+    const factory = readFileSync(dumps.good[0]);
+    const written = await act.writtenFiles(page);
+    const cartridge = written.find((file) => file.name === 'DX7_Factory.syx');
+    const secondBank = written.find((file) => file.name === 'DX9_Factory_2.syx');
+    // The cartridge's voice 21 is input voice 21, the ninth of the second DX9 bank.
+    const item = '#writtenFiles li:has(> a[download="DX7_Factory.syx"]) ol.voices > li:nth-child(21)';
+    const name = await page.$eval(`${item} span.name`, (shown) => shown.textContent);
+    assert.equal(await page.$$eval(`${item} button.play`, (buttons) => buttons.length), 3);
+    await act.click(page, `${item} button.play:not(.original):not(.dx9)`);
+    await soundStarts(page);
+    let posted = await lastVoicePosted(page);
+    assert.ok(sameBytes(posted, cartridge.bytes) && posted.index === 20, 'the cartridge voice');
+    assert.equal(await page.$eval('#chosenSide', (shown) => shown.textContent), ', the DX7 cartridge voice');
+    await soundStops(page);
+    const sides = [];
+    for (let turn = 0; turn < 3; ++turn) {
+      const before = await page.evaluate(() => window.postedToWorklet.length);
+      await page.keyboard.press('a');
+      await page.waitForFunction((n) => window.postedToWorklet.length > n, {}, before);
+      posted = await lastVoicePosted(page);
+      sides.push([await page.$eval('#chosenSide', (shown) => shown.textContent), posted.index,
+        sameBytes(posted, secondBank.bytes) ? 'DX9' : sameBytes(posted, factory) ? 'original' : sameBytes(posted, cartridge.bytes) ? 'cartridge' : '?']);
+    }
+    assert.deepEqual(sides, [[', the DX9 result', 8, 'DX9'], [', the original', 20, 'original'],
+      [', the DX7 cartridge voice', 20, 'cartridge']], name);
+  });
+});
+
 describe('keys', () => {
   const keys = [
     { name: 'a key of the page, pressed with the mouse', note: 64, press: async (page) => {

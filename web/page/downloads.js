@@ -63,9 +63,11 @@ function changesShown(entries) {
 // each voice with Play (the DX9 result), Play original (the 4-operator voice it was
 // written from) and what the conversion changed. bytes: the written file's; source:
 // the input's; changes: input voice number -> entries.
-function contentsShown(held, bytes, source, changes, sourcePath) {
+// dx9: for a DX7 cartridge, input voice index (from 0) -> { bytes, index } of its
+// voice in the DX9 banks, which its voices play beside (a three-way A/B).
+function contentsShown(held, bytes, source, changes, sourcePath, dx9) {
   const buttons = (index, inputIndex, name) => (source
-    ? playPairButtons({ bytes, index }, { bytes: source, index: inputIndex }, name)
+    ? playPairButtons({ bytes, index }, { bytes: source, index: inputIndex }, name, dx9?.(inputIndex) ?? null)
     : [playButton(bytes, index, name)]);
   if (held.voice !== undefined) {
     const voice = document.createElement('span');
@@ -121,7 +123,7 @@ function contentsShown(held, bytes, source, changes, sourcePath) {
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
 // page and in the zip; next: the file written after it; source: the input's bytes;
 // changes: what the conversion changed in each of the input's voices.
-function writtenFileItem(file, shownName, next, source, changes, sourcePath) {
+function writtenFileItem(file, shownName, next, source, changes, sourcePath, dx9) {
   const item = document.createElement('li');
   offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
   const link = document.createElement('a');
@@ -137,7 +139,7 @@ function writtenFileItem(file, shownName, next, source, changes, sourcePath) {
     send.setAttribute('aria-label', `Send ${shownName}`);
     item.append(send);
     const held = describeWrittenSysex(file, next);
-    if (held) item.append(...contentsShown(held, file.bytes, source, changes, sourcePath));
+    if (held) item.append(...contentsShown(held, file.bytes, source, changes, sourcePath, dx9));
   }
   return item;
 }
@@ -195,8 +197,19 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
   places = voicePlaces(sources, keysOf);
+  // A DX7 cartridge's voices have change lists of their own (the translation by sound's),
+  // and play beside the DX9 banks' voices written from the same input.
+  const cartridge = (file) => /^DX7_/.test(file.name.split('/').pop());
+  const dx9Of = (i) => {
+    const banks = files.filter((file, j) => sources[j] && sources[j].path === sources[i]?.path
+      && /^DX9_.*_[12]\.syx$/i.test(file.name.split('/').pop()));
+    if (banks.length !== 2) return undefined;
+    // Bank 1 holds input voices 1-20, bank 2 13-32.
+    return (input) => (input < 20 ? { bytes: banks[0].bytes, index: input } : { bytes: banks[1].bytes, index: input - 12 });
+  };
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,
-    changes.get(sources[i]?.path), sources[i]?.path)));
+    changes.get(`${sources[i]?.path}${cartridge(file) ? '#dx7' : ''}`), sources[i]?.path,
+    cartridge(file) ? dx9Of(i) : undefined)));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =
     !document.querySelector('#writtenFiles ol.voices');

@@ -162,7 +162,9 @@ async function convert() {
   const was = counted(shownEntries);
   let done = { written: '', sources: '', changes: '', listed: '', failed: '', checksumWrong: '' };
   const everyDump = element('everyDumpOption').checked;
-  run(() => { done = opalwing.convertSelected(element('cartridgeOption').checked, everyDump); });
+  run(() => {
+    done = opalwing.convertSelected(element('cartridgeOption').checked, element('closestDx9Option').checked, everyDump);
+  });
   const started = performance.now();
   const files = readFilesAt(FS, done.written);
   const inputs = readFilesAt(FS, done.sources);
@@ -212,8 +214,8 @@ function askBeforeLeaving() {
   });
 }
 
-// The options (the DX7 cartridge, every dump in a file) survive a reload, as the
-// chosen ports do.
+// The options (the DX7 cartridge, the closest DX9 voices, every dump in a file)
+// survive a reload, as the chosen ports do.
 function rememberOption(id, key) {
   const option = element(id);
   option.checked = rememberedSetting(key) === 'on';
@@ -283,6 +285,7 @@ wireButtons();
 wireReceive((file) => openFiles([file]), opalwing.mostScannedBytes(), (bytes) => opalwing.checksumsMatch(bytes));
 wireDeviceNumbers();
 rememberOption('cartridgeOption', 'opalwing.dx7Cartridge');
+rememberOption('closestDx9Option', 'opalwing.closestDx9');
 rememberOption('everyDumpOption', 'opalwing.everyDump');
 wireSending();
 wirePlayer();

@@ -129,7 +129,13 @@ async function drawChosen() {
     { shown: SIDE_NAMES[shown.side] ?? 'the voice', other: SIDE_NAMES[otherSide] });
 }
 
-const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result' };
+const SIDE_NAMES = { original: 'the original', converted: 'the DX9 result', cartridge: 'the DX7 cartridge voice' };
+
+// The side after the chosen one, round the pair's sides (original, then the results).
+function nextSide() {
+  const order = chosen.pair.order;
+  return order[(order.indexOf(chosen.side) + 1) % order.length];
+}
 
 // What the player shows of the chosen voice: its name, which side of a pair plays,
 // what the switch would bring, and whether it can go to an edit buffer (a DX9 result
@@ -143,10 +149,7 @@ function showChosen() {
   element('sendVoiceButton').disabled = chosen.side === 'original';
   const swap = element('switchVoiceButton');
   swap.hidden = !chosen.pair;
-  if (chosen.pair) {
-    const other = chosen.side === 'original' ? 'converted' : 'original';
-    swap.textContent = `Hear ${SIDE_NAMES[other]} (A)`;
-  }
+  if (chosen.pair) swap.textContent = `Hear ${SIDE_NAMES[nextSide()]} (A)`;
 }
 
 // Chooses a voice ({ bytes, index, name, pair, side }) and plays it briefly, so that
@@ -166,7 +169,10 @@ async function choose(voice, button) {
   dockPlayer();
   say('Play it with the keys below, the computer\'s keyboard (Z to / and Q to P, - and = '
     + 'for the octave) or a MIDI keyboard.'
-    + (voice.pair ? ' A switches between the original and the DX9 result, even while keys are held.' : ''));
+    + (voice.pair?.order.length === 2
+      ? ' A switches between the original and the DX9 result, even while keys are held.' : '')
+    + (voice.pair?.order.length === 3
+      ? ' A goes round the original, the DX7 cartridge voice and the DX9 result, even while keys are held.' : ''));
   endPreview();
   sounding.clear();
   output.send({ allNotesOff: true });
@@ -180,7 +186,7 @@ async function choose(voice, button) {
 // again on the other, so that a held chord is heard both ways in turn.
 function switchSides() {
   if (!chosen?.pair) return;
-  const side = chosen.side === 'original' ? 'converted' : 'original';
+  const side = nextSide();
   const voice = chosen.pair[side];
   chosen.button.setAttribute('aria-pressed', 'false');
   chosen = { ...chosen, bytes: voice.bytes, index: voice.index, side, button: voice.button };
@@ -222,13 +228,20 @@ export function playButton(bytes, index, name) {
 
 // Play and Play original for a converted voice: converted and original are
 // { bytes, index } of the DX9 result and of the 4-operator voice it was written from.
-export function playPairButtons(converted, original, name) {
-  const pair = { converted: { ...converted }, original: { ...original } };
-  pair.converted.button = madePlayButton({ ...converted, name, pair, side: 'converted' }, 'play',
-    `Play ${name}`, 'Play');
+// For a DX7 cartridge voice, converted is the cartridge's and dx9 the DX9 result's:
+// a third button plays it, and A goes round all three.
+export function playPairButtons(converted, original, name, dx9 = null) {
+  const pair = dx9
+    ? { order: ['original', 'cartridge', 'converted'], cartridge: { ...converted }, converted: { ...dx9 }, original: { ...original } }
+    : { order: ['original', 'converted'], converted: { ...converted }, original: { ...original } };
+  const heard = dx9 ? 'cartridge' : 'converted';
+  pair[heard].button = madePlayButton({ ...converted, name, pair, side: heard }, 'play', `Play ${name}`, 'Play');
   pair.original.button = madePlayButton({ ...original, name, pair, side: 'original' }, 'play original',
     `Play ${name}, original`, 'Play the original');
-  return [pair.original.button, pair.converted.button];
+  if (!dx9) return [pair.original.button, pair.converted.button];
+  pair.converted.button = madePlayButton({ ...dx9, name, pair, side: 'converted' }, 'play dx9',
+    `Play ${name}, DX9 result`, 'Play the DX9 result');
+  return [pair.original.button, pair.cartridge.button, pair.converted.button];
 }
 
 const listedVoiceLists = new VoiceLists(element('listedVoices'));
