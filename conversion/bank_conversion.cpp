@@ -185,9 +185,9 @@ std::optional<BuiltBank> BuildChosenBank(std::span<const FourOpBankRecord> voice
               chosen.begin() + kSysexHeaderBytes + kFourOpBankVoiceBytes * slot);
   }
   std::array<std::uint8_t, kOutputBufferBytes> output{};
-  const VoiceNaming naming = kind == BuiltBankKind::kDx9Bank ? VoiceNaming::kNumbered : VoiceNaming::kOwnNames;
+  const BankKind translation = kind == BuiltBankKind::kDx9Bank ? BankKind::kDx9 : BankKind::kCartridge;
   BuiltBank built;
-  built.patch_list = TranslateIntoBank(chosen, 0, voices.size(), naming, output);
+  built.patch_list = TranslateIntoBank(chosen, 0, voices.size(), translation, output);
   const auto data = std::span(output).subspan<kSysexHeaderBytes, kBankDataBytes>();
   std::fill(data.begin() + static_cast<std::ptrdiff_t>(voices.size() * kDx7BankVoiceBytes), data.end(), kFillerByte);
   FinishBank(output);

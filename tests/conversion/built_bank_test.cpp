@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,12 +70,21 @@ TEST_F(BuiltBankTest, ChosenVoicesStandInTheOrderChosenAndTheRestIsFiller) {
   ASSERT_TRUE(built.has_value());
   const Bytes out(built->message.begin(), built->message.end());
   EXPECT_TRUE(testing::IsWellFormedSysex(out));
-  const int levels[] = {kDx7LevelOfInput[30], kDx7LevelOfInput[4], kDx7LevelOfInput[4]};  // 70, 51, 51
+  // Each slot holds the record the whole bank's cartridge gives that voice.
+  const auto whole = BuildChosenBank(Chosen(Run(0, 32)), BuiltBankKind::kDx7Cartridge);
+  ASSERT_TRUE(whole.has_value());
+  const int inputs[] = {30, 4, 4};
   const char* names[] = {"VOICE 31  ", "VOICE 5   ", "VOICE 5   "};
   for (int slot = 0; slot < 3; ++slot) {
-    EXPECT_EQ(out[6 + 128 * slot + 14], levels[slot]) << "slot " << slot;
-    EXPECT_EQ(std::string(out.begin() + 6 + 128 * slot + 118, out.begin() + 6 + 128 * slot + 128), names[slot]);
+    const auto record = out.begin() + 6 + 128 * slot;
+    EXPECT_TRUE(std::equal(record, record + 128, whole->message.begin() + 6 + 128 * inputs[slot])) << "slot " << slot;
+    EXPECT_EQ(std::string(record + 118, record + 128), names[slot]);
   }
+  // The DX9 bank's translation keeps the order too: its output levels are the table's.
+  const auto dx9 = BuildChosenBank(Chosen({30, 4}), BuiltBankKind::kDx9Bank);
+  ASSERT_TRUE(dx9.has_value());
+  EXPECT_EQ(dx9->message[6 + 14], kDx7LevelOfInput[30]);
+  EXPECT_EQ(dx9->message[6 + 128 + 14], kDx7LevelOfInput[4]);
   for (std::size_t i = 6 + 3 * 128; i < 4102; ++i) ASSERT_EQ(out[i], 0x2E) << "byte " << i;
   EXPECT_EQ(built->patch_list, "01 - VOICE 31  \r\n02 - VOICE 5   \r\n03 - VOICE 5   \r\n");
 }
