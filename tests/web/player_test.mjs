@@ -343,6 +343,7 @@ describe('the cartridge beside the original and the DX9 result', () => {
     const written = await act.writtenFiles(page);
     const cartridge = written.find((file) => file.name === 'DX7_Factory.syx');
     const secondBank = written.find((file) => file.name === 'DX9_Factory_2.syx');
+    await act.openBank(page, 'DX7_Factory.syx');
     // The cartridge's voice 21 is input voice 21, the ninth of the second DX9 bank.
     const item = '#writtenFiles li:has(> a[download="DX7_Factory.syx"]) ol.voices > li:nth-child(21)';
     const name = await page.$eval(`${item} span.name`, (shown) => shown.textContent);
