@@ -502,11 +502,21 @@ describe('velocity, volume and the player in reach', () => {
       const { page } = await freshPage();
       await page.setViewport({ width, height });
       await convertMade(page);
+      // Every written bank opened, as a user opens the ones they play from.
+      await page.$$eval('#writtenFiles details.bank', (banks) => banks.forEach((bank) => {
+        if (!bank.open) bank.querySelector('summary').click();
+      }));
+      await page.waitForFunction(() => document.querySelectorAll('#writtenFiles button.play:not(.original)').length >= 21);
       const plays = await page.$$('#writtenFiles button.play:not(.original)');
       assert.ok(plays.length >= 21, 'the written banks\' voices and the single voice');
       for (const play of [plays[0], plays[19], plays.at(-1)]) {
         const name = (await play.evaluate((button) => button.getAttribute('aria-label'))).replace(/^Play /, '');
-        await play.evaluate((button) => button.scrollIntoView({ block: 'center' }));
+        // In the window's middle, or on a phone in its upper part, which the docked player
+        // (there half the window's height) leaves in view.
+        await play.evaluate((button, phone) => {
+          button.scrollIntoView({ block: phone ? 'start' : 'center' });
+          if (phone) window.scrollBy(0, -window.innerHeight / 5);
+        }, width < 500);
         await play.click();
         await page.waitForFunction((shown) => document.getElementById('chosenVoice').textContent === shown, {}, name);
         const inView = (box) => box && box.y >= 0 && box.y + box.height <= height;
