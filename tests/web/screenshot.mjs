@@ -12,6 +12,8 @@ const [site, png, ...dumps] = process.argv.slice(2);
 
 // The first written voice's original chosen, its drawing open, middle C held: the window.
 async function shootPlayer(page, suffix) {
+  await page.waitForSelector('#writtenFiles details.bank');
+  await page.$eval('#writtenFiles details.bank', (bank) => { if (!bank.open) bank.querySelector('summary').click(); });
   const play = await page.waitForSelector('#writtenFiles button.play.original');
   await play.evaluate((button) => button.scrollIntoView({ block: 'center' }));
   await play.click();
@@ -45,7 +47,7 @@ try {
       { prepare: (tab) => tab.setViewport(viewport) });
     await openThroughPicker(shown, dumps);
     await shown.waitForFunction((n) => document.querySelectorAll('#fileList option').length === n, {}, dumps.length);
-    await shown.click('#convertButton');
+    await shown.$eval('#convertButton', (button) => button.click());
     await shootPlayer(shown, suffix);
   }
 
@@ -61,7 +63,7 @@ try {
       { prepare: (opened) => opened.setViewport(shot.viewport) });
     if (shot.dark) await shown.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     await openThroughPicker(shown, dumps);
-    await shown.click('#convertButton');
+    await shown.$eval('#convertButton', (button) => button.click());
     await shown.waitForSelector('#writtenFiles button.add');
     await shown.$$eval('#writtenFiles button.add', (buttons) => buttons.slice(0, 5).forEach((b) => b.click()));
     await shown.$eval('#writtenFiles', (list) => list.scrollIntoView());
