@@ -494,6 +494,31 @@ describe('the list', () => {
       assert.equal(await page.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
     });
 
+    test('the idle fill is asked for only after the written lists have been painted', async () => {
+      // Frames counted from the click on Convert; each idle request says how many had run.
+      const countFrames = () => {
+        const ask = window.requestIdleCallback.bind(window);
+        window.idleAsked = [];
+        window.requestIdleCallback = (run, options) => {
+          window.idleAsked.push(window.framesSinceConvert);
+          return ask(run, options);
+        };
+        document.addEventListener('click', (event) => {
+          if (event.target.id !== 'convertButton') return;
+          window.framesSinceConvert = 0;
+          window.idleAsked = [];
+          const frame = () => { window.framesSinceConvert += 1; requestAnimationFrame(frame); };
+          requestAnimationFrame(frame);
+        }, true);
+      };
+      const { page } = await freshPage(countFrames);
+      await convertLibrary(page);
+      await page.waitForSelector('#writtenFiles:not([aria-busy])');
+      const asked = await page.evaluate(() => window.idleAsked);
+      assert.ok(asked.length > 0, 'the lists were filled while idle');
+      assert.ok(asked.every((frames) => frames >= 1), `frames before each idle request: ${asked}`);
+    });
+
     const idleKinds = [
       { name: 'with idle callbacks', before: undefined },
       { name: 'without idle callbacks (as in Safari)',

@@ -10,9 +10,14 @@ import { addVoiceButton, makeDraggable } from './bank_builder.js';
 import { elsewhere, shownSource, voicePlaces } from './voice_duplicates.js';
 
 // Each 4-operator bank voice's key (its record apart from the name), from the module.
+// Asked once per input: a Convert's duplicates and each of its written banks read them.
 let keysOf = () => [];
 export function useVoiceKeys(voiceKeys) {
-  keysOf = voiceKeys;
+  const known = new WeakMap();
+  keysOf = (bytes) => {
+    if (!known.has(bytes)) known.set(bytes, voiceKeys(bytes));
+    return known.get(bytes);
+  };
 }
 let places = new Map();  // the last Convert's voice keys -> where each stands
 

@@ -22,6 +22,9 @@ const whenIdle = window.requestIdleCallback?.bind(window)
     run({ timeRemaining: () => Math.max(0, end - performance.now()) });
   }, 50));
 const cancelIdle = window.cancelIdleCallback?.bind(window) ?? clearTimeout;
+// The idle fill starts once the frame that shows the new lists has been painted: an idle
+// period before it would lay lists out in that very frame, which the user waits for.
+const afterPaint = (run) => requestAnimationFrame(() => setTimeout(run, 0));
 
 // Every container's lists, so that a search can have them all filled at once.
 const everyVoiceLists = new Set();
@@ -59,7 +62,8 @@ export class VoiceLists {
 
   #allFilled() {
     this.#observer.disconnect();
-    if (this.#idleCall) cancelIdle(this.#idleCall);
+    // A fill still waiting for its paint is forgotten (it checks that it is the one).
+    if (typeof this.#idleCall === 'number' && this.#idleCall) cancelIdle(this.#idleCall);
     this.#idleCall = 0;
     this.#container.removeAttribute('aria-busy');
   }
@@ -72,7 +76,14 @@ export class VoiceLists {
     }
     this.#pending.set(list, items);
     this.#observer.observe(list);
-    if (!this.#idleCall) this.#idleCall = whenIdle(this.#fillWhileIdle);
+    if (!this.#idleCall) {
+      const waiting = {};
+      this.#idleCall = waiting;
+      afterPaint(() => {
+        if (this.#idleCall !== waiting) return;
+        this.#idleCall = whenIdle(this.#fillWhileIdle);
+      });
+    }
     this.#container.setAttribute('aria-busy', 'true');
     return list;
   }
