@@ -179,16 +179,8 @@ std::optional<std::string> WriteWav(const std::filesystem::path& output, std::sp
 // A 4-operator voice as the DX7 voice that options.as asks for; any other voice as it is.
 synthesis::Patch PatchToPlay(const synthesis::VoiceDump& dump, std::size_t index, const RenderOptions& options) {
   if (options.as == opalwing::RenderedAs::kOriginal || !dump.FourOperator()) return *synthesis::ReadDumpVoice(dump, index);
-  opalwing::voices::FourOperatorVoice voice;
+  const opalwing::voices::FourOperatorVoice voice = *synthesis::ReadDumpFourOperatorVoice(dump, index);
   std::array<std::uint8_t, opalwing::kDx7BankVoiceBytes> dx9{};
-  if (dump.Bank()) {
-    const auto record = dump.data.subspan(index * opalwing::kFourOpBankVoiceBytes).first<opalwing::kFourOpBankVoiceBytes>();
-    voice = opalwing::voices::ReadFourOperatorBankVoice(record);
-  } else {
-    std::optional<opalwing::AdditionalBlock> additional;
-    if (dump.additional.size() == opalwing::kAdditionalBlockBytes) additional = dump.additional.first<opalwing::kAdditionalBlockBytes>();
-    voice = opalwing::voices::ReadFourOperatorSingleVoice(dump.data.first<opalwing::kFourOpSingleDataBytes>(), additional);
-  }
   switch (options.as) {
     case opalwing::RenderedAs::kDx9:
       opalwing::TranslateVoice(voice, static_cast<unsigned>(index + 1), opalwing::Dx7BankRecord(dx9));

@@ -126,6 +126,23 @@ const char* DescribeDumpNote(DumpNote note) {
 }
 
 
+std::optional<voices::FourOperatorVoice> ReadDumpFourOperatorVoice(const VoiceDump& dump, std::size_t index) {
+  if (index >= dump.VoiceCount()) return std::nullopt;
+  switch (dump.kind) {
+    case DumpKind::kFourOpSingle: {
+      std::optional<voices::AdditionalBlock> additional;
+      if (dump.additional.size() == kAdditionalBlockBytes) additional = dump.additional.first<kAdditionalBlockBytes>();
+      return voices::ReadFourOperatorSingleVoice(dump.data.first<kFourOpSingleDataBytes>(), additional);
+    }
+    case DumpKind::kFourOpBank:
+      return voices::ReadFourOperatorBankVoice(
+          dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>());
+    case DumpKind::kDx7Single:
+    case DumpKind::kDx7Bank: break;
+  }
+  return std::nullopt;
+}
+
 std::optional<Patch> ReadDumpVoice(const VoiceDump& dump, std::size_t index) {
   if (index >= dump.VoiceCount()) return std::nullopt;
   switch (dump.kind) {
@@ -133,15 +150,8 @@ std::optional<Patch> ReadDumpVoice(const VoiceDump& dump, std::size_t index) {
     case DumpKind::kDx7Bank:
       return MakeDx7Patch(
           voices::ReadDx7BankVoice(dump.data.subspan(index * kDx7BankVoiceBytes).first<kDx7BankVoiceBytes>()));
-    case DumpKind::kFourOpSingle: {
-      std::optional<voices::AdditionalBlock> additional;
-      if (dump.additional.size() == kAdditionalBlockBytes) additional = dump.additional.first<kAdditionalBlockBytes>();
-      return MakeFourOperatorPatch(
-          voices::ReadFourOperatorSingleVoice(dump.data.first<kFourOpSingleDataBytes>(), additional));
-    }
-    case DumpKind::kFourOpBank:
-      return MakeFourOperatorPatch(voices::ReadFourOperatorBankVoice(
-          dump.data.subspan(index * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>()));
+    case DumpKind::kFourOpSingle:
+    case DumpKind::kFourOpBank: return MakeFourOperatorPatch(*ReadDumpFourOperatorVoice(dump, index));
   }
   return std::nullopt;
 }

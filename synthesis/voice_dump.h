@@ -15,6 +15,7 @@
 #include "sysex/dump_scan.h"
 #include "sysex/dump_shape.h"
 #include "sysex/voice_records.h"
+#include "voices/four_operator_voice.h"
 
 namespace opalwing::synthesis {
 
@@ -66,6 +67,9 @@ const char* DescribeDumpNote(DumpNote note);
 
 // The voice at index 0 to VoiceCount() - 1, or nothing past them.
 std::optional<Patch> ReadDumpVoice(const VoiceDump& dump, std::size_t index);
+// A 4-operator dump's voice at index as the typed voice; nothing for a DX7 dump or past
+// its voices.
+std::optional<voices::FourOperatorVoice> ReadDumpFourOperatorVoice(const VoiceDump& dump, std::size_t index);
 // Its 10-byte name field; index must be below VoiceCount().
 std::span<const std::uint8_t, kVoiceNameBytes> DumpVoiceName(const VoiceDump& dump, std::size_t index);
 
