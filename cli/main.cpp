@@ -102,7 +102,9 @@ void ForEachArgument(int argc, Char** argv, Visit visit) {
 // output shows them as it shows every message, and the log stays as it always is.
 void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLists& lists) {
   for (const opalwing::VoiceChangeList& list : lists) {
-    if (!list.changes.empty()) pane.InsertAtCaret(opalwing::FormatVoiceChangeLine(list));
+    if (list.changes.empty()) continue;
+    const opalwing::MessageText line = opalwing::FormatVoiceChangeLine(list);
+    pane.InsertMessage(line.Text(), line.OutsideSpans());
   }
 }
 
@@ -111,8 +113,10 @@ void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLis
 void ReportOutputCauses(const std::vector<opalwing::OutputFailure>& failures) {
   for (const opalwing::OutputFailure& failure : failures) {
     if (failure.cause == 0) continue;
-    opalwing::WriteText(stderr, "opalwing-cli: cannot write '" + opalwing::platform::ShownPath(failure.path) +
-                                    "': " + opalwing::platform::DescribeSystemError(failure.cause) + "\n");
+    opalwing::WriteText(stderr, opalwing::MessageText("opalwing-cli: cannot write '",
+                                                      opalwing::Outside{opalwing::platform::ShownPath(failure.path)},
+                                                      "': ", opalwing::platform::DescribeSystemError(failure.cause),
+                                                      "\n"));
   }
 }
 
@@ -126,8 +130,8 @@ opalwing::SessionLog ChooseSessionLog(int argc, Char** argv) {
   opalwing::SessionLog log = opalwing::SessionLog::kMade;
   ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* file) {
     if (kind != ArgumentKind::kFile || !opalwing::IsLogFile(std::filesystem::path(file))) return true;
-    opalwing::WriteText(stderr, "opalwing-cli: '" + ArgumentText(file) +
-                                    "' is the log file; converting it without a log\n");
+    opalwing::WriteText(stderr, opalwing::MessageText("opalwing-cli: '", opalwing::Outside{ArgumentText(file)},
+                                                      "' is the log file; converting it without a log\n"));
     log = opalwing::SessionLog::kNone;
     return false;
   });
@@ -168,7 +172,8 @@ int RunCli(int argc, Char** argv) {
         exit_code = kExitConverted;
         break;
       case ArgumentKind::kUnknownOption:
-        opalwing::WriteText(stderr, "opalwing-cli: unknown option '" + ArgumentText(argument) + "'\n");
+        opalwing::WriteText(stderr, opalwing::MessageText("opalwing-cli: unknown option '",
+                                                          opalwing::Outside{ArgumentText(argument)}, "'\n"));
         std::fputs(kUsage, stderr);
         exit_code = kExitUsage;
         break;

@@ -42,16 +42,14 @@ constexpr int kExitWritten = 0;
 constexpr int kExitFailure = 1;
 constexpr double kLongestReleaseSeconds = 5.0;
 
-int Fail(const std::string& line) {
+int Fail(const opalwing::MessageText& line) {
   opalwing::WriteText(stderr, "opalwing-render: " + line + "\n");
   return kExitFailure;
 }
 
-// Appended piece by piece: GCC 12 at -O3 warns wrongly about "'" + text + "'".
-std::string Quoted(const std::filesystem::path& path) {
-  std::string quoted(1, '\'');
-  quoted.append(platform::PathToUtf8(path)).push_back('\'');
-  return quoted;
+// The path between quotes, an outside part of the message it goes into.
+opalwing::MessageText Quoted(const std::filesystem::path& path) {
+  return opalwing::MessageText("'", opalwing::Outside{platform::PathToUtf8(path)}, "'");
 }
 
 const char* DescribeProblem(synthesis::DumpProblem problem) {
@@ -78,7 +76,7 @@ std::string DumpTag(const FileDumps& dumps, std::size_t position) {
 }
 
 // The file, and the dump where it holds several: "'In.syx' dump 2".
-std::string DumpName(const std::filesystem::path& input, const FileDumps& dumps, std::size_t position) {
+opalwing::MessageText DumpName(const std::filesystem::path& input, const FileDumps& dumps, std::size_t position) {
   return Quoted(input) + (dumps.size() > 1 ? " dump " + std::to_string(position) : std::string());
 }
 
@@ -87,7 +85,8 @@ void ReportDumpNotes(const std::filesystem::path& input, const synthesis::VoiceD
   for (std::uint8_t bit = 1; bit != 0 && bit <= synthesis::kAllDumpNotes; bit = static_cast<std::uint8_t>(bit << 1)) {
     const auto note = static_cast<synthesis::DumpNote>(bit);
     if (dump.Has(note)) {
-      opalwing::WriteText(stderr, "opalwing-render: " + Quoted(input) + ": " + tag + synthesis::DescribeDumpNote(note) + "\n");
+      opalwing::WriteText(stderr, "opalwing-render: " + Quoted(input) + ": " + tag + synthesis::DescribeDumpNote(note) +
+                                      "\n");
     }
   }
 }
@@ -152,13 +151,13 @@ platform::NamedOutput ResolveOutput(const std::filesystem::path& output) {
 }
 
 // What the write said, or nothing when the WAV reached its place.
-std::optional<std::string> WriteWav(const std::filesystem::path& output, std::span<const std::uint8_t> wav,
+std::optional<opalwing::MessageText> WriteWav(const std::filesystem::path& output, std::span<const std::uint8_t> wav,
                                     const platform::InputFile& input) {
   const platform::NamedOutput resolved = ResolveOutput(output);
   switch (resolved.kind) {
     case platform::NamedOutputKind::kStandardOutput:
       if (WriteStandardOutput(wav)) return std::nullopt;
-      return "cannot write standard output";
+      return opalwing::MessageText("cannot write standard output");
     case platform::NamedOutputKind::kStream:
       if (platform::WriteToStream(resolved.path, wav)) return std::nullopt;
       break;
@@ -198,7 +197,7 @@ bool WriteVoice(const synthesis::VoiceDump& dump, const std::string& tag, int vo
   const std::vector<float> samples = RenderVoice(PatchToPlay(dump, index, options), options);
   const std::vector<std::uint8_t> wav =
       opalwing::EncodeWav(samples, static_cast<std::uint32_t>(options.rate), options.format);
-  if (const std::optional<std::string> failure = WriteWav(output, wav, input)) {
+  if (const std::optional<opalwing::MessageText> failure = WriteWav(output, wav, input)) {
     Fail(*failure);
     return false;
   }
@@ -208,7 +207,8 @@ bool WriteVoice(const synthesis::VoiceDump& dump, const std::string& tag, int vo
   // Where standard output carries the WAV, the line that tells of it goes beside it.
   const bool wav_on_stdout = ResolveOutput(output).kind == platform::NamedOutputKind::kStandardOutput;
   opalwing::WriteText(wav_on_stdout ? stderr : stdout,
-                      platform::PathToUtf8(output) + ": " + tag + "voice " + std::to_string(voice) + " '" + name + "', " + seconds);
+                      opalwing::MessageText(opalwing::Outside{platform::PathToUtf8(output)}, ": ", tag, "voice ",
+                                            std::to_string(voice), " '", opalwing::Outside{name}, "', ", seconds));
   return true;
 }
 
@@ -216,7 +216,7 @@ bool WriteVoice(const synthesis::VoiceDump& dump, const std::string& tag, int vo
 // with the file beside its dumps goes to standard error.
 FileDumps FindFileDumps(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& sysex,
                         const std::filesystem::path& input) {
-  const std::string where = "opalwing-render: " + Quoted(input) + ": ";
+  const opalwing::MessageText where = "opalwing-render: " + Quoted(input) + ": ";
   if (bytes.size() > opalwing::kMostScannedBytes) {
     opalwing::WriteText(stderr, where + "only the first " + std::to_string(opalwing::kMostScannedBytes) + " bytes are read\n");
     bytes = bytes.first(opalwing::kMostScannedBytes);
@@ -313,7 +313,7 @@ int RunRender(int argc, Char** argv) {
   std::vector<std::filesystem::path> arguments(argv + 1, argv + argc);
   const opalwing::ParsedCommandLine parsed = opalwing::ParseRenderCommandLine(arguments);
   if (!parsed.options) {
-    if (!parsed.error.empty()) {
+    if (!parsed.error.Empty()) {
       opalwing::WriteText(stderr, parsed.error + "\n");
       std::fputs(opalwing::kRenderUsage, stderr);
     }

@@ -77,7 +77,7 @@ constexpr NumberOption kNumberOptions[] = {
      [](const std::string& t, RenderOptions& o) { return ReadNumber(t, o.rate) && (o.rate == 44100 || o.rate == 48000); }},
 };
 
-ParsedCommandLine Stop(int exit_code, std::string error = {}) {
+ParsedCommandLine Stop(int exit_code, MessageText error = {}) {
   return ParsedCommandLine{std::nullopt, exit_code, std::move(error)};
 }
 
@@ -94,7 +94,7 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
     const bool is_option = !options_done && text.size() > 1 && text[0] == '-';
     if (!is_option) {
       if (have_input) {
-        return Stop(2, std::string("opalwing-render: one FILE only, '").append(text).append("' is a second"));
+        return Stop(2, MessageText("opalwing-render: one FILE only, '", Outside{text}, "' is a second"));
       }
       options.input = arguments[i];
       have_input = true;
@@ -122,12 +122,12 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       const std::string name = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[i + 1]) : std::string();
       const auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
       if (found == std::end(kNames)) {
-        return Stop(2, "opalwing-render: --as needs original, dx9, closest-dx9 or cartridge");
+        return Stop(2, MessageText("opalwing-render: --as needs original, dx9, closest-dx9 or cartridge"));
       }
       options.as = found->second;
       ++i;
     } else if (text == "-o") {
-      if (i + 1 == arguments.size()) return Stop(2, "opalwing-render: -o needs a file name");
+      if (i + 1 == arguments.size()) return Stop(2, MessageText("opalwing-render: -o needs a file name"));
       options.output = arguments[++i];
       have_output = true;
     } else {
@@ -135,20 +135,19 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       for (const NumberOption& option : kNumberOptions) {
         if (text == option.name) found = &option;
       }
-      if (found == nullptr) return Stop(2, std::string("opalwing-render: unknown option '").append(text).append("'"));
+      if (found == nullptr) return Stop(2, MessageText("opalwing-render: unknown option '", Outside{text}, "'"));
       have_voice = have_voice || found == &kNumberOptions[0];
       const std::string value = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[++i]) : "";
       if (!found->apply(value, options)) {
-        return Stop(2, std::string("opalwing-render: ")
-                           .append(found->name).append(" takes ").append(found->range)
-                           .append(", not '").append(value).append("'"));
+        return Stop(2, MessageText("opalwing-render: ", found->name, " takes ", found->range, ", not '",
+                                   Outside{value}, "'"));
       }
     }
   }
-  if (!have_input || !have_output) return Stop(2, "opalwing-render: FILE and -o OUT.wav are needed");
-  if (options.all && have_voice) return Stop(2, "opalwing-render: --voice and --all exclude each other");
+  if (!have_input || !have_output) return Stop(2, MessageText("opalwing-render: FILE and -o OUT.wav are needed"));
+  if (options.all && have_voice) return Stop(2, MessageText("opalwing-render: --voice and --all exclude each other"));
   if (options.all && options.output == "-") {
-    return Stop(2, "opalwing-render: -o - writes one voice to standard output, not --all");
+    return Stop(2, MessageText("opalwing-render: -o - writes one voice to standard output, not --all"));
   }
   return ParsedCommandLine{options, 0, {}};
 }

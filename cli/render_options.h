@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/wav_encoding.h"
+#include "reporting/message_text.h"
 
 namespace opalwing {
 
@@ -39,7 +40,7 @@ struct RenderOptions {
 struct ParsedCommandLine {
   std::optional<RenderOptions> options;  // nothing when the program stops here
   int exit_code = 0;                     // then: 0 after --help or --version, 2 after a usage error
-  std::string error;                     // the line that says what was wrong, if anything
+  MessageText error;                     // the line that says what was wrong, if anything
 };
 
 ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path>& arguments);

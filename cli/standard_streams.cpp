@@ -30,17 +30,23 @@ bool IsTerminal(std::FILE* stream) {
 #endif
 }
 
-std::string ShownOnTerminal(std::string_view text) {
+std::string ShownOnTerminal(std::string_view text, std::span<const OutsideSpan> outside) {
   std::string shown;
   shown.reserve(text.size());
+  auto span = outside.begin();
+  const auto is_outside = [&](std::size_t at) {
+    while (span != outside.end() && span->offset + span->size <= at) ++span;
+    return span != outside.end() && span->offset <= at;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+    const bool from_outside = is_outside(i);
+    if (!from_outside && byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n' && !is_outside(i + 1)) {
       shown += "\r\n";
       ++i;
       continue;
     }
-    const bool kept = byte == '\t' || (byte == '\n' && (i == 0 || i + 1 == text.size()));
+    const bool kept = !from_outside && (byte == '\t' || (byte == '\n' && (i == 0 || i + 1 == text.size())));
     if ((byte < 0x20 && !kept) || byte == 0x7F) {
       AppendEscape(shown, "\\x%02X", byte);
     } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
@@ -54,14 +60,16 @@ std::string ShownOnTerminal(std::string_view text) {
   return shown;
 }
 
-void WriteText(std::FILE* stream, std::string_view text) {
+void WriteText(std::FILE* stream, std::string_view text, std::span<const OutsideSpan> outside) {
   if (IsTerminal(stream)) {
-    const std::string shown = ShownOnTerminal(text);
+    const std::string shown = ShownOnTerminal(text, outside);
     std::fwrite(shown.data(), 1, shown.size(), stream);
   } else {
     std::fwrite(text.data(), 1, text.size(), stream);
   }
 }
+
+void WriteText(std::FILE* stream, const MessageText& text) { WriteText(stream, text.Text(), text.OutsideSpans()); }
 
 void NoteStandardOutputLost() { standard_output_lost = true; }
 

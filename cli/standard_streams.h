@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "reporting/message_text.h"
 
 namespace opalwing {
 
@@ -16,12 +19,13 @@ bool IsTerminal(std::FILE* stream);
 // for the C1 controls), so that a name holding an escape sequence cannot drive the
 // terminal it is shown on. Kept are TAB and the messages' own line ends: CR LF, and a
 // bare LF that begins or ends the text; any other CR or LF comes from a name (it would
-// overwrite its line or split the message) and is escaped too. A name that holds CR LF
-// itself cannot be told from a line end this way.
-std::string ShownOnTerminal(std::string_view text);
+// overwrite its line or split the message) and is escaped too. Inside the outside
+// spans (names and paths) every control character is escaped, TAB and CR LF as well.
+std::string ShownOnTerminal(std::string_view text, std::span<const OutsideSpan> outside = {});
 
 // Writes text to stream: as it is to a file or a pipe, made visible on a terminal.
-void WriteText(std::FILE* stream, std::string_view text);
+void WriteText(std::FILE* stream, std::string_view text, std::span<const OutsideSpan> outside = {});
+void WriteText(std::FILE* stream, const MessageText& text);
 
 // For a writer that knows standard output lost text (a console write that failed).
 void NoteStandardOutputLost();

@@ -31,12 +31,12 @@ StdoutPane::StdoutPane() {
   }
 }
 
-void StdoutPane::InsertAtCaret(std::string_view text) {
+void StdoutPane::InsertMessage(std::string_view text, std::span<const OutsideSpan> outside) {
   if (console_ == nullptr) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return;
   }
-  const std::u16string wide = platform::Utf8ToUtf16(ShownOnTerminal(text));
+  const std::u16string wide = platform::Utf8ToUtf16(ShownOnTerminal(text, outside));
   DWORD written = 0;
   if (!WriteConsoleW(console_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ||
       written != wide.size()) {
@@ -46,7 +46,9 @@ void StdoutPane::InsertAtCaret(std::string_view text) {
 #else
 StdoutPane::StdoutPane() = default;
 
-void StdoutPane::InsertAtCaret(std::string_view text) { WriteText(stdout, text); }
+void StdoutPane::InsertMessage(std::string_view text, std::span<const OutsideSpan> outside) {
+  WriteText(stdout, text, outside);
+}
 #endif
 
 }  // namespace opalwing

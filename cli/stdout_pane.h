@@ -13,7 +13,8 @@ class StdoutPane final : public OutputPane {
   StdoutPane();
   int LineCount() const override { return 1; }
   void Clear() override {}
-  void InsertAtCaret(std::string_view text) override;
+  void InsertAtCaret(std::string_view text) override { InsertMessage(text, {}); }
+  void InsertMessage(std::string_view text, std::span<const OutsideSpan> outside) override;
   // On standard error, on a line of its own, so that standard output keeps the
   // messages alone; the run then fails.
   void NoteLogWriteFailed() override;

@@ -2,16 +2,16 @@
 
 namespace opalwing {
 
-std::string FormatVoiceChangeLine(const VoiceChangeList& list) {
+MessageText FormatVoiceChangeLine(const VoiceChangeList& list) {
   if (list.changes.empty()) return {};
   const std::string dump = list.dump > 0 ? "dump " + std::to_string(list.dump) + ", " : std::string();
   const std::string kind = list.cartridge ? "cartridge voice " : "voice ";
-  std::string line = "Changes to " + dump + kind + std::to_string(list.number) + " '" + list.name + "': ";
+  MessageText line("Changes to ", dump, kind, std::to_string(list.number), " '", Outside{list.name}, "': ");
   for (std::size_t i = 0; i < list.changes.size(); ++i) {
-    if (i > 0) line += "; ";
-    line += FormatVoiceChange(list.changes[i]);
+    if (i > 0) line.Append("; ");
+    line.Append(FormatVoiceChange(list.changes[i]));
   }
-  return line + "\r\n";
+  return line.Append("\r\n");
 }
 
 }  // namespace opalwing

@@ -49,10 +49,13 @@ void ReportBankVoice(std::size_t number, std::string_view name) {
   char* end = std::copy(kStart.begin(), kStart.end(), message.data());
   end = std::to_chars(end, end + 20, number).ptr;
   end = std::copy(kBetween.begin(), kBetween.end(), end);
+  const std::size_t name_at = static_cast<std::size_t>(end - message.data());
   end = platform::WriteLatin1AsUtf8(name, end);
+  const OutsideSpan name_span{name_at, static_cast<std::size_t>(end - message.data()) - name_at};
   *end++ = '\r';
   *end++ = '\n';
-  OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())));
+  OutputMessage(std::string_view(message.data(), static_cast<std::size_t>(end - message.data())),
+                std::span(&name_span, 1));
 }
 
 // Input voice voice_index of the bank message.

@@ -15,6 +15,7 @@
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
+#include "reporting/message_text.h"
 #include "reporting/voice_listing.h"
 
 // Under AddressSanitizer the input buffer's bytes behind the count read are poisoned
@@ -177,12 +178,12 @@ ConversionResult ConvertFile(const std::filesystem::path& path,
                              const std::filesystem::path& shown_name, const ConversionOptions& options) {
   const std::string shown = platform::PathToUtf8(shown_name);
   OutputMessage("\r\n*************************\r\nConversion - Start \r\n");
-  OutputMessage(FormatBoundedMessage("Opening File '%s'\r\n", shown.c_str()));
+  OutputMessage(MessageText("Opening File '", Outside{shown}, "'\r\n"));
   const std::optional<WorkBuffers> buffers = AllocateWorkBuffers(options);
   if (!buffers) return ConversionResult{.ending = ConversionEnding::kNoMemory, .written_files = {}};
   const std::optional<platform::InputFile> file = platform::OpenInputFile(path);
   if (!file) {
-    OutputMessage(FormatBoundedMessage("\n***ERROR - Unable to open file '%s'\r\n", shown.c_str()));
+    OutputMessage(MessageText("\n***ERROR - Unable to open file '", Outside{shown}, "'\r\n"));
     return ConversionResult{.ending = ConversionEnding::kNotOpened, .written_files = {}};
   }
   ConversionResult result;

@@ -6,20 +6,20 @@
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
+#include "reporting/message_text.h"
 
 namespace opalwing {
 namespace {
 
 // The two writers differ only in their messages: the patch file's begin with four
-// asterisks, the sysex file's with none.
+// asterisks, the sysex file's with none. Each message is its text, the path, CR LF.
 struct WriterMessages {
   const char* not_created;
   const char* not_written;
 };
-constexpr WriterMessages kSysexFileMessages{"Unable to create output file %s\r\n",
-                                            "Failed to write to output file %s\r\n"};
-constexpr WriterMessages kPatchFileMessages{"**** Unable to create output file %s\r\n",
-                                            "**** Failed to write to output file %s\r\n"};
+constexpr WriterMessages kSysexFileMessages{"Unable to create output file ", "Failed to write to output file "};
+constexpr WriterMessages kPatchFileMessages{"**** Unable to create output file ",
+                                            "**** Failed to write to output file "};
 
 // The run under way's failed outputs (one run at a time, as the log is one).
 std::vector<OutputFailure> output_failures;
@@ -40,7 +40,7 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
       failure = messages.not_written;
       break;
   }
-  OutputMessage(FormatBoundedMessage(failure, platform::ShownPath(path).c_str()));
+  OutputMessage(MessageText(failure, Outside{platform::ShownPath(path)}, "\r\n"));
   output_failures.push_back(OutputFailure{path, cause});
   return false;
 }
@@ -50,9 +50,9 @@ bool WriteOutputFile(const platform::InputFile& input, const std::filesystem::pa
 void ReportWrittenFiles(std::string_view output_name_utf8) {
   const std::string name(output_name_utf8);
   OutputMessage("Writing Files :\r\n\t");
-  OutputMessage(FormatBoundedMessage("%s.syx", name.c_str()));
+  OutputMessage(MessageText(Outside{name}, ".syx"));
   OutputMessage("\r\n\t");
-  OutputMessage(FormatBoundedMessage("%s.txt", name.c_str()));
+  OutputMessage(MessageText(Outside{name}, ".txt"));
   OutputMessage("\r\n");
   OutputMessage("\r\n======================================================\r\n");
 }

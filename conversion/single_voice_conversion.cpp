@@ -9,6 +9,7 @@
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
+#include "reporting/message_text.h"
 
 namespace opalwing {
 namespace {
@@ -49,8 +50,7 @@ ConversionEnding ConvertSingleVoice(
   if (!names) return ConversionEnding::kOutputNotNamed;
   const std::string patch_text = BoundPatchText(
       PatchTextHead(names->output_name_utf8) + FormatText(" Patch Name: %s\r\n", voice_name.c_str()));
-  OutputMessage(FormatBoundedMessage("Converting Voice : %s\r\n",
-                                     platform::Latin1ToUtf8(voice_name).c_str()));
+  OutputMessage(MessageText("Converting Voice : ", Outside{platform::Latin1ToUtf8(voice_name)}, "\r\n"));
   const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge,
                                              outputs.options.closest_dx9);
   if (outputs.options.describe_changes) {

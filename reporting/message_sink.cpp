@@ -30,13 +30,25 @@ std::string FormatLogTime(const char* format) {
 
 }  // namespace
 
-void OutputMessage(std::string_view message) {
+void OutputMessage(std::string_view message) { OutputMessage(message, {}); }
+
+void OutputMessage(std::string_view message, std::span<const OutsideSpan> outside) {
   OutputPane* pane = InstalledOutputPane();
   if (pane != nullptr && pane->LineCount() > kPaneLineLimit) pane->Clear();
   if (log_file && !message.empty() && message.size() <= kLogEntryMaxBytes) {
     if (!WriteLogEntry(message) && pane != nullptr) pane->NoteLogWriteFailed();
   }
-  if (pane != nullptr) pane->InsertAtCaret(message);
+  if (pane == nullptr) return;
+  if (outside.empty()) {
+    pane->InsertAtCaret(message);
+  } else {
+    pane->InsertMessage(message, outside);
+  }
+}
+
+void OutputMessage(const MessageText& message) {
+  const MessageText bounded = message.Bounded(kMessageMaxUnits);
+  OutputMessage(bounded.Text(), bounded.OutsideSpans());
 }
 
 void OpenLog(const platform::HeldFolder& folder) {

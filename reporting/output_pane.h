@@ -3,7 +3,10 @@
 // an in-memory one.
 #pragma once
 
+#include <span>
 #include <string_view>
+
+#include "reporting/message_text.h"
 
 namespace opalwing {
 
@@ -16,6 +19,12 @@ class OutputPane {
   virtual void Clear() = 0;
   // Drops any selection (the caret stays) and inserts UTF-8 text at the caret.
   virtual void InsertAtCaret(std::string_view text) = 0;
+  // A message whose outside spans are names and paths: a pane that shows text on a
+  // terminal makes their control characters visible; a window's pane shows the text.
+  virtual void InsertMessage(std::string_view text, std::span<const OutsideSpan> outside) {
+    static_cast<void>(outside);
+    InsertAtCaret(text);
+  }
   // A message could not be written to the log; the message itself follows. A window's
   // pane shows the notice in front of it, on the same line, as it has always been; a
   // front end without a window may say it elsewhere.

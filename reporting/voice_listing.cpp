@@ -6,6 +6,7 @@
 #include "platform/text_encoding.h"
 #include "reporting/message_format.h"
 #include "reporting/message_sink.h"
+#include "reporting/message_text.h"
 #include "voices/dx7_reading.h"
 
 namespace opalwing {
@@ -26,10 +27,10 @@ std::string NameText(const voices::Dx7Voice& voice) {
 }
 
 void ListVoiceHeader(const voices::Dx7Voice& voice, const std::string& prefix) {
-  OutputMessage(FormatBoundedMessage(
-      "%sName %s\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:%d , Trans:%d KeySync:%d FB:%d\r\n",
-      prefix.c_str(), NameText(voice).c_str(), Shown(voice.algorithm), Shown(voice.transpose),
-      Shown(voice.key_sync), Shown(voice.feedback)));
+  OutputMessage(MessageText(prefix, "Name ", Outside{NameText(voice)},
+                            FormatText("\r\n>>>>>>>>>>>>>>>>>>>>>>>>>>>\r\nAlgo:%d , Trans:%d KeySync:%d FB:%d\r\n",
+                                       Shown(voice.algorithm), Shown(voice.transpose), Shown(voice.key_sync),
+                                       Shown(voice.feedback))));
 }
 
 void ListOperator(const voices::Dx7Operator& op, int number) {
@@ -71,7 +72,7 @@ void ListBankVoice(std::span<const std::uint8_t, kDx7BankVoiceBytes> record, int
 
 void ListSingleVoice(std::span<const std::uint8_t, kDx7SingleMessageBytes> message) {
   const voices::Dx7Voice voice = voices::ReadDx7SingleVoice(message.subspan<kSysexHeaderBytes, kDx7SingleDataBytes>());
-  OutputMessage(FormatBoundedMessage("Patch Name %s\r\n", NameText(voice).c_str()));
+  OutputMessage(MessageText("Patch Name ", Outside{NameText(voice)}, "\r\n"));
   OutputMessage(kVoiceSeparator);
   ListVoiceHeader(voice, "");
   ListOperatorsAndLfo(voice);

@@ -387,24 +387,42 @@ TEST_F(CliTest, ControlCharactersInNamesAreMadeVisibleOnATerminalOnly) {
 }
 
 // A CR or an LF in a name would overwrite its line or split the message on a
-// terminal: both are escaped there, while the messages' own line ends stay (the
-// terminal shows each LF as CR LF); redirected, the bytes are kept.
+// terminal: both are escaped there, the pair CR LF too, while the messages' own line
+// ends stay (the terminal shows each LF as CR LF); redirected, the bytes are kept.
 TEST_F(CliTest, LineBreaksInNamesAreMadeVisibleOnATerminalOnly) {
-  const std::string name = "Over\rwrite\nsplit.syx";
-  testing::WriteFileBytes(folder_ / name, testing::MakeSingleVoiceMessage("ONE"));
-  const std::string command = "cd '" + folder_.Path().string() + "' && script -qec \"'" OPALWING_CLI_PATH
-                              "' Over*.syx\" /dev/null >tty.out 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::string on_terminal = testing::ReadFileText(folder_ / "tty.out");
-  std::filesystem::remove(folder_ / "tty.out");
-  // The terminal puts a CR before every LF it is given.
-  for (std::size_t at; (at = on_terminal.find("\r\r\n")) != std::string::npos;) on_terminal.erase(at, 1);
-  EXPECT_NE(on_terminal.find("Opening File 'Over\\x0Dwrite\\x0Asplit.syx'\r\n"), std::string::npos) << on_terminal;
-  EXPECT_NE(on_terminal.find("\r\nConversion - Start \r\n"), std::string::npos);
-  for (std::size_t at = on_terminal.find('\r'); at != std::string::npos; at = on_terminal.find('\r', at + 1)) {
-    EXPECT_EQ(on_terminal[at + 1], '\n') << "a CR that is no line end at " << at;
+  struct Case {
+    std::string file;
+    std::string voice;
+    std::string shown;  // on the terminal
+    std::string kept;   // redirected
+  };
+  const Case cases[] = {
+      {"Over\rwrite\nsplit.syx", "ONE", "Opening File 'Over\\x0Dwrite\\x0Asplit.syx'\r\n",
+       "'Over\rwrite\nsplit.syx'"},
+      {"Pair\r\nend.syx", "ONE", "Opening File 'Pair\\x0D\\x0Aend.syx'\r\n", "'Pair\r\nend.syx'"},
+      {"Voice.syx", "Two\r\nLine", "Converting Voice : Two\\x0D\\x0ALine \r\n", "Converting Voice : Two\r\nLine \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    testing::WriteFileBytes(folder_ / c.file, testing::MakeSingleVoiceMessage(c.voice));
+    // The name goes through a glob, so that no CR or LF has to pass through the shell.
+    const std::string glob = c.file.substr(0, 2) + "*.syx";
+    const std::string command = "cd '" + folder_.Path().string() + "' && script -qec \"'" OPALWING_CLI_PATH "' " +
+                                glob + "\" /dev/null >tty.out 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string on_terminal = testing::ReadFileText(folder_ / "tty.out");
+    std::filesystem::remove(folder_ / "tty.out");
+    // The terminal puts a CR before every LF it is given.
+    for (std::size_t at; (at = on_terminal.find("\r\r\n")) != std::string::npos;) on_terminal.erase(at, 1);
+    EXPECT_NE(on_terminal.find(c.shown), std::string::npos) << on_terminal;
+    EXPECT_NE(on_terminal.find("\r\nConversion - Start \r\n"), std::string::npos);
+    for (std::size_t at = on_terminal.find('\r'); at != std::string::npos; at = on_terminal.find('\r', at + 1)) {
+      EXPECT_EQ(on_terminal[at + 1], '\n') << "a CR that is no line end at " << at;
+    }
+    EXPECT_NE(Run(glob).out.find(c.kept), std::string::npos) << "the bytes themselves";
+    EXPECT_NE(testing::ReadFileText(folder_ / "Opalwing.log").find(c.kept), std::string::npos);
+    std::filesystem::remove(folder_ / c.file);
   }
-  EXPECT_NE(Run("Over*.syx").out.find("'" + name + "'"), std::string::npos) << "the bytes themselves";
 }
 
 // A voice name is outside input too: its change line reaches a terminal with the

@@ -563,17 +563,26 @@ TEST_F(RenderTest, AllWritesEveryVoiceItCanAndSaysWhichItCouldNot) {
   }
 }
 
+// An escape sequence and the pair CR LF in a voice's name: on a terminal, each shown as
+// escapes, so that the name neither drives the terminal nor ends the line.
 TEST_F(RenderTest, ControlCharactersInNamesAreMadeVisibleOnATerminalOnly) {
-  testing::Dx7SingleRecord record = testing::MakeDx7SingleRecord("A\x1B[2JB");
-  testing::WriteFileBytes(folder_ / "Esc.syx", testing::FrameMessage(0, 0, record));
-  const std::string command = "cd '" + folder_.Path().string() + "' && script -qec \"'" OPALWING_RENDER_PATH
-                              "' Esc.syx --seconds 0.1 -o Esc.wav\" /dev/null >tty.out 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string on_terminal = testing::ReadFileText(folder_ / "tty.out");
-  EXPECT_NE(on_terminal.find("voice 1 'A\\x1B[2JB"), std::string::npos) << on_terminal;
-  EXPECT_EQ(on_terminal.find('\x1B'), std::string::npos);
-  const RenderRun redirected = Run("Esc.syx --seconds 0.1 -o Esc.wav");
-  EXPECT_NE(redirected.out.find("voice 1 'A\x1B[2JB"), std::string::npos);
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {{"A\x1B[2JB", "voice 1 'A\\x1B[2JB"}, {"A\r\nB", "voice 1 'A\\x0D\\x0AB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    testing::Dx7SingleRecord record = testing::MakeDx7SingleRecord(c.name);
+    testing::WriteFileBytes(folder_ / "Esc.syx", testing::FrameMessage(0, 0, record));
+    const std::string command = "cd '" + folder_.Path().string() + "' && script -qec \"'" OPALWING_RENDER_PATH
+                                "' Esc.syx --seconds 0.1 -o Esc.wav\" /dev/null >tty.out 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string on_terminal = testing::ReadFileText(folder_ / "tty.out");
+    EXPECT_NE(on_terminal.find(c.shown), std::string::npos) << on_terminal;
+    EXPECT_EQ(on_terminal.find('\x1B'), std::string::npos);
+    const RenderRun redirected = Run("Esc.syx --seconds 0.1 -o Esc.wav");
+    EXPECT_NE(redirected.out.find(std::string("voice 1 '") + c.name), std::string::npos);
+  }
 }
 
 struct MultiDumpCase {
