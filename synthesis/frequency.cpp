@@ -7,8 +7,19 @@ namespace {
 
 constexpr double kLog2Of10 = 3.32192809488736234787;
 constexpr double kLn2 = 0.69314718055994530942;
+// The DX7's ratio-mode detune step, as measured on an instrument (the figures Dexed's
+// authors took from their DX7): a share of the note's log2 frequency that falls by e
+// every 1 / 0.396 octaves. 2.46 cents a step at C1, 0.97 at A4, 0.68 at C6.
+constexpr double kDetuneShareOfLog2Hz = 0.0209 / 7;
+constexpr double kDetuneFalloffPerOctave = 0.396;
+// In fixed mode a step stays one cent.
+constexpr double kFixedDetuneStepOctaves = 1.0 / 1200;
 
 }  // namespace
+
+double DetuneStepOctaves(double note_log2_hz) {
+  return kDetuneShareOfLog2Hz * note_log2_hz * Exp2(-kDetuneFalloffPerOctave * note_log2_hz / kLn2);
+}
 
 double Log2(double x) {
   // x = m * 2^e with m in [1, 2); log2(m) from the series of atanh((m-1)/(m+1)).
@@ -36,12 +47,12 @@ double NoteLog2Hz(int note, int transpose) {
 }
 
 double OperatorLog2Hz(const OperatorPatch& op, double note_log2_hz) {
-  const double detune_octaves = (op.detune - 7) / 1200.0;
+  const int steps = op.detune - 7;
   if (op.fixed_frequency) {
-    return (op.coarse % 4 + op.fine / 100.0) * kLog2Of10 + detune_octaves;
+    return (op.coarse % 4 + op.fine / 100.0) * kLog2Of10 + steps * kFixedDetuneStepOctaves;
   }
   const double coarse = op.coarse == 0 ? 0.5 : static_cast<double>(op.coarse);
-  return note_log2_hz + Log2(coarse * (1.0 + op.fine / 100.0)) + detune_octaves;
+  return note_log2_hz + Log2(coarse * (1.0 + op.fine / 100.0)) + steps * DetuneStepOctaves(note_log2_hz);
 }
 
 std::uint32_t PhaseIncrement(double log2_hz, double sample_rate) {

@@ -18,9 +18,14 @@ double NoteLog2Hz(int note, int transpose);
 
 // log2 of the operator's frequency for a note of log2 frequency note_log2_hz: in ratio
 // mode coarse (0 = 0.5) times 1 + fine/100; in fixed mode 10^(coarse mod 4) Hz times
-// 10^(fine/100), whatever the note and transpose. Detune 0-14 moves it by
-// (detune - 7) cents: we chose one cent a step.
+// 10^(fine/100), whatever the note and transpose. Detune 0-14 moves it by detune - 7
+// steps: in ratio mode of DetuneStepOctaves at the note, in fixed mode of a cent.
 double OperatorLog2Hz(const OperatorPatch& op, double note_log2_hz);
+
+// One ratio-mode detune step of the DX7 at a note of log2 frequency note_log2_hz, in
+// octaves: not a fixed number of cents, but fewer as the note rises (2.46 cents at C1,
+// 0.97 at A4, 0.68 at C6, as measured on an instrument).
+double DetuneStepOctaves(double note_log2_hz);
 
 // The phase increment of a frequency at a sample rate: 2^32 = one cycle a sample,
 // taken modulo one cycle (a frequency above half the rate folds back).

@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "conversion/translation/translation_tables.h"
 #include "reporting/message_format.h"
@@ -45,9 +46,9 @@ constexpr double kCentsAnOctave = 1200.0;
 constexpr double kShortestSeconds = 1e-3;
 // The DX7's fixed mode: 10^(coarse mod 4 + fine / 100) Hz, 1 Hz to 9772 Hz.
 constexpr double kTopFixedHz = 9772.0;
-// Detune reaches 7 cents either way; a fine step is far more than a cent: 8 cents is
-// beyond what detune can take up.
-constexpr double kDetuneReachOctaves = 8.0 / 1200;
+// Detune reaches 7 steps either way, 17 cents at C1 and fewer above: 18 cents is beyond
+// what detune can take up at any matched note.
+constexpr double kDetuneReachOctaves = 18.0 / 1200;
 
 // Differences worth a line in the change list.
 constexpr double kListedCents = 1.0;
@@ -420,21 +421,43 @@ void TranslateOutputLevel(Translating& t, std::size_t k, bool modulator, voices:
 
 double OctavesOfRatio(double a, double b) { return std::log2(a / b); }
 
-// The ratio the chip plays, averaged in octaves over the matched notes.
-double SourceRatioOctaves(const Translating& t, std::size_t k) {
-  double sum = 0;
+// What an operator's pitch should be: at each of some notes (log2 Hz), the log2 of
+// the wanted ratio (or, in fixed mode, of the wanted Hz).
+struct WantedPitch {
+  std::vector<double> note_log2_hz;
+  std::vector<double> octaves;
+};
+
+// The ratio the chip plays at each matched note.
+WantedPitch SourceRatios(const Translating& t, std::size_t k) {
+  WantedPitch wanted;
   for (const int note : kMatchedNotes) {
-    sum += OctavesOfRatio(t.At(k, note).hz,
-                          std::exp2(syn::NoteLog2Hz(note, t.source.transpose)));
+    const double note_log2_hz = syn::NoteLog2Hz(note, t.source.transpose);
+    wanted.note_log2_hz.push_back(note_log2_hz);
+    wanted.octaves.push_back(OctavesOfRatio(t.At(k, note).hz, std::exp2(note_log2_hz)));
   }
-  return sum / kMatchedNotes.size();
+  return wanted;
 }
 
-// The coarse, fine and detune whose ratio (or fixed Hz) lies nearest target_octaves
-// (log2 of the ratio, or of the Hz).
-double FitFrequency(bool fixed, double target_octaves, voices::Dx7Operator& op) {
+// The root mean square gap, in octaves, between what trial plays and what is wanted.
+double PitchGap(const syn::OperatorPatch& trial, const WantedPitch& wanted) {
+  double sum = 0;
+  for (std::size_t n = 0; n < wanted.octaves.size(); ++n) {
+    const double gap = syn::OperatorLog2Hz(trial, wanted.note_log2_hz[n]) - wanted.note_log2_hz[n] - wanted.octaves[n];
+    sum += gap * gap;
+  }
+  return std::sqrt(sum / static_cast<double>(wanted.octaves.size()));
+}
+
+// The coarse, fine and detune nearest the wanted pitch over its notes; the DX7's detune
+// step changes with the note as the chips' does, in its own measure, so every step is
+// tried at every note. Returns the gap in cents.
+double FitFrequency(bool fixed, const WantedPitch& wanted, voices::Dx7Operator& op) {
   syn::OperatorPatch trial;
   trial.fixed_frequency = fixed;
+  double mean_octaves = 0;
+  for (const double octaves : wanted.octaves) mean_octaves += octaves;
+  mean_octaves /= static_cast<double>(wanted.octaves.size());
   double best_gap = std::numeric_limits<double>::infinity();
   voices::Dx7Operator best = op;
   const int coarse_count = fixed ? 4 : 32;
@@ -446,8 +469,8 @@ double FitFrequency(bool fixed, double target_octaves, voices::Dx7Operator& op) 
   };
   for (int coarse = 0; coarse < coarse_count; ++coarse) {
     // A coarse whose whole fine range lies further off than detune reaches is no candidate.
-    if (plain_at(coarse, 0) - target_octaves > kDetuneReachOctaves ||
-        target_octaves - plain_at(coarse, kRates - 1) > kDetuneReachOctaves) {
+    if (plain_at(coarse, 0) - mean_octaves > kDetuneReachOctaves ||
+        mean_octaves - plain_at(coarse, kRates - 1) > kDetuneReachOctaves) {
       continue;
     }
     // The pitch rises with fine: the first fine at or above the target and the one
@@ -456,23 +479,24 @@ double FitFrequency(bool fixed, double target_octaves, voices::Dx7Operator& op) 
     int high = kRates - 1;
     while (low < high) {
       const int middle = (low + high) / 2;
-      if (plain_at(coarse, middle) < target_octaves) {
+      if (plain_at(coarse, middle) < mean_octaves) {
         low = middle + 1;
       } else {
         high = middle;
       }
     }
     for (int fine = std::max(0, low - 1); fine <= low; ++fine) {
-      const double plain = plain_at(coarse, fine);
-      // Detune moves by a cent a step: only the nearest step is worth trying.
-      const int detune = std::clamp(7 + static_cast<int>(std::lround((target_octaves - plain) * kCentsAnOctave)), 0, 14);
-      trial.detune = detune;
-      const double gap = std::abs(syn::OperatorLog2Hz(trial, 0.0) - target_octaves);
-      if (gap < best_gap) {
-        best_gap = gap;
-        best.coarse = coarse;
-        best.fine = fine;
-        best.detune = detune;
+      trial.coarse = coarse;
+      trial.fine = fine;
+      for (int detune = 0; detune <= 14; ++detune) {
+        trial.detune = detune;
+        const double gap = PitchGap(trial, wanted);
+        if (gap < best_gap) {
+          best_gap = gap;
+          best.coarse = coarse;
+          best.fine = fine;
+          best.detune = detune;
+        }
       }
     }
   }
@@ -488,18 +512,19 @@ void TranslateFrequency(Translating& t, std::size_t k, voices::Dx7Operator& op) 
   const int number = static_cast<int>(k) + 1;
   if (sound.fixed && t.target == SoundTarget::kDx9) {
     t.List(number, FormatText("fixed %.0f Hz played as a ratio: right at middle C only", sound.hz));
-    const double cents = FitFrequency(false, std::log2(sound.hz) - syn::NoteLog2Hz(kReferenceNote, t.source.transpose), op);
+    const double middle_c = syn::NoteLog2Hz(kReferenceNote, t.source.transpose);
+    const double cents = FitFrequency(false, WantedPitch{{middle_c}, {std::log2(sound.hz) - middle_c}}, op);
     if (cents > kListedCents) t.List(number, FormatText("ratio %.1f cents away", cents));
     return;
   }
   if (sound.fixed) {
     const double hz = std::min(sound.hz, kTopFixedHz);
     if (sound.hz > kTopFixedHz) t.List(number, FormatText("fixed %.0f Hz beyond the DX7's 9772 Hz", sound.hz));
-    const double cents = FitFrequency(true, std::log2(hz), op);
+    const double cents = FitFrequency(true, WantedPitch{{0.0}, {std::log2(hz)}}, op);
     if (cents > kListedCents) t.List(number, FormatText("fixed %.1f Hz %.1f cents away", hz, cents));
     return;
   }
-  const double cents = FitFrequency(false, SourceRatioOctaves(t, k), op);
+  const double cents = FitFrequency(false, SourceRatios(t, k), op);
   if (cents > kListedCents) t.List(number, FormatText("ratio %.1f cents away", cents));
 }
 

@@ -37,8 +37,8 @@ TEST(Pitch, LoneCarrierPlaysTheFrequencyItsSettingsGive) {
            PitchCase{"middle C", 60, 24, false, 1, 0, 7, 48000, 261.6256},
            PitchCase{"transpose up an octave", 69, 36, false, 1, 0, 7, 48000, 880.0},
            PitchCase{"transpose down a fifth", 69, 17, false, 1, 0, 7, 48000, 440.0 * std::pow(2.0, -7.0 / 12)},
-           PitchCase{"detune +7", 69, 24, false, 1, 0, 14, 48000, 440.0 * std::pow(cent, 7)},
-           PitchCase{"detune -7", 69, 24, false, 1, 0, 0, 48000, 440.0 * std::pow(cent, -7)},
+           PitchCase{"detune +7", 69, 24, false, 1, 0, 14, 48000, 440.0 * std::pow(cent, 7 * 0.97)},
+           PitchCase{"detune -7", 69, 24, false, 1, 0, 0, 48000, 440.0 * std::pow(cent, -7 * 0.97)},
            PitchCase{"fixed 100 Hz at any note", 40, 24, true, 2, 0, 7, 48000, 100.0},
            PitchCase{"fixed 1 Hz range, fine 50", 90, 24, true, 0, 50, 7, 48000, std::sqrt(10.0)},
            PitchCase{"fixed 1000 Hz range, fine 30", 69, 24, true, 3, 30, 7, 48000, 1000.0 * std::pow(10.0, 0.3)},
@@ -58,16 +58,22 @@ TEST(Pitch, LoneCarrierPlaysTheFrequencyItsSettingsGive) {
   }
 }
 
-TEST(Pitch, DetuneMovesByOneCentAStep) {
-  Patch patch = LoneCarrier();
-  std::vector<double> hz;
-  for (int detune : {0, 7, 14}) {
-    patch.operators[0].detune = detune;
-    const std::vector<float> s = RenderNote(patch, 81, 127, 2.0);
-    hz.push_back(MeasureFrequency(s, 4800, s.size(), 48000));
+// The DX7's detune step as measured on an instrument: 2.46 cents at C1, 0.97 at A4,
+// 0.68 at C6, so that two operators a step apart beat at a few tenths of a hertz over
+// most of the keyboard. Seven steps either way, within 0.3 cents.
+TEST(Pitch, DetuneStepsFallInCentsAsTheNoteRises) {
+  const std::pair<int, double> cases[] = {{24, 2.46}, {69, 0.97}, {84, 0.68}};
+  for (const auto& [note, cents_a_step] : cases) {
+    Patch patch = LoneCarrier();
+    std::vector<double> hz;
+    for (int detune : {0, 7, 14}) {
+      patch.operators[0].detune = detune;
+      const std::vector<float> s = RenderNote(patch, note, 127, 2.0);
+      hz.push_back(MeasureFrequency(s, 4800, s.size(), 48000));
+    }
+    EXPECT_NEAR(1200 * std::log2(hz[2] / hz[1]), 7 * cents_a_step, 0.3) << "note " << note;
+    EXPECT_NEAR(1200 * std::log2(hz[1] / hz[0]), 7 * cents_a_step, 0.3) << "note " << note;
   }
-  EXPECT_NEAR(1200 * std::log2(hz[2] / hz[1]), 7.0, 0.3);
-  EXPECT_NEAR(1200 * std::log2(hz[1] / hz[0]), 7.0, 0.3);
 }
 
 // The level of a lone carrier held at full envelope, in dB against one carrier at full.

@@ -208,13 +208,19 @@ TEST(SoundTranslationFrequency, RatiosAreTheChipsToTheCent) {
     int frequency, fine;
     double cents;
   } cases[] = {{1, 0, -600.0}, {4, 3, 297.5}, {9, 0, 1800.0}, {4, 0, 0.0}};
+  // A ratio between two fine steps takes detune up; the DX7's detune step shrinks as the
+  // note rises (2.5 cents at C1, 0.7 at C6), so such a ratio is right near middle C and
+  // drifts by up to 3.2 cents at the ends of the matched keyboard.
+  const std::pair<int, double> notes[] = {{60, 1.0}, {69, 1.5}, {36, 3.5}, {96, 3.5}};
   for (const auto& c : cases) {
     voices::FourOperatorVoice voice = LoneCarrier();
     voice.operators[0].frequency = c.frequency;
     voice.operators[0].fine = c.fine;
     const Result r = Translate(voice);
-    const double hz = Dx7Sound(r, 69).hz;
-    EXPECT_NEAR(1200 * std::log2(hz / 440.0), c.cents, 1.0) << "frequency " << c.frequency << " fine " << c.fine;
+    for (const auto& [note, cents] : notes) {
+      const double played = 1200 * std::log2(Dx7Sound(r, note).hz / 440.0) - 100.0 * (note - 69);
+      EXPECT_NEAR(played, c.cents, cents) << "frequency " << c.frequency << " fine " << c.fine << " note " << note;
+    }
   }
 }
 
@@ -239,16 +245,16 @@ TEST(SoundTranslationFrequency, FixedFrequenciesGoToTheDx7sFixedMode) {
 
 // Detune +3 adds 3, 7 and 20 steps of 0.0533 Hz (3579545 / 64 / 2^20) at key codes 7,
 // 15 and 27: 0.160 Hz at C1 (65.41 Hz), 4.23 cents; 0.373 Hz at middle C (261.63 Hz),
-// 2.47 cents; 1.067 Hz at C6 (2093 Hz), 0.88 cents. The DX7's detune is the same in
-// cents at every note: it takes the middle of that span, within a cent at middle C and
-// 2.5 cents at the ends.
+// 2.47 cents; 1.067 Hz at C6 (2093 Hz), 0.88 cents. The DX7's detune step falls with
+// pitch too (2.0 cents at C2, 1.2 at middle C, 0.5 at C7): two of its steps stay
+// within half a cent of the chip's three at every one of these notes.
 TEST(SoundTranslationFrequency, DetuneKeepsItsCentsAcrossTheKeyboard) {
   voices::FourOperatorVoice voice = LoneCarrier();
   voice.operators[0].detune = 6;   // +3
   const Result r = Translate(voice);
-  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 60).hz / 261.626), 2.47, 1.0);
-  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 36).hz / 65.406), 4.23, 2.5);
-  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 96).hz / 2093.0), 0.88, 2.5);
+  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 60).hz / 261.626), 2.47, 0.5);
+  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 36).hz / 65.406), 4.23, 0.5);
+  EXPECT_NEAR(1200 * std::log2(Dx7Sound(r, 96).hz / 2093.0), 0.88, 0.5);
 }
 
 // EG shift 1 on OP2 halves its envelope's reach, 95.6 to 47.8 dB, and so the speed of
