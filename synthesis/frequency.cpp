@@ -52,7 +52,8 @@ double OperatorLog2Hz(const OperatorPatch& op, double note_log2_hz) {
     return (op.coarse % 4 + op.fine / 100.0) * kLog2Of10 + steps * kFixedDetuneStepOctaves;
   }
   const double coarse = op.coarse == 0 ? 0.5 : static_cast<double>(op.coarse);
-  return note_log2_hz + Log2(coarse * (1.0 + op.fine / 100.0)) + steps * DetuneStepOctaves(note_log2_hz);
+  const double ratio_log2 = note_log2_hz + Log2(coarse * (1.0 + op.fine / 100.0));
+  return steps == 0 ? ratio_log2 : ratio_log2 + steps * DetuneStepOctaves(note_log2_hz);
 }
 
 std::uint32_t PhaseIncrement(double log2_hz, double sample_rate) {

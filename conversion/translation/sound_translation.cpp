@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -67,12 +68,26 @@ std::size_t Dx7OperatorOf(int algorithm, std::size_t k) {
   return kDx7Operators - 1;
 }
 
-// A DX7 voice of one sounding operator (OP1), a carrier, to ask the engine about.
-syn::Patch TrialPatch(const voices::Dx7Operator& op) {
+// A DX7 voice of one sounding operator (OP1), a carrier, to ask the engine about, at
+// the transpose of the voice being made: rate and level scaling follow the key after it.
+syn::Patch TrialPatch(const voices::Dx7Operator& op, int transpose) {
   voices::Dx7Voice voice;
   voice.operators[0] = op;
   voice.algorithm = 31;
+  voice.transpose = transpose;
   return syn::MakeDx7Patch(voice);
+}
+
+// A table asked of the DX7 engine once for each transpose a voice uses, when it is first
+// needed.
+template <typename Table>
+const Table& OncePerTranspose(int transpose, std::unique_ptr<Table> (*make)(int)) {
+  static std::mutex mutex;
+  static std::array<std::unique_ptr<Table>, decltype(voices::Dx7Voice::transpose)::kMax + 1> tables;
+  const auto at = static_cast<std::size_t>(std::clamp(transpose, 0, static_cast<int>(tables.size()) - 1));
+  const std::lock_guard lock(mutex);
+  if (!tables[at]) tables[at] = make(static_cast<int>(at));
+  return *tables[at];
 }
 
 // What the DX7's envelope does at each rate, rate scaling and matched note: asked once.
@@ -87,8 +102,9 @@ struct Dx7EnvelopeTable {
 // log2 of a time or speed; a time under kShortestSeconds (or a speed of 0) counts as that.
 double Log2Of(double value) { return std::log2(std::max(value, kShortestSeconds)); }
 
-Dx7EnvelopeTable MakeDx7EnvelopeTable() {
-  Dx7EnvelopeTable table;
+std::unique_ptr<Dx7EnvelopeTable> MakeDx7EnvelopeTable(int transpose) {
+  auto made = std::make_unique<Dx7EnvelopeTable>();
+  Dx7EnvelopeTable& table = *made;
   voices::Dx7Operator op;
   op.output_level = 99;
   op.coarse = 1;
@@ -97,7 +113,7 @@ Dx7EnvelopeTable MakeDx7EnvelopeTable() {
       op.rate_scaling = rs;
       op.envelope.rates = {rate, rate, rate, rate};
       op.envelope.levels = {99, 0, 0, 0};
-      const syn::Patch patch = TrialPatch(op);
+      const syn::Patch patch = TrialPatch(op, transpose);
       for (std::size_t n = 0; n < kMatchedNotes.size(); ++n) {
         const syn::EnvelopeSound sound = syn::SoundOfOperator(patch, 0, kMatchedNotes[n], 100).envelope;
         table.attack_log2[rs][rate][n] = Log2Of(sound.attack_seconds);
@@ -107,15 +123,13 @@ Dx7EnvelopeTable MakeDx7EnvelopeTable() {
   }
   for (int level = 0; level < kRates; ++level) {
     op.envelope.levels = {level, level, level, level};
-    table.level_decibels[level] = syn::SoundOfOperator(TrialPatch(op), 0, kReferenceNote, 100).envelope.level_decibels[0];
+    table.level_decibels[level] =
+        syn::SoundOfOperator(TrialPatch(op, transpose), 0, kReferenceNote, 100).envelope.level_decibels[0];
   }
-  return table;
+  return made;
 }
 
-const Dx7EnvelopeTable& Dx7Envelopes() {
-  static const Dx7EnvelopeTable table = MakeDx7EnvelopeTable();
-  return table;
-}
+const Dx7EnvelopeTable& Dx7Envelopes(int transpose) { return OncePerTranspose(transpose, MakeDx7EnvelopeTable); }
 
 // The 4-operator envelope at each matched note, and its attack times and fall speeds
 // as log2 ([stage][note], stage 0 the attack).
@@ -130,8 +144,7 @@ struct RateFit {
   double error = 0;   // sum of squared log2 ratios over the notes
 };
 
-RateFit FitRate(const SourceEnvelope& source, int rs, int stage) {
-  const Dx7EnvelopeTable& table = Dx7Envelopes();
+RateFit FitRate(const Dx7EnvelopeTable& table, const SourceEnvelope& source, int rs, int stage) {
   const auto& dx7 = stage == 0 ? table.attack_log2[rs] : table.fall_log2[rs];
   const auto& wanted = source.log2[static_cast<std::size_t>(stage)];
   // The rate nearest at middle C, then its neighbours over all the notes: rate
@@ -163,8 +176,8 @@ RateFit FitRate(const SourceEnvelope& source, int rs, int stage) {
   return best;
 }
 
-int NearestLevel(double decibels) {
-  const auto& levels = Dx7Envelopes().level_decibels;
+int NearestLevel(const Dx7EnvelopeTable& table, double decibels) {
+  const auto& levels = table.level_decibels;
   int best = 0;
   for (int level = 1; level < kRates; ++level) {
     if (std::abs(levels[level] - decibels) < std::abs(levels[best] - decibels)) best = level;
@@ -173,8 +186,7 @@ int NearestLevel(double decibels) {
 }
 
 // The time ratio (DX7 over 4-operator) furthest from 1 over the notes, for the list.
-double WorstTimeRatio(const SourceEnvelope& source, int rs, int stage, int rate) {
-  const Dx7EnvelopeTable& table = Dx7Envelopes();
+double WorstTimeRatio(const Dx7EnvelopeTable& table, const SourceEnvelope& source, int rs, int stage, int rate) {
   const auto& dx7 = stage == 0 ? table.attack_log2[rs][rate] : table.fall_log2[rs][rate];
   double worst = 0;   // log2 of the DX7's time over the 4-operator one
   for (std::size_t n = 0; n < kMatchedNotes.size(); ++n) {
@@ -225,27 +237,28 @@ void TranslateEnvelope(Translating& t, std::size_t k, voices::Dx7Operator& op) {
   }
   const std::array<bool, 4> moves{true, source.at[2].fall_decibels_per_second[0] > 0,
                                   source.at[2].fall_decibels_per_second[1] > 0, true};
+  const Dx7EnvelopeTable& table = Dx7Envelopes(t.out.transpose);
   int best_rs = 0;
   double best_error = std::numeric_limits<double>::infinity();
   for (int rs = 0; rs < kRateScalings; ++rs) {
     double error = 0;
-    for (int stage = 0; stage < 4; ++stage) error += moves[stage] ? FitRate(source, rs, stage).error : 0;
+    for (int stage = 0; stage < 4; ++stage) error += moves[stage] ? FitRate(table, source, rs, stage).error : 0;
     if (error < best_error) best_rs = rs, best_error = error;
   }
   op.rate_scaling = best_rs;
   static constexpr std::array<const char*, 4> kStageNames{"attack", "decay 1", "decay 2", "release"};
   for (int stage = 0; stage < 4; ++stage) {
-    const int rate = moves[stage] ? FitRate(source, best_rs, stage).rate : 99;
+    const int rate = moves[stage] ? FitRate(table, source, best_rs, stage).rate : 99;
     op.envelope.rates[stage] = rate;
-    const double worst = moves[stage] ? WorstTimeRatio(source, best_rs, stage, rate) : 1;
+    const double worst = moves[stage] ? WorstTimeRatio(table, source, best_rs, stage, rate) : 1;
     if (worst > kListedTimeRatio || worst < 1 / kListedTimeRatio) {
       t.List(static_cast<int>(k) + 1, FormatText("%s time x%.2f at worst across the keyboard", kStageNames[stage], worst));
     }
   }
   const syn::EnvelopeSound& middle = source.at[2];
-  const int decay1 = moves[1] ? NearestLevel(middle.level_decibels[1]) : 99;
-  const int decay2 = moves[2] ? NearestLevel(middle.level_decibels[2]) : decay1;
-  op.envelope.levels = {99, decay1, decay2, NearestLevel(middle.level_decibels[3])};
+  const int decay1 = moves[1] ? NearestLevel(table, middle.level_decibels[1]) : 99;
+  const int decay2 = moves[2] ? NearestLevel(table, middle.level_decibels[2]) : decay1;
+  op.envelope.levels = {99, decay1, decay2, NearestLevel(table, middle.level_decibels[3])};
 }
 
 double Dx7VelocityDecibels(int sensitivity, int velocity) {
@@ -285,12 +298,14 @@ void TranslateVelocity(Translating& t, std::size_t k, voices::Dx7Operator& op) {
 constexpr std::size_t kScalingNotes = (kScalingLastNote - kScalingFirstNote) / kScalingNoteStep + 1;
 using ScalingShape = std::array<double, kScalingNotes>;   // dB at each note, relative to C1
 
-ScalingShape Dx7ScalingShape(const syn::KeyboardScaling& scaling) {
+// The shape over the played notes: the DX7 scales by the key after the transpose.
+ScalingShape Dx7ScalingShape(const syn::KeyboardScaling& scaling, int transpose) {
   ScalingShape shape{};
-  const std::int32_t at_first = syn::KeyboardLevelUnits(scaling, kScalingFirstNote);
+  const int shift = transpose - syn::kTransposeCentre;
+  const std::int32_t at_first = syn::KeyboardLevelUnits(scaling, kScalingFirstNote + shift);
   for (std::size_t i = 0; i < kScalingNotes; ++i) {
     const int note = kScalingFirstNote + static_cast<int>(i) * kScalingNoteStep;
-    shape[i] = (syn::KeyboardLevelUnits(scaling, note) - at_first) / syn::kUnitsPerDecibel;
+    shape[i] = (syn::KeyboardLevelUnits(scaling, note + shift) - at_first) / syn::kUnitsPerDecibel;
   }
   return shape;
 }
@@ -306,32 +321,31 @@ double SquaredGap(const ScalingShape& a, const ScalingShape& b) {
 constexpr int kScalingBreakPoints = (kScalingFirstNote + 24 - syn::kBreakPointNoteOffset) / 3 + 1;
 using ScalingShapes = std::array<std::array<std::array<ScalingShape, kRates>, kScalingBreakPoints>, 2>;
 
-const ScalingShapes& Dx7ScalingShapes() {
-  static const auto table = [] {
-    auto made = std::make_unique<ScalingShapes>();
-    for (int c = 0; c < 2; ++c) {
-      for (int b = 0; b < kScalingBreakPoints; ++b) {
-        for (int depth = 0; depth < kRates; ++depth) {
-          syn::KeyboardScaling scaling;
-          scaling.right_curve = c == 0 ? syn::ScalingCurve::kMinusExponential : syn::ScalingCurve::kMinusLinear;
-          scaling.break_point = 3 * b;
-          scaling.right_depth = depth;
-          (*made)[c][b][depth] = Dx7ScalingShape(scaling);
-        }
+std::unique_ptr<ScalingShapes> MakeDx7ScalingShapes(int transpose) {
+  auto made = std::make_unique<ScalingShapes>();
+  for (int c = 0; c < 2; ++c) {
+    for (int b = 0; b < kScalingBreakPoints; ++b) {
+      for (int depth = 0; depth < kRates; ++depth) {
+        syn::KeyboardScaling scaling;
+        scaling.right_curve = c == 0 ? syn::ScalingCurve::kMinusExponential : syn::ScalingCurve::kMinusLinear;
+        scaling.break_point = 3 * b;
+        scaling.right_depth = depth;
+        (*made)[c][b][depth] = Dx7ScalingShape(scaling, transpose);
       }
     }
-    return made;
-  }();
-  return *table;
+  }
+  return made;
 }
+
+const ScalingShapes& Dx7ScalingShapes(int transpose) { return OncePerTranspose(transpose, MakeDx7ScalingShapes); }
 
 // The depth nearest for one curve and break point: the curves grow in proportion to
 // depth (but for rounding), so the least-squares depth from the curve at 99 and its
 // neighbours are all that need trying.
-void FitScalingDepth(const ScalingShape& source, syn::KeyboardScaling scaling, double& best_error,
+void FitScalingDepth(const ScalingShape& source, syn::KeyboardScaling scaling, int transpose, double& best_error,
                      voices::Dx7Operator& op) {
   const bool linear = static_cast<syn::ScalingCurve>(scaling.right_curve) == syn::ScalingCurve::kMinusLinear;
-  const auto& shapes = Dx7ScalingShapes()[linear ? 1 : 0][static_cast<std::size_t>(scaling.break_point / 3)];
+  const auto& shapes = Dx7ScalingShapes(transpose)[linear ? 1 : 0][static_cast<std::size_t>(scaling.break_point / 3)];
   const ScalingShape& full = shapes[99];
   double along = 0;
   double norm = 0;
@@ -375,7 +389,7 @@ void TranslateLevelScaling(const Translating& t, std::size_t k, voices::Dx7Opera
       syn::KeyboardScaling scaling;
       scaling.break_point = break_point;
       scaling.right_curve = curve;
-      FitScalingDepth(source, scaling, best_error, op);
+      FitScalingDepth(source, scaling, t.out.transpose, best_error, op);
     }
   }
 }
@@ -395,7 +409,7 @@ void TranslateOutputLevel(Translating& t, std::size_t k, bool modulator, voices:
   const double target = source + correction;
   // The level rises with the output level: the lowest level at or above the target,
   // or the one under it.
-  syn::Patch trial = TrialPatch(op);
+  syn::Patch trial = TrialPatch(op, t.out.transpose);
   const auto level_at = [&](int level) {
     trial.operators[0].output_level = level;
     return syn::SoundOfOperator(trial, 0, kReferenceNote, kReferenceVelocity).level_decibels;
@@ -439,33 +453,69 @@ WantedPitch SourceRatios(const Translating& t, std::size_t k) {
   return wanted;
 }
 
-// The root mean square gap, in octaves, between what trial plays and what is wanted.
-double PitchGap(const syn::OperatorPatch& trial, const WantedPitch& wanted) {
-  double sum = 0;
-  for (std::size_t n = 0; n < wanted.octaves.size(); ++n) {
-    const double gap = syn::OperatorLog2Hz(trial, wanted.note_log2_hz[n]) - wanted.note_log2_hz[n] - wanted.octaves[n];
-    sum += gap * gap;
-  }
-  return std::sqrt(sum / static_cast<double>(wanted.octaves.size()));
+// Every coarse and fine's ratio (or fixed Hz) without detune, as log2, asked once:
+// [ratio 0, fixed 1][coarse][fine].
+using PlainPitches = std::array<std::array<double, kRates>, 32>;
+const std::array<PlainPitches, 2>& Dx7PlainPitches() {
+  static const auto table = [] {
+    std::array<PlainPitches, 2> made{};
+    syn::OperatorPatch trial;
+    for (std::size_t mode = 0; mode < 2; ++mode) {
+      trial.fixed_frequency = mode == 1;
+      for (int coarse = 0; coarse < 32; ++coarse) {
+        for (int fine = 0; fine < kRates; ++fine) {
+          trial.coarse = coarse;
+          trial.fine = fine;
+          made[mode][static_cast<std::size_t>(coarse)][static_cast<std::size_t>(fine)] = syn::OperatorLog2Hz(trial, 0.0);
+        }
+      }
+    }
+    return made;
+  }();
+  return table;
 }
 
 // The coarse, fine and detune nearest the wanted pitch over its notes; the DX7's detune
 // step changes with the note as the chips' does, in its own measure, so every step is
-// tried at every note. Returns the gap in cents.
+// tried against every note. Returns the root mean square gap in cents.
 double FitFrequency(bool fixed, const WantedPitch& wanted, voices::Dx7Operator& op) {
   syn::OperatorPatch trial;
   trial.fixed_frequency = fixed;
+  const std::size_t notes = wanted.octaves.size();
+  // What one detune step moves the pitch by at each note, asked once: the same at any
+  // coarse and fine.
+  std::vector<double> step(notes);
+  for (std::size_t n = 0; n < notes; ++n) {
+    trial.detune = 8;
+    step[n] = syn::OperatorLog2Hz(trial, wanted.note_log2_hz[n]);
+    trial.detune = 7;
+    step[n] -= syn::OperatorLog2Hz(trial, wanted.note_log2_hz[n]);
+  }
   double mean_octaves = 0;
   for (const double octaves : wanted.octaves) mean_octaves += octaves;
-  mean_octaves /= static_cast<double>(wanted.octaves.size());
+  mean_octaves /= static_cast<double>(notes);
   double best_gap = std::numeric_limits<double>::infinity();
   voices::Dx7Operator best = op;
   const int coarse_count = fixed ? 4 : 32;
+  const PlainPitches& pitches = Dx7PlainPitches()[fixed ? 1 : 0];
   const auto plain_at = [&](int coarse, int fine) {
-    trial.coarse = coarse;
-    trial.fine = fine;
-    trial.detune = 7;
-    return syn::OperatorLog2Hz(trial, 0.0);
+    return pitches[static_cast<std::size_t>(coarse)][static_cast<std::size_t>(fine)];
+  };
+  const auto try_candidate = [&](int coarse, int fine, double plain) {
+    for (int detune = 0; detune <= 14; ++detune) {
+      double sum = 0;
+      for (std::size_t n = 0; n < notes; ++n) {
+        const double gap = plain + (detune - 7) * step[n] - wanted.octaves[n];
+        sum += gap * gap;
+      }
+      const double gap = std::sqrt(sum / static_cast<double>(notes));
+      if (gap < best_gap) {
+        best_gap = gap;
+        best.coarse = coarse;
+        best.fine = fine;
+        best.detune = detune;
+      }
+    }
   };
   for (int coarse = 0; coarse < coarse_count; ++coarse) {
     // A coarse whose whole fine range lies further off than detune reaches is no candidate.
@@ -485,20 +535,7 @@ double FitFrequency(bool fixed, const WantedPitch& wanted, voices::Dx7Operator& 
         high = middle;
       }
     }
-    for (int fine = std::max(0, low - 1); fine <= low; ++fine) {
-      trial.coarse = coarse;
-      trial.fine = fine;
-      for (int detune = 0; detune <= 14; ++detune) {
-        trial.detune = detune;
-        const double gap = PitchGap(trial, wanted);
-        if (gap < best_gap) {
-          best_gap = gap;
-          best.coarse = coarse;
-          best.fine = fine;
-          best.detune = detune;
-        }
-      }
-    }
+    for (int fine = std::max(0, low - 1); fine <= low; ++fine) try_candidate(coarse, fine, plain_at(coarse, fine));
   }
   op.coarse = best.coarse;
   op.fine = best.fine;

@@ -77,6 +77,7 @@ struct FallCase {
   int rate, rate_scaling, note;
   double seconds;      // on the 4-operator instrument
   double tolerance;    // ratio the DX7 result may be off
+  int transpose = 24;  // both families scale rates by the key after it
 };
 
 TEST(SoundTranslationEnvelope, FallsTakeTheInstrumentsTimes) {
@@ -96,9 +97,17 @@ TEST(SoundTranslationEnvelope, FallsTakeTheInstrumentsTimes) {
       {"decay 1", 10, 3, 36, 0.820, 1.35},
       {"decay 1", 10, 3, 60, 0.205, 1.2},
       {"decay 1", 10, 3, 96, 0.0256, 1.45},
+      // An octave up, note 60 plays key 72: key code 19, chip rate 39, 0.871 * 7/4 * 2^8
+      // = 390 dB/s; at note 36 key 48, key code 11, chip rate 31, 0.871 * 7/4 * 2^6 = 97.6 dB/s.
+      {"decay 1", 10, 3, 60, 0.1026, 1.2, 36},
+      {"decay 1", 10, 3, 36, 0.410, 1.35, 36},
+      // An octave down, RS 1: note 60 plays key 48, key code 11 >> 2 = 2, chip rate 22,
+      // 0.871 * 6/4 * 2^4 = 20.9 dB/s.
+      {"decay 1", 10, 1, 60, 1.914, 1.12, 12},
   };
   for (const FallCase& c : cases) {
     voices::FourOperatorVoice voice = LoneCarrier();
+    voice.transpose = c.transpose;
     auto& op = voice.operators[0];
     op.rate_scaling = c.rate_scaling;
     const bool release = std::string(c.stage) == "release";
@@ -112,7 +121,8 @@ TEST(SoundTranslationEnvelope, FallsTakeTheInstrumentsTimes) {
     const syn::EnvelopeSound dx7 = Dx7Sound(r, c.note).envelope;
     const double seconds = 40.0 / dx7.fall_decibels_per_second[release ? 2 : 0];
     EXPECT_LT(std::abs(std::log(seconds / c.seconds)), std::log(c.tolerance))
-        << c.stage << " " << c.rate << " RS " << c.rate_scaling << " note " << c.note << ": " << seconds << " s";
+        << c.stage << " " << c.rate << " RS " << c.rate_scaling << " note " << c.note << " transpose " << c.transpose
+        << ": " << seconds << " s";
   }
 }
 
@@ -189,14 +199,20 @@ TEST(SoundTranslationLevel, VelocityFollowsTheInstrumentsCurve) {
   EXPECT_NEAR(top, 0.0, 0.8);
 }
 
-// Level scaling 99 on the TX81Z: -0.8, -5.3, -24.8 and -49.9 dB at notes 36, 60, 84, 96.
+// Level scaling 99 on the TX81Z: -0.8, -5.3, -24.8 and -49.9 dB at keys 36, 60, 84, 96;
+// transposed an octave up, the notes an octave under them play those keys.
 TEST(SoundTranslationLevel, LevelScalingFollowsTheInstrumentsCurve) {
-  voices::FourOperatorVoice voice = LoneCarrier();
-  voice.operators[0].level_scaling = 99;
-  const Result r = Translate(voice);
-  const std::pair<int, double> cases[] = {{36, -0.8}, {60, -5.3}, {84, -24.8}, {96, -49.9}};
-  for (const auto& [note, decibels] : cases) {
-    EXPECT_NEAR(Dx7Sound(r, note).level_decibels, decibels, 2.5) << "note " << note;
+  const struct {
+    int transpose, note;
+    double decibels;
+  } cases[] = {{24, 36, -0.8}, {24, 60, -5.3}, {24, 84, -24.8}, {24, 96, -49.9},
+               {36, 48, -5.3}, {36, 72, -24.8}, {36, 84, -49.9}};
+  for (const auto& c : cases) {
+    voices::FourOperatorVoice voice = LoneCarrier();
+    voice.transpose = c.transpose;
+    voice.operators[0].level_scaling = 99;
+    const Result r = Translate(voice);
+    EXPECT_NEAR(Dx7Sound(r, c.note).level_decibels, c.decibels, 2.5) << "note " << c.note << " transpose " << c.transpose;
   }
 }
 
