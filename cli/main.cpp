@@ -102,7 +102,7 @@ void ForEachArgument(int argc, Char** argv, Visit visit) {
 // output shows them as it shows every message, and the log stays as it always is.
 void ShowVoiceChanges(opalwing::OutputPane& pane, const opalwing::VoiceChangeLists& lists) {
   for (const opalwing::VoiceChangeList& list : lists) {
-    if (list.changes.empty()) continue;
+    if (list.Changes().empty()) continue;
     const opalwing::MessageText line = opalwing::FormatVoiceChangeLine(list);
     pane.InsertMessage(line.Text(), line.OutsideSpans());
   }

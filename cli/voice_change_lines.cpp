@@ -3,13 +3,14 @@
 namespace opalwing {
 
 MessageText FormatVoiceChangeLine(const VoiceChangeList& list) {
-  if (list.changes.empty()) return {};
+  const VoiceChanges& changes = list.Changes();
+  if (changes.empty()) return {};
   const std::string dump = list.dump > 0 ? "dump " + std::to_string(list.dump) + ", " : std::string();
   const std::string kind = list.cartridge ? "cartridge voice " : "voice ";
   MessageText line("Changes to ", dump, kind, std::to_string(list.number), " '", Outside{list.name}, "': ");
-  for (std::size_t i = 0; i < list.changes.size(); ++i) {
+  for (std::size_t i = 0; i < changes.size(); ++i) {
     if (i > 0) line.Append("; ");
-    line.Append(FormatVoiceChange(list.changes[i]));
+    line.Append(FormatVoiceChange(changes[i]));
   }
   return line.Append("\r\n");
 }

@@ -156,9 +156,12 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
     if (!translated[voice_index]) continue;
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
-    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
-                     closest_dx9 ? TranslateBySound(voices::ReadFourOperatorBankVoice(voice), SoundTarget::kDx9).changes
-                                 : DescribeBankVoiceChanges(voice)});
+    std::array<std::uint8_t, kFourOpBankVoiceBytes> record{};
+    std::copy(voice.begin(), voice.end(), record.begin());
+    lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), [record, closest_dx9] {
+                       return closest_dx9 ? TranslateBySound(voices::ReadFourOperatorBankVoice(record), SoundTarget::kDx9).changes
+                                          : DescribeBankVoiceChanges(record);
+                     }});
   }
 }
 
@@ -167,8 +170,10 @@ void DescribeCartridgeVoices(std::span<const std::uint8_t, kBankMessageBytes> me
   for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
+    std::array<std::uint8_t, kFourOpBankVoiceBytes> record{};
+    std::copy(voice.begin(), voice.end(), record.begin());
     lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
-                     TranslateBySound(voices::ReadFourOperatorBankVoice(voice)).changes, 0, true});
+                     [record] { return TranslateBySound(voices::ReadFourOperatorBankVoice(record)).changes; }, 0, true});
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,18 @@ using WrittenFiles = std::vector<std::filesystem::path>;
 struct VoiceChangeList {
   std::size_t number = 0;  // the voice's place in the input, from 1
   std::string name;        // UTF-8, as the run reports it
-  VoiceChanges changes;
+  // Works out the entries, from a copy of the voice's record: a run over a library makes
+  // thousands of these lists, and a front end may show only the few it is asked for.
+  std::function<VoiceChanges()> describe;
   std::size_t dump = 0;    // with every dump converted, its dump's position, from 1; else 0
   bool cartridge = false;  // the DX7 cartridge's voice (translated by sound), not the DX9 one
+  mutable std::optional<VoiceChanges> described = std::nullopt;
+
+  // The entries, worked out when first asked for.
+  const VoiceChanges& Changes() const {
+    if (!described) described = describe ? describe() : VoiceChanges{};
+    return *described;
+  }
 };
 using VoiceChangeLists = std::vector<VoiceChangeList>;
 

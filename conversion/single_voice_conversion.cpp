@@ -54,13 +54,25 @@ ConversionEnding ConvertSingleVoice(
   const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge,
                                              outputs.options.closest_dx9);
   if (outputs.options.describe_changes) {
-    const auto source = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
-    const auto voice = voices::ReadFourOperatorSingleVoice(source, additional);
-    outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name),
-                                     outputs.options.closest_dx9 ? TranslateBySound(voice, SoundTarget::kDx9).changes
-                                                                 : DescribeSingleVoiceChanges(source, additional)});
+    // Copies of the record and its additional block: the run's buffers are used again.
+    std::array<std::uint8_t, kFourOpSingleDataBytes> source{};
+    const auto record = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
+    std::copy(record.begin(), record.end(), source.begin());
+    std::optional<std::array<std::uint8_t, kAdditionalBlockBytes>> block;
+    if (additional) std::copy(additional->begin(), additional->end(), block.emplace().begin());
+    const auto read = [source, block] {
+      return voices::ReadFourOperatorSingleVoice(source, block ? std::optional<AdditionalBlock>(*block) : std::nullopt);
+    };
+    const bool closest_dx9 = outputs.options.closest_dx9;
+    outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), [source, block, read, closest_dx9] {
+                                       return closest_dx9 ? TranslateBySound(read(), SoundTarget::kDx9).changes
+                                                          : DescribeSingleVoiceChanges(
+                                                                source, block ? std::optional<AdditionalBlock>(*block)
+                                                                              : std::nullopt);
+                                     }});
     if (outputs.options.dx7_cartridge) {
-      outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), TranslateBySound(voice).changes, 0, true});
+      outputs.voice_changes.push_back(
+          {1, platform::Latin1ToUtf8(voice_name), [read] { return TranslateBySound(read()).changes; }, 0, true});
     }
   }
   return WriteOutputFiles(input, *names, sysex, patch_text, outputs.written)

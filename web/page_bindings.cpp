@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ std::unique_ptr<PageWindow> page_window;
 // A page has no end the way a program does (its runtime never exits), so its session
 // never writes the closing entry.
 std::optional<Session> session;
+// The last Convert's change lists, by the key the page names each input's lists with:
+// they are worked out only when the page shows a voice's.
+std::vector<ConversionResult> last_results;
+std::map<std::string, std::vector<const VoiceChangeList*>> change_lists_by_key;
 
 val Text(std::string_view text) { return val(std::string(text)); }
 
@@ -76,15 +81,51 @@ void SelectAll() { shell::SelectAllFiles(file_list, *page_window); }
 void SelectNone() { shell::SelectNoFiles(file_list, *page_window); }
 void RemoveSelected() { shell::RemoveSelectedFiles(file_list, *page_window); }
 void ClearList() { shell::ClearFileList(file_list, *page_window); }
+// The key of an input's change lists: its path, "#dN" for its dump N where every dump
+// was converted, and "#dx7" for the DX7 cartridge's voices.
+std::string ChangeListKey(const std::filesystem::path& input, const VoiceChangeList& list) {
+  // With every dump converted, a voice's place is counted within its dump, which the
+  // key names as the page names the dump's bytes.
+  const std::string dump = list.dump > 0 ? "#d" + std::to_string(list.dump) : std::string();
+  // A cartridge voice's list is its own: it never stands for the DX9 voice's.
+  return input.string() + dump + (list.cartridge ? "#dx7" : "");
+}
+
+void KeepChangeLists(std::vector<ConversionResult> results, const std::vector<std::filesystem::path>& selected) {
+  change_lists_by_key.clear();
+  last_results = std::move(results);
+  for (std::size_t i = 0; i < last_results.size() && i < selected.size(); ++i) {
+    for (const VoiceChangeList& list : last_results[i].voice_changes) {
+      change_lists_by_key[ChangeListKey(selected[i], list)].push_back(&list);
+    }
+  }
+}
+
+// What each voice of one input (by its key) does not keep in the last Convert: its voice
+// number and its entries, each ended by a NUL, the entries by a line break; voices that
+// keep everything are left out.
+std::string VoiceChangesOf(const std::string& key) {
+  std::string packed;
+  const auto found = change_lists_by_key.find(key);
+  if (found == change_lists_by_key.end()) return packed;
+  for (const VoiceChangeList* list : found->second) {
+    const VoiceChanges& changes = list->Changes();
+    if (changes.empty()) continue;
+    packed += std::to_string(list->number) + '\0';
+    for (const VoiceChange& change : changes) packed += FormatVoiceChange(change) + '\n';
+    packed += '\0';
+  }
+  return packed;
+}
+
 // What a Convert did, for the page: `written`, the files the batch wrote in the order
 // written (offered for download), `sources`, the input each of them was written from
-// (whose voices the page plays beside their conversions), `changes`, what each
-// translated voice's DX9 voice does not keep (its input, its voice number and its
-// entries, each ended by a NUL, the entries by a line break), `listed`, the inputs that were listed rather than
-// converted (whose voices the page plays), `failed`, the shown names of the inputs
-// whose run failed, and `checksumWrong`, those of the inputs with a checksum that does
-// not match their data; each ended by a NUL. Strings, as for the list, however many there
-// are.
+// (whose voices the page plays beside their conversions), `listed`, the inputs that
+// were listed rather than converted (whose voices the page plays), `failed`, the shown
+// names of the inputs whose run failed, and `checksumWrong`, those of the inputs with a
+// checksum that does not match their data; each ended by a NUL. Strings, as for the
+// list, however many there are. What each voice does not keep is asked for with
+// voiceChangesOf, input by input, when the page shows it.
 val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
   std::vector<std::filesystem::path> selected;  // in list order, as they are converted
   std::vector<std::string> shown;
@@ -98,10 +139,9 @@ val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
   options.closest_dx9 = closest_dx9;
   options.every_dump = every_dump;
   options.describe_changes = true;
-  const std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
+  std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
   std::string written;
   std::string sources;
-  std::string changes;
   std::string listed;
   std::string failed;
   std::string checksum_wrong;
@@ -120,26 +160,15 @@ val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
       sources += i < selected.size() ? selected[i].string() : std::string();
       sources += '\0';
     }
-    for (const VoiceChangeList& voice : results[i].voice_changes) {
-      if (i >= selected.size() || voice.changes.empty()) continue;
-      // With every dump converted, a voice's place is counted within its dump, which
-      // the key names as the page names the dump's bytes.
-      const std::string dump = voice.dump > 0 ? "#d" + std::to_string(voice.dump) : std::string();
-      // A cartridge voice's list is its own: it never stands for the DX9 voice's.
-      const std::string cartridge = voice.cartridge ? "#dx7" : std::string();
-      changes += selected[i].string() + dump + cartridge + '\0' + std::to_string(voice.number) + '\0';
-      for (const VoiceChange& change : voice.changes) changes += FormatVoiceChange(change) + '\n';
-      changes += '\0';
-    }
     if (results[i].ending == ConversionEnding::kListed && i < selected.size()) {
       listed += selected[i].string();
       listed += '\0';
     }
   }
+  KeepChangeLists(std::move(results), selected);
   val done = val::object();
   done.set("written", written);
   done.set("sources", sources);
-  done.set("changes", changes);
   done.set("listed", listed);
   done.set("failed", failed);
   done.set("checksumWrong", checksum_wrong);
@@ -261,4 +290,5 @@ EMSCRIPTEN_BINDINGS(opalwing_page) {
   emscripten::function("checksumsMatch", &ChecksumsMatch);
   emscripten::function("buildBank", &BuildBank);
   emscripten::function("voiceKeys", &VoiceKeys);
+  emscripten::function("voiceChangesOf", &VoiceChangesOf);
 }

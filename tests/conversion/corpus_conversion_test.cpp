@@ -201,7 +201,7 @@ TEST_F(CorpusTest, EveryFourOpVoiceIsDescribedAndTheRunIsTheSameWithTheLists) {
     }
     for (std::size_t i = 0; i < lists.size(); ++i) {
       EXPECT_EQ(lists[i].number, i + 1);
-      for (const VoiceChange& change : lists[i].changes) {
+      for (const VoiceChange& change : lists[i].Changes()) {
         EXPECT_TRUE(change.op >= 0 && change.op <= 4 && !change.text.empty()) << FormatVoiceChange(change);
       }
     }
@@ -213,13 +213,13 @@ TEST_F(CorpusTest, ChangeListsSayWhatRealVoicesLose) {
   ASSERT_EQ(presets.result.voice_changes.size(), 32u);
   const VoiceChangeList& cello = presets.result.voice_changes[25];
   EXPECT_EQ(cello.name, "Silk Cello");
-  ASSERT_FALSE(cello.changes.empty());
-  EXPECT_EQ(cello.changes.front(), (VoiceChange{0, "pitch envelope rates 99 80 99, levels 48 50 50 became flat"}));
+  ASSERT_FALSE(cello.Changes().empty());
+  EXPECT_EQ(cello.Changes().front(), (VoiceChange{0, "pitch envelope rates 99 80 99, levels 48 50 50 became flat"}));
 
   // Its additional block gives W3 to the operators of storage index 0 and 2: OP4 and OP3.
   const CorpusRun bass = ConvertInFolder("Ahlzen__SysexSharp/SysexLibTests/data/Yamaha_TX81Z_FilterBass.syx", true);
   ASSERT_EQ(bass.result.voice_changes.size(), 1u);
-  const VoiceChanges& changes = bass.result.voice_changes.front().changes;
+  const VoiceChanges& changes = bass.result.voice_changes.front().Changes();
   std::vector<VoiceChange> waveforms;
   std::copy_if(changes.begin(), changes.end(), std::back_inserter(waveforms),
                [](const VoiceChange& change) { return change.text.starts_with("waveform"); });

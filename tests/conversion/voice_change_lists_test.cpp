@@ -114,7 +114,7 @@ TEST_P(VoiceChangeListsTest, AreGivenOnlyWhenAskedAndChangeNothingTheRunDoes) {
     EXPECT_EQ(list.name, voice.name);
     EXPECT_NE(plain.said.find(voice.name + "\r\n"), std::string::npos) << "the name as reported";
     for (const VoiceChangeList& other : lists) {
-      EXPECT_EQ(HasEntry(other.changes, voice.marked), other.number == voice.number) << other.number;
+      EXPECT_EQ(HasEntry(other.Changes(), voice.marked), other.number == voice.number) << other.number;
     }
   }
 }

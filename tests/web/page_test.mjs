@@ -457,9 +457,9 @@ describe('the list', () => {
     assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
   });
 
-  // A library's voice lists: the first ones at once, the others as they come into view
-  // and all of them while the page is idle; a Convert forgets the lists of the one
-  // before.
+  // A library's voice lists: the first banks made at once (the open one filled), the
+  // others one line each until opened, near the view or while the page is idle; a
+  // Convert forgets the lists of the one before.
   describe('a library\'s voice lists', () => {
     const folder = join(work, 'library');
     const paths = Array.from({ length: 40 }, (_, i) => join(folder, `Bank${String(i + 1).padStart(2, '0')}.syx`));
@@ -469,29 +469,59 @@ describe('the list', () => {
       for (const path of paths) writeFileSync(path, readFileSync(dumps.good[0]));
       await act.openThroughPicker(page, paths);
       await act.click(page, '#convertButton');
-      await page.waitForFunction(() => document.querySelectorAll('#writtenFiles ol.voices').length === 80);
+      await page.waitForFunction(() => document.querySelectorAll(
+        '#writtenFiles details.bank, #writtenFiles button.bank-line').length === 80);
     }
 
-    test('each bank is one line until opened; with idle never coming, the first lists and the one opened are filled', async () => {
+    test('each bank is one line until opened; with idle never coming, the open bank and the one opened are filled', async () => {
       const neverIdle = () => { window.requestIdleCallback = () => 1; window.cancelIdleCallback = () => {}; };
       const { page } = await freshPage(neverIdle);
       await convertLibrary(page);
-      const banks = await page.$$eval('#writtenFiles details.bank', (shown) => shown.map((bank) => ({
-        open: bank.open, height: bank.getBoundingClientRect().height,
-        title: bank.querySelector('summary').textContent })));
-      assert.equal(banks.length, 80);
-      assert.deepEqual(banks.map((bank) => bank.open), [true, ...Array(79).fill(false)], 'only the first bank stands open');
-      assert.equal(banks[1].title, 'Input voices 13–32, as DX9 voices 1–20');
-      assert.ok(banks.slice(1).every((bank) => bank.height < 50), `a closed bank is one line: ${banks[1].height} px`);
-      assert.ok(banks[0].height > 100, 'the open bank shows its voices');
-      await act.click(page, '#writtenFiles > li:nth-last-child(2) details.bank > summary');
-      const lastList = () => [...document.querySelectorAll('#writtenFiles ol.voices')].at(-1);
-      await page.waitForFunction(`(${lastList})().children.length > 0`);
-      const counts = await voiceCounts(page);
-      assert.deepEqual(counts.slice(0, 8), Array(8).fill(20), 'the first lists');
-      assert.equal(counts.at(-1), 20, 'the list opened');
-      assert.equal(counts[40], 0, 'a list far from the view');
+      const rows = await page.$$eval('#writtenFiles details.bank, #writtenFiles button.bank-line', (shown) =>
+        shown.map((row) => ({ whole: row.tagName === 'DETAILS', open: row.open === true,
+          height: row.getBoundingClientRect().height, title: (row.querySelector('summary') ?? row).textContent })));
+      assert.deepEqual(rows.map((row) => row.whole), [...Array(8).fill(true), ...Array(72).fill(false)],
+        'the first eight banks made whole, the others one line each');
+      assert.deepEqual(rows.map((row) => row.open), [true, ...Array(79).fill(false)], 'only the first bank stands open');
+      assert.equal(rows[1].title, 'Input voices 13–32, as DX9 voices 1–20');
+      assert.equal(rows[79].title, 'Input voices 13–32, as DX9 voices 1–20');
+      assert.ok(rows.slice(1).every((row) => row.height < 50), `a closed bank is one line: ${rows.map((r) => r.height)}`);
+      assert.ok(rows[0].height > 100, 'the open bank shows its voices');
+      // Clicked where it stands, far out of view (coming near the view makes it whole too).
+      await page.$eval('#writtenFiles > li:nth-last-child(2) button.bank-line', (line) => line.click());
+      const lastBank = () => [...document.querySelectorAll('#writtenFiles details.bank')].at(-1);
+      await page.waitForFunction(`(${lastBank})().open && (${lastBank})().querySelector('ol.voices').children.length > 0`);
+      assert.equal(await page.evaluate(() => document.activeElement.textContent),
+        'Input voices 13–32, as DX9 voices 1–20', 'the opened bank\'s title keeps the focus');
+      // Lines that came near the view have been made whole meanwhile, closed.
+      const banks = await page.$$eval('#writtenFiles details.bank', (shown) => shown.map((bank) =>
+        ({ open: bank.open, voices: bank.querySelector('ol.voices').children.length })));
+      assert.equal(banks[0].voices, 20, 'the open bank');
+      assert.deepEqual(banks.at(-1), { open: true, voices: 20 }, 'the bank opened');
+      assert.ok(banks.slice(1, -1).every((bank) => !bank.open && bank.voices === 0), 'a closed bank waits to be opened');
+      assert.ok(await page.$$eval('#writtenFiles button.bank-line', (lines) => lines.length) > 0,
+        'the banks far from the view are still one line');
       assert.equal(await page.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
+    });
+
+    test('an Open of a library makes the voice lists near the view only, and a search looks through every one', async () => {
+      const { page } = await freshPage();
+      mkdirSync(folder, { recursive: true });
+      for (const path of paths) writeFileSync(path, readFileSync(dumps.good[0]));
+      await act.openThroughPicker(page, paths);
+      await page.waitForFunction(() => document.querySelectorAll('#listedVoices > p.holds').length === 40);
+      await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 300); }));
+      const made = await page.$$eval('#listedVoices ol.voices', (lists) => lists.length);
+      assert.ok(made >= 8 && made < 40, `${made} opened files' lists made`);
+      assert.equal(await page.$eval('#listedVoices', (shown) => shown.getAttribute('aria-busy')), null,
+        'lists made on demand leave the list not busy');
+      await page.type('#voiceSearch', 'brass 2');
+      await page.waitForFunction(() => document.getElementById('searchCount').textContent !== '');
+      assert.equal(await page.$$eval('#listedVoices ol.voices', (lists) => lists.length), 40);
+      const [shown, total] = (await page.$eval('#searchCount', (count) => count.textContent)).match(/\d+/g).map(Number);
+      assert.equal(total, 40 * 32);
+      assert.equal(shown % 40, 0, `each file's matches: ${shown}`);
+      assert.ok(shown > 0);
     });
 
     test('the idle fill is asked for only after the written lists have been painted', async () => {

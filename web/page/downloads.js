@@ -7,18 +7,8 @@ import { numberedFile, toldApart } from './duplicate_names_numbered.js';
 import { playButton, playPairButtons } from './player.js';
 import { VoiceLists } from './voice_lists.js';
 import { addVoiceButton, makeDraggable } from './bank_builder.js';
-import { elsewhere, shownSource, voicePlaces } from './voice_duplicates.js';
+import { elsewhere, keysOf, shownSource, voicePlaces } from './voice_duplicates.js';
 
-// Each 4-operator bank voice's key (its record apart from the name), from the module.
-// Asked once per input: a Convert's duplicates and each of its written banks read them.
-let keysOf = () => [];
-export function useVoiceKeys(voiceKeys) {
-  const known = new WeakMap();
-  keysOf = (bytes) => {
-    if (!known.has(bytes)) known.set(bytes, voiceKeys(bytes));
-    return known.get(bytes);
-  };
-}
 let places = new Map();  // the last Convert's voice keys -> where each stands
 
 let blobUrls = [];
@@ -67,7 +57,8 @@ function changesShown(entries) {
 // Beside a bank, its voices numbered as in the input; beside a single voice, its name;
 // each voice with Play (the DX9 result), Play original (the 4-operator voice it was
 // written from) and what the conversion changed. bytes: the written file's; source:
-// the input's; changes: input voice number -> entries.
+// the input's; changes: a function giving input voice number -> entries, asked only
+// when a voice is shown.
 // dx9: for a DX7 cartridge, input voice index (from 0) -> { bytes, index } of its
 // voice in the DX9 banks, which its voices play beside (a three-way A/B).
 function contentsShown(held, bytes, source, changes, sourcePath, dx9) {
@@ -78,24 +69,35 @@ function contentsShown(held, bytes, source, changes, sourcePath, dx9) {
     const voice = document.createElement('span');
     voice.className = 'holds';
     voice.textContent = `voice: ${held.voice}`;
-    return [voice, ...buttons(0, 0, held.voice), ...changesShown(changes?.get(1))];
+    return [voice, ...buttons(0, 0, held.voice), ...changesShown(changes?.()?.get(1))];
   }
   const { firstInputVoice, names } = held.bank;
   const lastInputVoice = firstInputVoice + names.length - 1;
-  // A bank is one line until opened: a library of hundreds of banks is laid out as
-  // that many lines, and a closed bank's voices cost no layout however many there are.
+  const titleText = `Input voices ${firstInputVoice}–${lastInputVoice}, as DX9 voices 1–${names.length}`;
+  // Until it is made whole, a bank is its title alone, a button that opens it.
+  const line = document.createElement('button');
+  line.type = 'button';
+  line.className = 'bank-line holds';
+  line.setAttribute('aria-expanded', 'false');
+  line.textContent = titleText;
+  return voiceLists.rowOrLine(line, () => wholeBank(titleText, held, bytes, source, changes, sourcePath, buttons));
+}
+
+// A bank is one line until opened: a library of hundreds of banks is laid out as that
+// many lines, and a closed bank's voices cost no layout however many there are.
+function wholeBank(titleText, held, bytes, source, changes, sourcePath, buttons) {
+  const { firstInputVoice, names } = held.bank;
   const bank = document.createElement('details');
   bank.className = 'bank';
   bank.open = openBanks++ === 0;  // the first bank of a Convert stands open
   const title = document.createElement('summary');
   title.className = 'holds';
-  title.textContent = `Input voices ${firstInputVoice}–${lastInputVoice}, `
-    + `as DX9 voices 1–${names.length}`;
+  title.textContent = titleText;
   const list = document.createElement('ol');
   list.className = 'voices';
   list.start = firstInputVoice;
   const from = sourcePath ? shownSource(sourcePath) : '';
-  const keys = source ? keysOf(source) : [];
+  const keys = source ? keysOf({ path: sourcePath, bytes: source }) : [];
   voiceLists.add(list, () => names.map((name, index) => {
     const item = document.createElement('li');
     const shownName = document.createElement('span');
@@ -117,9 +119,9 @@ function contentsShown(held, bytes, source, changes, sourcePath, dx9) {
         item.append(mark);
       }
     }
-    item.append(...changesShown(changes?.get(firstInputVoice + index)));
+    item.append(...changesShown(changes?.()?.get(firstInputVoice + index)));
     return item;
-  }));
+  }), bank.open);
   bank.addEventListener('toggle', () => { if (bank.open) voiceLists.fill(list); });
   bank.append(title, list);
   return [bank];
@@ -127,7 +129,7 @@ function contentsShown(held, bytes, source, changes, sourcePath, dx9) {
 
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
 // page and in the zip; next: the file written after it; source: the input's bytes;
-// changes: what the conversion changed in each of the input's voices.
+// changes: gives what the conversion changed in each of the input's voices.
 function writtenFileItem(file, shownName, next, source, changes, sourcePath, dx9) {
   const item = document.createElement('li');
   offered.set(item, { bytes: file.bytes, shownName, askedPorts: new Set() });
@@ -163,6 +165,16 @@ function answerWrittenList(list) {
   };
   for (const reach of ['pointerdown', 'focus', 'click']) list.addEventListener(reach, giveAddress, true);
   list.addEventListener('click', (event) => {
+    // A bank's line opens it, made whole, its title keeping the focus.
+    const line = event.target.closest?.('button.bank-line');
+    if (line) {
+      const [bank] = voiceLists.makeWhole(line) ?? [];
+      if (bank) {
+        bank.open = true;
+        bank.querySelector('summary').focus();
+      }
+      return;
+    }
     const send = event.target.closest?.('button.send');
     const file = send && offered.get(send.parentElement);
     if (file) sendToSynthesizer({ name: file.shownName, bytes: file.bytes }, file.askedPorts);
@@ -188,7 +200,8 @@ function offerEverything() {
 }
 
 // files: [{ name, path, bytes }] as written; sources: the input each was written from;
-// changes: input path -> voice number -> what its DX9 voice does not keep.
+// changes: input key -> voice number -> what its DX9 voice does not keep, asked for
+// only when a voice is shown.
 export function showWrittenFiles(files, sources = [], changes = new Map()) {
   blobUrls.forEach((url) => URL.revokeObjectURL(url));
   blobUrls = [];
@@ -201,7 +214,7 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
   openBanks = 0;
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
-  places = voicePlaces(sources, keysOf);
+  places = voicePlaces(sources);
   // A DX7 cartridge's voices have change lists of their own (the translation by sound's),
   // and play beside the DX9 banks' voices written from the same input.
   const cartridge = (file) => /^DX7_/.test(file.name.split('/').pop());
@@ -213,7 +226,7 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
     return (input) => (input < 20 ? { bytes: banks[0].bytes, index: input } : { bytes: banks[1].bytes, index: input - 12 });
   };
   files.forEach((file, i) => items.append(writtenFileItem(file, names[i], files[i + 1], sources[i]?.bytes,
-    changes.get(`${sources[i]?.path}${cartridge(file) ? '#dx7' : ''}`), sources[i]?.path,
+    () => changes.get(`${sources[i]?.path}${cartridge(file) ? '#dx7' : ''}`), sources[i]?.path,
     cartridge(file) ? dx9Of(i) : undefined)));
   list.replaceChildren(items);
   document.getElementById('twoBanksNote').hidden =

@@ -4,7 +4,7 @@
 // are told apart here by their titles ("NAME, opened:"), in the order they were opened.
 import { element } from './page_elements.js';
 import { addVoiceButton, makeDraggable } from './bank_builder.js';
-import { elsewhere, voicePlaces } from './voice_duplicates.js';
+import { elsewhere, keysOf, voicePlaces } from './voice_duplicates.js';
 
 // Browsers without idle callbacks (Safari) read the keys after a short wait instead.
 const whenIdle = window.requestIdleCallback?.bind(window) ?? ((run) => setTimeout(run, 50));
@@ -47,8 +47,7 @@ function decorate(item) {
   if (same) item.dataset.same = same;
 }
 
-// keysOf(bytes): each voice's key, none for bytes that are no 4-operator bank.
-export function wireOpenedVoices(keysOf) {
+export function wireOpenedVoices() {
   const container = element('listedVoices');
   // Only what was added is looked at: a library's lists fill a few at a time.
   const changed = new MutationObserver((records) => {
@@ -70,8 +69,8 @@ export function wireOpenedVoices(keysOf) {
     if (pending) cancelIdle(pending);
     pending = whenIdle(() => {
       pending = 0;
-      opened = inputs.map((input) => ({ ...input, keys: keysOf(input.bytes) }));
-      places = voicePlaces(opened, keysOf);
+      opened = inputs.map((input) => ({ ...input, shown: input.name, keys: keysOf(input) }));
+      places = voicePlaces(opened);
       mapLists(container);
       for (const list of container.querySelectorAll(':scope > ol.voices')) {
         for (const item of list.children) decorate(item);

@@ -3,7 +3,8 @@
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
 import { readFilesAt } from './module_files_read.js';
-import { showWrittenFiles, downloadLog, useVoiceKeys } from './downloads.js';
+import { showWrittenFiles, downloadLog } from './downloads.js';
+import { useVoiceKeys } from './voice_duplicates.js';
 import { showStatus } from './status_line.js';
 import { summaries } from './command_summaries.js';
 import { wireReceive } from './midi_receive.js';
@@ -160,7 +161,7 @@ async function openFiles(files) {
 
 async function convert() {
   const was = counted(shownEntries);
-  let done = { written: '', sources: '', changes: '', listed: '', failed: '', checksumWrong: '' };
+  let done = { written: '', sources: '', listed: '', failed: '', checksumWrong: '' };
   const everyDump = element('everyDumpOption').checked;
   run(() => {
     done = opalwing.convertSelected(element('cartridgeOption').checked, element('closestDx9Option').checked, everyDump);
@@ -170,7 +171,7 @@ async function convert() {
   const inputs = readFilesAt(FS, done.sources);
   const sources = everyDump ? await dumpSources(files, inputs) : inputs;
   const failed = done.failed.split('\0').slice(0, -1);
-  showWrittenFiles(files, sources, voiceChanges(done.changes));
+  showWrittenFiles(files, sources, voiceChanges());
   showNamedInputs('failedFiles', failed, 'not converted; the output and the log say why.');
   showNamedInputs('checksumNotes', done.checksumWrong.split('\0').slice(0, -1),
     'its checksum does not match its data; it was read all the same.');
@@ -179,16 +180,25 @@ async function convert() {
   measureStep('written files shown', started);
 }
 
-// What each translated voice's DX9 voice does not keep, as the run packs it (input
-// path, voice number, entries; each ended by a NUL): input path -> number -> entries.
-function voiceChanges(packed) {
-  const fields = packed.split('\0');
-  const changes = new Map();
-  for (let i = 0; i + 2 < fields.length; i += 3) {
-    if (!changes.has(fields[i])) changes.set(fields[i], new Map());
-    changes.get(fields[i]).set(Number(fields[i + 1]), fields[i + 2].split('\n').slice(0, -1));
-  }
-  return changes;
+// What each translated voice of the last Convert does not keep, asked of the module
+// input by input when a list first shows it (a library's lists are mostly shown later,
+// or never): input key -> voice number -> entries. The module packs an input's as
+// voice number and entries, each ended by a NUL.
+function voiceChanges() {
+  const known = new Map();
+  return {
+    get: (key) => {
+      if (!known.has(key)) {
+        const fields = opalwing.voiceChangesOf(key).split('\0');
+        const changes = new Map();
+        for (let i = 0; i + 1 < fields.length; i += 2) {
+          changes.set(Number(fields[i]), fields[i + 1].split('\n').slice(0, -1));
+        }
+        known.set(key, changes);
+      }
+      return known.get(key);
+    },
+  };
 }
 
 // Inputs named beside the written files until the next Convert, whatever the pane has
@@ -291,7 +301,7 @@ wireSending();
 wirePlayer();
 wireSearch();
 useVoiceKeys((bytes) => opalwing.voiceKeys(bytes));
-noteOpened = wireOpenedVoices((bytes) => opalwing.voiceKeys(bytes));
+noteOpened = wireOpenedVoices();
 wireBankBuilder(opalwing, showPane);
 element('workspace').hidden = false;
 element('statusBar').hidden = false;

@@ -244,7 +244,10 @@ export function playPairButtons(converted, original, name, dx9 = null) {
   return [pair.original.button, pair.cartridge.button, pair.converted.button];
 }
 
-const listedVoiceLists = new VoiceLists(element('listedVoices'));
+// The opened files' voices are filled only as they come near the view or a search looks
+// through them: a Convert replaces them, and a library of hundreds of files filled while
+// the page is idle would leave that Convert tens of thousands of voices to take away.
+const listedVoiceLists = new VoiceLists(element('listedVoices'), { whenIdle: false });
 
 // The title, notes and voice list of one dump, each voice with Play; a dump of a file
 // of several that holds no whole voice is said, one of a file alone left out.
@@ -296,13 +299,23 @@ export async function showListedVoices(inputs, how = 'listed') {
   listedVoiceLists.reset();
   const shown = [];
   for (const input of inputs) {
-    const dumps = engine.dumps(input.bytes);
-    // A file of one dump is titled as it always was.
-    const lists = dumps.length > 1 ? dumps.map((bytes, d) => ({ bytes, title: `${input.name}, dump ${d + 1}, ${how}:` }))
-      : dumps.map((bytes) => ({ bytes, title: `${input.name}, ${how}:` }));
-    for (const { bytes, title } of lists) shown.push(...dumpVoiceList(engine, bytes, title, dumps.length > 1));
+    // Until an input's lists are made, its name stands for them (a library of hundreds
+    // of files is that many lines at first).
+    const line = document.createElement('p');
+    line.className = 'holds';
+    line.textContent = `${input.name}, ${how}:`;
+    shown.push(...listedVoiceLists.rowOrLine(line, () => inputVoiceLists(engine, input, how)));
   }
   element('listedVoices').replaceChildren(...shown);
+}
+
+// The title, notes and voice list of each dump of an input.
+function inputVoiceLists(engine, input, how) {
+  const dumps = engine.dumps(input.bytes);
+  // A file of one dump is titled as it always was.
+  const lists = dumps.length > 1 ? dumps.map((bytes, d) => ({ bytes, title: `${input.name}, dump ${d + 1}, ${how}:` }))
+    : dumps.map((bytes) => ({ bytes, title: `${input.name}, ${how}:` }));
+  return lists.flatMap(({ bytes, title }) => dumpVoiceList(engine, bytes, title, dumps.length > 1));
 }
 
 // The bytes each written file came from, for its Play original: with every dump of a
