@@ -740,6 +740,33 @@ describe('on a phone', () => {
     assert.deepEqual(await page.$$eval('#pianoKeys .down', (down) => down.map((shown) => shown.dataset.note)), []);
     await soundStops(page);
   });
+
+  // The keys take half a phone's window: folded, the player is its voice's line, and
+  // stays so at the next visit until the keys are shown again.
+  test('the docked player folds to its voice\'s line, and the fold is remembered', async () => {
+    const dockHeight = (page) => page.$eval('#playerDock', (dock) => dock.getBoundingClientRect().height);
+    const { page } = await phone();
+    await convertMade(page);
+    await playVoice(page, 'PIANO 1', 0);
+    assert.ok(await dockHeight(page) > 844 / 2, 'unfolded, the keys and their controls');
+    await page.tap('#foldKeysButton');
+    assert.ok(await dockHeight(page) < 844 / 5, `folded: ${await dockHeight(page)} px`);
+    assert.equal(await page.$eval('#pianoKeys', (keys) => keys.getBoundingClientRect().height), 0);
+    assert.deepEqual(await page.$eval('#foldKeysButton', (b) => [b.textContent, b.getAttribute('aria-expanded')]),
+      ['Show the keys', 'false']);
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
+    assert.deepEqual((await page.evaluate(() => window.axe.run(document))).violations, []);
+
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    const again = page;
+    await convertMade(again);
+    await playVoice(again, 'PIANO 1', 0);
+    assert.ok(await dockHeight(again) < 844 / 5, 'still folded at the next visit');
+    await again.tap('#foldKeysButton');
+    assert.ok(await dockHeight(again) > 844 / 2, 'the keys shown again');
+    assert.equal(await again.$eval('#foldKeysButton', (b) => b.getAttribute('aria-expanded')), 'true');
+  });
 });
 
 describe('accessibility', () => {

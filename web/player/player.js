@@ -13,6 +13,7 @@ import { VoiceLists } from './voice_lists.js';
 import { sendToSynthesizer } from './midi_send.js';
 import { element } from './page_elements.js';
 import { showVoiceDrawing } from './voice_drawing.js';
+import { rememberSetting, rememberedSetting } from './remembered_settings.js';
 
 // Fetched with the page, so that Play asks the network for nothing.
 const playerBytes = fetch('opalwing-player.wasm').then((response) => {
@@ -82,12 +83,27 @@ const play = {
   channelPressure: (value) => send({ pressure: value }),
 };
 
+// The docked player folded to its voice's line (on a phone the keys take half the
+// window), or unfolded; the choice is remembered.
+function foldKeys(folded) {
+  const dock = element('playerDock');
+  const button = element('foldKeysButton');
+  dock.classList.toggle('folded', folded);
+  button.setAttribute('aria-expanded', String(!folded));
+  button.textContent = folded ? 'Show the keys' : 'Fold the keys';
+  rememberSetting('opalwing.keysFolded', folded ? 'on' : null);
+}
+
 // With a voice chosen the player stays at the foot of the window, above the status bar,
 // wherever its Play was: the keys are in reach of the voice being heard.
 function dockPlayer() {
   const dock = element('playerDock');
   if (dock.classList.contains('docked')) return;
   dock.classList.add('docked');
+  const fold = element('foldKeysButton');
+  fold.hidden = false;
+  fold.addEventListener('click', () => foldKeys(!dock.classList.contains('folded')));
+  foldKeys(rememberedSetting('opalwing.keysFolded') === 'on');
   const bar = element('statusBar');
   const follow = () => {
     document.documentElement.style.setProperty('--status-bar-height', `${bar.offsetHeight}px`);
