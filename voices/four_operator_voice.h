@@ -88,9 +88,10 @@ struct FourOperatorVoice {
   std::array<std::uint8_t, kVoiceNameBytes> name{};
 };
 
-// Level scaling: we chose the DX7's falling exponential curve from C1 (break point 15)
-// upwards, the curve the DX9 data is written with, as no measurement of the
-// 4-operator instruments' was at hand.
+// The DX7 curve a 4-operator level scaling is written with in DX9 data: the falling
+// exponential curve from C1 (break point 15) upwards. The instruments' own curve, which
+// the engine plays, is another (synthesis/four_operator_note.cpp); the translation by
+// sound fits a DX9 voice's depth on this curve to it.
 inline constexpr int kFourOperatorScalingBreakPoint = 15;
 inline constexpr int kFourOperatorScalingCurve = 1;   // -EXP, as DX7 voice data numbers its curves
 
