@@ -148,15 +148,9 @@ double Percentile(std::vector<double> values, double share) {
   return values.empty() ? 0 : values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER [COUNT]\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
-  const std::size_t shown = argc > 2 ? std::stoul(argv[2]) : 15;
+// Every 4-operator voice of the dumps under folder, each once (a voice that several
+// files hold counts once, by its bytes), beside its conversions.
+std::vector<Compared> CompareFolder(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     std::string extension = entry.path().extension().string();
@@ -180,10 +174,20 @@ int main(int argc, char** argv) {
       voices.push_back(CompareVoice(dump, i, std::filesystem::relative(path, folder).string()));
     }
   }
+  return voices;
+}
+
+// The medians of the distances over the voices.
+struct Spread {
   std::vector<double> envelopes;
   std::vector<double> spectra;
   std::array<std::vector<double>, 4> by_sound;   // closest DX9 and cartridge: envelope, spectrum
   std::size_t within = 0;
+};
+
+Spread SpreadOf(const std::vector<Compared>& voices) {
+  Spread spread;
+  auto& [envelopes, spectra, by_sound, within] = spread;
   for (const Compared& voice : voices) {
     envelopes.push_back(voice.distance.envelope_decibels);
     spectra.push_back(voice.distance.spectrum_decibels);
@@ -194,8 +198,12 @@ int main(int argc, char** argv) {
     within += voice.distance.envelope_decibels < testing::kMadeVoiceMostDistance.envelope_decibels &&
               voice.distance.spectrum_decibels < testing::kMadeVoiceMostDistance.spectrum_decibels;
   }
-  std::sort(voices.begin(), voices.end(), [](const Compared& a, const Compared& b) { return a.Total() > b.Total(); });
+  return spread;
+}
 
+// The DX9 tables' distances and the voices that differ most, voices sorted by them.
+void PrintDx9Tables(const std::vector<Compared>& voices, const Spread& spread, std::size_t shown) {
+  const auto& [envelopes, spectra, by_sound, within] = spread;
   std::printf("# Originals beside their conversions\n\n");
   std::printf("Written by `opalwing-conversion-distance` (bench/, preset `bench`) over every 4-operator\n"
               "voice of the shared corpus, each voice once. Each voice is played at middle C, velocity %d,\n"
@@ -234,6 +242,10 @@ int main(int argc, char** argv) {
     std::printf("| %s | %s | %.1f | %.1f | %s |\n", voice.where.c_str(), voice.name.c_str(),
                 voice.distance.envelope_decibels, voice.distance.spectrum_decibels, voice.changes.c_str());
   }
+}
+
+void PrintBySound(const Spread& spread) {
+  const auto& [envelopes, spectra, by_sound, within] = spread;
   std::printf("\n## The translation by sound\n\n"
               "The same voices translated by sound (`--closest-dx9` within a DX9's limits, and the DX7\n"
               "cartridge of `--dx7-cartridge`), played and compared in the same way, median (90th\n"
@@ -253,6 +265,10 @@ int main(int argc, char** argv) {
               "middle of the keyboard (\"release time x0.73 at worst\"); a fixed frequency above the\n"
               "DX7's 9772 Hz. A voice with nothing listed parts by the small steps of both scales\n"
               "added up over its four operators.\n\n");
+}
+
+// At notes 60 and 36, brightness and level too.
+void PrintByNote(const std::vector<Compared>& voices) {
   std::printf("At notes 60 and 36, with brightness (the result's spectral centroid over the\n"
               "original's) and level (the result's steady level less the original's), medians; the\n"
               "targets are loudness 1.0 dB, spectrum 3.5 dB, brightness 0.85-1.15 and level within\n"
@@ -276,8 +292,10 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("\n");
-  std::sort(voices.begin(), voices.end(),
-            [](const Compared& a, const Compared& b) { return a.CartridgeTotal() > b.CartridgeTotal(); });
+}
+
+// The cartridge voices that differ most, voices sorted by their cartridge distances.
+void PrintCartridgeWorst(const std::vector<Compared>& voices, std::size_t shown) {
   std::printf("The %zu cartridge voices that differ most, with what the translation could not keep\n"
               "(`opalwing-cli --dx7-cartridge --changes` lists the same):\n\n",
               std::min(shown, voices.size()));
@@ -288,5 +306,25 @@ int main(int argc, char** argv) {
     std::printf("| %s | %s | %.1f | %.1f | %s |\n", voice.where.c_str(), voice.name.c_str(),
                 voice.cartridge.envelope_decibels, voice.cartridge.spectrum_decibels, voice.cartridge_changes.c_str());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FOLDER [COUNT]\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  const std::size_t shown = argc > 2 ? std::stoul(argv[2]) : 15;
+  std::vector<Compared> voices = CompareFolder(folder);
+  const Spread spread = SpreadOf(voices);
+  std::sort(voices.begin(), voices.end(), [](const Compared& a, const Compared& b) { return a.Total() > b.Total(); });
+  PrintDx9Tables(voices, spread, shown);
+  PrintBySound(spread);
+  PrintByNote(voices);
+  std::sort(voices.begin(), voices.end(),
+            [](const Compared& a, const Compared& b) { return a.CartridgeTotal() > b.CartridgeTotal(); });
+  PrintCartridgeWorst(voices, shown);
   return 0;
 }
