@@ -177,7 +177,7 @@ std::vector<Compared> CompareFolder(const std::filesystem::path& folder) {
   return voices;
 }
 
-// The medians of the distances over the voices.
+// The voices' distances, of which the report gives medians and percentiles.
 struct Spread {
   std::vector<double> envelopes;
   std::vector<double> spectra;
