@@ -111,6 +111,98 @@ void CheckDrawing(const double* numbers, std::size_t length) {
 
 }  // namespace
 
+// The calls that ask what the dump holds, each answer checked against its bytes.
+void AskOfDump(int call, FuzzedDataProvider& in, std::size_t length, std::size_t index) {
+  const std::size_t area = opalwing_dump_area_bytes();
+  switch (call) {
+    case 0:
+      if (opalwing_voice_count(length) > 32) Fail("more than 32 voices");
+      break;
+    case 1:
+      if (const std::uint8_t* name = opalwing_voice_name(length, index)) {
+        if (name < opalwing_dump_area() || name + 10 > opalwing_dump_area() + area) Fail("a name outside the dump");
+        if (index >= opalwing_voice_count(length)) Fail("a name past the voices");
+      }
+      break;
+    case 2:
+      opalwing_choose_voice(length, index);
+      break;
+    case 8:
+      if (opalwing_dump_note_text(in.ConsumeIntegral<std::uint8_t>()) == nullptr) Fail("no note text");
+      opalwing_dump_notes(length);
+      break;
+    case 9: {
+      const std::size_t dumps = opalwing_find_dumps(length);
+      if (dumps > 1024) Fail("more than 1024 dumps");
+      for (std::size_t d = 0; d < dumps; ++d) {
+        if (std::size_t{opalwing_dump_table()[2 * d]} + opalwing_dump_table()[2 * d + 1] > std::min(length, area)) {
+          Fail("a dump past the bytes");
+        }
+      }
+      if (opalwing_read_midi_file(length) > static_cast<int>(std::min(length, area))) Fail("more SysEx than the file");
+      break;
+    }
+    case 12:
+      CheckDrawing(opalwing_draw_voice(length, index, in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()), length);
+      break;
+    case 13:
+      if (opalwing_converted_operator(in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()) > 5) {
+        Fail("a converted operator past OP6");
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The calls that play: notes, the controllers and rendering, whose samples stay within
+// full scale.
+void Play(int call, FuzzedDataProvider& in, std::size_t& rendered) {
+  switch (call) {
+    case 3:
+      opalwing_note_on(in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>());
+      break;
+    case 4:
+      opalwing_note_off(in.ConsumeIntegral<int>());
+      break;
+    case 5:
+      opalwing_all_notes_off();
+      break;
+    case 6: {
+      const auto frames = in.ConsumeIntegralInRange<std::size_t>(0, 5000);
+      if (rendered + frames > kMostFramesRendered) break;
+      rendered += frames;
+      const float* samples = opalwing_render(frames);
+      for (std::size_t i = 0; i < std::min<std::size_t>(frames, 1024); ++i) {
+        if (!std::isfinite(samples[i]) || std::fabs(samples[i]) > 1.0f) Fail("a sample beyond full scale");
+      }
+      break;
+    }
+    case 7:
+      opalwing_start(SomeRate(in));
+      break;
+    case 10:
+      // The controllers, with any values: the wheel, breath and pedal among others.
+      opalwing_control_change(in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 127) : in.ConsumeIntegral<int>(),
+                              in.ConsumeIntegral<int>());
+      break;
+    case 11:
+      if (in.ConsumeBool()) {
+        opalwing_pitch_bend(in.ConsumeIntegral<int>());
+      } else {
+        opalwing_channel_pressure(in.ConsumeIntegral<int>());
+      }
+      break;
+    default:
+      opalwing_silent();
+      break;
+  }
+}
+
+constexpr bool AsksOfDump(int call) {
+  return call == 0 || call == 1 || call == 2 || call == 8 || call == 9 || call == 12 || call == 13;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ReadExactCopy(data, size);
   FuzzedDataProvider in(data, size);
@@ -129,80 +221,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t rendered = 0;
   for (int call = 0; call < kMostCalls && in.remaining_bytes() > 0; ++call) {
     const std::size_t index = in.ConsumeIntegralInRange<std::size_t>(0, 40);
-    switch (in.ConsumeIntegralInRange(0, 13)) {
-      case 0:
-        if (opalwing_voice_count(length) > 32) Fail("more than 32 voices");
-        break;
-      case 1:
-        if (const std::uint8_t* name = opalwing_voice_name(length, index)) {
-          if (name < opalwing_dump_area() || name + 10 > opalwing_dump_area() + area) Fail("a name outside the dump");
-          if (index >= opalwing_voice_count(length)) Fail("a name past the voices");
-        }
-        break;
-      case 2:
-        opalwing_choose_voice(length, index);
-        break;
-      case 3:
-        opalwing_note_on(in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>());
-        break;
-      case 4:
-        opalwing_note_off(in.ConsumeIntegral<int>());
-        break;
-      case 5:
-        opalwing_all_notes_off();
-        break;
-      case 6: {
-        const auto frames = in.ConsumeIntegralInRange<std::size_t>(0, 5000);
-        if (rendered + frames > kMostFramesRendered) break;
-        rendered += frames;
-        const float* samples = opalwing_render(frames);
-        for (std::size_t i = 0; i < std::min<std::size_t>(frames, 1024); ++i) {
-          if (!std::isfinite(samples[i]) || std::fabs(samples[i]) > 1.0f) Fail("a sample beyond full scale");
-        }
-        break;
-      }
-      case 7:
-        opalwing_start(SomeRate(in));
-        break;
-      case 8:
-        if (opalwing_dump_note_text(in.ConsumeIntegral<std::uint8_t>()) == nullptr) Fail("no note text");
-        opalwing_dump_notes(length);
-        break;
-      case 9: {
-        const std::size_t dumps = opalwing_find_dumps(length);
-        if (dumps > 1024) Fail("more than 1024 dumps");
-        for (std::size_t d = 0; d < dumps; ++d) {
-          if (std::size_t{opalwing_dump_table()[2 * d]} + opalwing_dump_table()[2 * d + 1] > std::min(length, area)) {
-            Fail("a dump past the bytes");
-          }
-        }
-        if (opalwing_read_midi_file(length) > static_cast<int>(std::min(length, area))) Fail("more SysEx than the file");
-        break;
-      }
-      case 10:
-        // The controllers, with any values: the wheel, breath and pedal among others.
-        opalwing_control_change(in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 127) : in.ConsumeIntegral<int>(),
-                                in.ConsumeIntegral<int>());
-        break;
-      case 11:
-        if (in.ConsumeBool()) {
-          opalwing_pitch_bend(in.ConsumeIntegral<int>());
-        } else {
-          opalwing_channel_pressure(in.ConsumeIntegral<int>());
-        }
-        break;
-      case 12:
-        CheckDrawing(opalwing_draw_voice(length, index, in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()),
-                     length);
-        break;
-      case 13:
-        if (opalwing_converted_operator(in.ConsumeIntegral<int>(), in.ConsumeIntegral<int>()) > 5) {
-          Fail("a converted operator past OP6");
-        }
-        break;
-      default:
-        opalwing_silent();
-        break;
+    const int which = in.ConsumeIntegralInRange(0, 13);
+    if (AsksOfDump(which)) {
+      AskOfDump(which, in, length, index);
+    } else {
+      Play(which, in, rendered);
     }
   }
   return 0;
