@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <cstdio>
 
@@ -81,6 +82,34 @@ ParsedCommandLine Stop(int exit_code, MessageText error = {}) {
   return ParsedCommandLine{std::nullopt, exit_code, std::move(error)};
 }
 
+std::optional<RenderedAs> RenderedAsNamed(const std::string& name) {
+  constexpr std::pair<const char*, RenderedAs> kNames[] = {{"original", RenderedAs::kOriginal},
+                                                            {"dx9", RenderedAs::kDx9},
+                                                            {"closest-dx9", RenderedAs::kClosestDx9},
+                                                            {"cartridge", RenderedAs::kCartridge}};
+  const auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
+  if (found == std::end(kNames)) return std::nullopt;
+  return found->second;
+}
+
+const NumberOption* NumberOptionNamed(const std::string& text) {
+  for (const NumberOption& option : kNumberOptions) {
+    if (text == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// What is wrong with the whole command line once every argument is read, if anything.
+std::optional<MessageText> WrongTogether(const RenderOptions& options, bool have_input, bool have_output,
+                                         bool have_voice) {
+  if (!have_input || !have_output) return MessageText("opalwing-render: FILE and -o OUT.wav are needed");
+  if (options.all && have_voice) return MessageText("opalwing-render: --voice and --all exclude each other");
+  if (options.all && options.output == "-") {
+    return MessageText("opalwing-render: -o - writes one voice to standard output, not --all");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path>& arguments) {
@@ -115,26 +144,17 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
     } else if (text == "--float") {
       options.format = WavSampleFormat::kFloat32;
     } else if (text == "--as") {
-      constexpr std::pair<const char*, RenderedAs> kNames[] = {{"original", RenderedAs::kOriginal},
-                                                                {"dx9", RenderedAs::kDx9},
-                                                                {"closest-dx9", RenderedAs::kClosestDx9},
-                                                                {"cartridge", RenderedAs::kCartridge}};
-      const std::string name = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[i + 1]) : std::string();
-      const auto found = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
-      if (found == std::end(kNames)) {
-        return Stop(2, MessageText("opalwing-render: --as needs original, dx9, closest-dx9 or cartridge"));
-      }
-      options.as = found->second;
+      const std::optional<RenderedAs> as =
+          RenderedAsNamed(i + 1 < arguments.size() ? platform::PathToUtf8(arguments[i + 1]) : std::string());
+      if (!as) return Stop(2, MessageText("opalwing-render: --as needs original, dx9, closest-dx9 or cartridge"));
+      options.as = *as;
       ++i;
     } else if (text == "-o") {
       if (i + 1 == arguments.size()) return Stop(2, MessageText("opalwing-render: -o needs a file name"));
       options.output = arguments[++i];
       have_output = true;
     } else {
-      const NumberOption* found = nullptr;
-      for (const NumberOption& option : kNumberOptions) {
-        if (text == option.name) found = &option;
-      }
+      const NumberOption* found = NumberOptionNamed(text);
       if (found == nullptr) return Stop(2, MessageText("opalwing-render: unknown option '", Outside{text}, "'"));
       have_voice = have_voice || found == &kNumberOptions[0];
       const std::string value = i + 1 < arguments.size() ? platform::PathToUtf8(arguments[++i]) : "";
@@ -144,10 +164,8 @@ ParsedCommandLine ParseRenderCommandLine(const std::vector<std::filesystem::path
       }
     }
   }
-  if (!have_input || !have_output) return Stop(2, MessageText("opalwing-render: FILE and -o OUT.wav are needed"));
-  if (options.all && have_voice) return Stop(2, MessageText("opalwing-render: --voice and --all exclude each other"));
-  if (options.all && options.output == "-") {
-    return Stop(2, MessageText("opalwing-render: -o - writes one voice to standard output, not --all"));
+  if (std::optional<MessageText> wrong = WrongTogether(options, have_input, have_output, have_voice)) {
+    return Stop(2, std::move(*wrong));
   }
   return ParsedCommandLine{options, 0, {}};
 }
