@@ -71,7 +71,9 @@ std::string ArgumentText(const Char* argument) {
   return opalwing::platform::PathToUtf8(std::filesystem::path(argument));
 }
 
-enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kDistinctCartridge, kClosestDx9, kChanges, kEveryDump, kUnknownOption, kFile };
+enum class ArgumentKind {
+  kHelp, kVersion, kDx7Cartridge, kDistinctCartridge, kClosestDx9, kChanges, kEveryDump, kUnknownOption, kFile
+};
 
 // Calls visit(kind, argument) for each argument in order, until it answers false.
 // After the first "--" every argument is a file, and a lone "-" always is one.

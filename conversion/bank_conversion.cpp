@@ -189,7 +189,6 @@ ConversionEnding ConvertCartridge(const platform::InputFile& input,
              : ConversionEnding::kOutputNotWritten;
 }
 
-
 // Each voice once, in input order, whichever banks it went into.
 void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
                               const TranslatedVoices& translated, bool closest_dx9, VoiceChangeLists& lists) {

@@ -17,8 +17,8 @@ class DistinctVoices {
   bool HoldIfNew(FourOpBankRecord voice);
 
  private:
-  // Ordered rather than hashed: a batch holds a few thousand voices at most, and the
-  // order needs nothing but the keys' own comparison.
+  // Ordered rather than hashed: the keys' own comparison is all it needs, and a
+  // library of a thousand banks is some 32768 look-ups of 118 bytes.
   std::set<FourOpVoiceKey> held_;
 };
 
