@@ -16,6 +16,7 @@
 #include "cli/stdout_pane.h"
 #include "cli/voice_change_lines.h"
 #include "conversion/conversion_run.h"
+#include "conversion/distinct_voices.h"
 #include "opalwing_version.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
@@ -29,7 +30,7 @@ constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     "Usage: opalwing-cli [--help] [--version] [--dx7-cartridge] [--closest-dx9] [--changes]\n"
-    "                    [--every-dump] [--] FILE...\n"
+    "                    [--distinct-cartridge] [--every-dump] [--] FILE...\n"
     "Converts Yamaha 4-operator voice dumps (DX100, DX21, DX27, DX11, TX81Z) into DX9\n"
     "voice files beside each FILE, and lists DX7/DX9 dumps, exactly as the window's\n"
     "Convert does. Messages go to standard output and to Opalwing.log in the working\n"
@@ -38,6 +39,10 @@ constexpr char kUsage[] =
     "voices under their own names, translated by sound (times, levels, pitches, depths)\n"
     "rather than through the DX9 tables; a single voice is then translated so too and\n"
     "keeps its own name.\n"
+    "--distinct-cartridge writes the DX7 cartridges (as --dx7-cartridge) without the\n"
+    "voices an earlier cartridge of the run already holds, or an earlier place of the\n"
+    "same bank, the same apart from their names: the others in slots 1 on, the rest of\n"
+    "the bank filler; a bank of none but such voices writes no cartridge.\n"
     "--closest-dx9 translates the DX9 banks and single voices by sound too, within what a\n"
     "DX9 holds, so that they sound closest to the originals; same names and files.\n"
     "--changes prints, after each file's messages, one line per converted voice with\n"
@@ -66,7 +71,9 @@ std::string ArgumentText(const Char* argument) {
   return opalwing::platform::PathToUtf8(std::filesystem::path(argument));
 }
 
-enum class ArgumentKind { kHelp, kVersion, kDx7Cartridge, kClosestDx9, kChanges, kEveryDump, kUnknownOption, kFile };
+enum class ArgumentKind {
+  kHelp, kVersion, kDx7Cartridge, kDistinctCartridge, kClosestDx9, kChanges, kEveryDump, kUnknownOption, kFile
+};
 
 // Calls visit(kind, argument) for each argument in order, until it answers false.
 // After the first "--" every argument is a file, and a lone "-" always is one.
@@ -85,6 +92,8 @@ void ForEachArgument(int argc, Char** argv, Visit visit) {
       kind = ArgumentKind::kVersion;
     } else if (!options_done && IsArgument(argument, "--dx7-cartridge")) {
       kind = ArgumentKind::kDx7Cartridge;
+    } else if (!options_done && IsArgument(argument, "--distinct-cartridge")) {
+      kind = ArgumentKind::kDistinctCartridge;
     } else if (!options_done && IsArgument(argument, "--closest-dx9")) {
       kind = ArgumentKind::kClosestDx9;
     } else if (!options_done && IsArgument(argument, "--changes")) {
@@ -139,7 +148,10 @@ opalwing::SessionLog ChooseSessionLog(int argc, Char** argv) {
 }
 
 template <typename Char>
-int ConvertAll(int argc, Char** argv, const opalwing::ConversionOptions& options) {
+int ConvertAll(int argc, Char** argv, opalwing::ConversionOptions options, bool distinct_cartridge) {
+  // Held across the files, so that a voice is in the run's first cartridge only.
+  opalwing::DistinctVoices cartridge_voices;
+  if (distinct_cartridge) options.distinct_cartridge_voices = &cartridge_voices;
   opalwing::StdoutPane pane;
   const opalwing::Session session(&pane, {}, ChooseSessionLog(argc, argv));
   bool any_failed = false;
@@ -161,6 +173,7 @@ int RunCli(int argc, Char** argv) {
   int file_count = 0;
   std::optional<int> exit_code;
   opalwing::ConversionOptions options;
+  bool distinct_cartridge = false;
   ForEachArgument(argc, argv, [&](ArgumentKind kind, const Char* argument) {
     switch (kind) {
       case ArgumentKind::kHelp:
@@ -179,6 +192,10 @@ int RunCli(int argc, Char** argv) {
         break;
       case ArgumentKind::kDx7Cartridge:
         options.dx7_cartridge = true;
+        break;
+      case ArgumentKind::kDistinctCartridge:
+        options.dx7_cartridge = true;
+        distinct_cartridge = true;
         break;
       case ArgumentKind::kClosestDx9:
         options.closest_dx9 = true;
@@ -200,7 +217,7 @@ int RunCli(int argc, Char** argv) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  return ConvertAll(argc, argv, options);
+  return ConvertAll(argc, argv, options, distinct_cartridge);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <bitset>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "conversion/built_bank.h"
+#include "conversion/distinct_voices.h"
 #include "sysex/sysex_checksum.h"
 #include "sysex/voice_name.h"
 #include "conversion/output_files.h"
@@ -133,21 +135,59 @@ std::string BuildCartridge(std::span<const std::uint8_t, kBankMessageBytes> mess
   return patch_list;
 }
 
+using TranslatedVoices = std::bitset<kBankVoices>;
+
+// The input voices the set does not hold yet, in input order, each then held: a voice
+// twice in the bank is kept at its first place.
+std::vector<FourOpBankRecord> KeepNewVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
+                                            DistinctVoices& held, TranslatedVoices& kept) {
+  std::vector<FourOpBankRecord> voices;
+  for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
+    const FourOpBankRecord voice = InputRecord(message, voice_index);
+    if (!held.HoldIfNew(voice)) continue;
+    voices.push_back(voice);
+    kept.set(voice_index);
+  }
+  return voices;
+}
+
+// The cartridge of the voices no earlier cartridge of the batch holds, made as the bank
+// builder makes a cartridge of the same voices. Nothing is written when every voice
+// is held, and the run has not failed for it.
+ConversionEnding ConvertDistinctCartridge(const platform::InputFile& input, const OutputNames& names,
+                                          std::span<const std::uint8_t, kBankMessageBytes> message,
+                                          const RunOutputs& outputs, TranslatedVoices& kept) {
+  OutputMessage("\r\n");
+  const std::vector<FourOpBankRecord> voices =
+      KeepNewVoices(message, *outputs.options.distinct_cartridge_voices, kept);
+  const std::optional<BuiltBank> built = BuildChosenBank(voices, BuiltBankKind::kDx7Cartridge);
+  if (!built) {
+    OutputMessage("Every voice of this bank is in a DX7 cartridge already: no cartridge written\r\n");
+    return ConversionEnding::kConverted;
+  }
+  const std::string patch_text =
+      BoundPatchText(PatchTextHead(names.output_name_utf8) + PatchTextTitle() + built->patch_list);
+  return WriteOutputFiles(input, names, built->message, patch_text, outputs.written)
+             ? ConversionEnding::kConverted
+             : ConversionEnding::kOutputNotWritten;
+}
+
+// kept gets the input voices the cartridge holds.
 ConversionEnding ConvertCartridge(const platform::InputFile& input,
                                   std::span<const std::uint8_t, kBankMessageBytes> message,
-                                  const RunOutputs& outputs) {
+                                  const RunOutputs& outputs, TranslatedVoices& kept) {
   const std::optional<OutputNames> names = ApplyOutputNamingRule(input, 0, kDx7CartridgePrefix, outputs.dump_position);
   if (!names) return ConversionEnding::kOutputNotNamed;
+  if (outputs.options.distinct_cartridge_voices) return ConvertDistinctCartridge(input, *names, message, outputs, kept);
   OutputMessage("\r\n");
   const std::string patch_list = BuildCartridge(message, outputs.buffer);
+  kept.set();
   const std::string patch_text =
       BoundPatchText(PatchTextHead(names->output_name_utf8) + PatchTextTitle() + patch_list);
   return WriteOutputFiles(input, *names, outputs.buffer.first(kBankMessageBytes), patch_text, outputs.written)
              ? ConversionEnding::kConverted
              : ConversionEnding::kOutputNotWritten;
 }
-
-using TranslatedVoices = std::bitset<kBankVoices>;
 
 // Each voice once, in input order, whichever banks it went into.
 void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
@@ -166,8 +206,10 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
 }
 
 // The cartridge's voices, each once, in input order, after the DX9 voices' lists.
-void DescribeCartridgeVoices(std::span<const std::uint8_t, kBankMessageBytes> message, VoiceChangeLists& lists) {
+void DescribeCartridgeVoices(std::span<const std::uint8_t, kBankMessageBytes> message, const TranslatedVoices& kept,
+                             VoiceChangeLists& lists) {
   for (std::size_t voice_index = 0; voice_index < kBankVoices; ++voice_index) {
+    if (!kept[voice_index]) continue;
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
     std::array<std::uint8_t, kFourOpBankVoiceBytes> record{};
@@ -220,16 +262,15 @@ ConversionEnding ConvertBank(const platform::InputFile& input,
       translated.set(InputVoice(bank_number, slot));
     }
   }
-  bool cartridge_made = false;
+  TranslatedVoices in_cartridge;
   if (outputs.options.dx7_cartridge) {
-    const ConversionEnding cartridge = ConvertCartridge(input, message, outputs);
+    const ConversionEnding cartridge = ConvertCartridge(input, message, outputs, in_cartridge);
     if (ending == ConversionEnding::kConverted) ending = cartridge;
-    cartridge_made = cartridge != ConversionEnding::kOutputNotNamed;
-    if (cartridge_made) translated.set();
+    translated |= in_cartridge;
   }
   if (outputs.options.describe_changes) {
     DescribeTranslatedVoices(message, translated, outputs.options.closest_dx9, outputs.voice_changes);
-    if (cartridge_made) DescribeCartridgeVoices(message, outputs.voice_changes);
+    DescribeCartridgeVoices(message, in_cartridge, outputs.voice_changes);
   }
   return ending;
 }

@@ -15,6 +15,8 @@
 
 namespace opalwing {
 
+class DistinctVoices;
+
 inline constexpr std::size_t kInputBufferBytes = kMostDumpBytes;   // the single read's limit
 inline constexpr std::size_t kOutputBufferBytes = 0x4000;
 
@@ -103,6 +105,10 @@ struct ConversionOptions {
   // is converted or listed as a file of it alone would be, its outputs named after its
   // position (DX9_Base_d2_1.syx); a Standard MIDI File's SysEx is read likewise.
   bool every_dump = false;
+  // With the DX7 cartridge: the voices the batch's cartridges already hold, owned by
+  // whoever runs the batch. A cartridge then leaves out each voice held (the same apart
+  // from its name), its other voices in slots 1 on; null leaves every voice in.
+  DistinctVoices* distinct_cartridge_voices = nullptr;
 };
 
 // Runs one conversion of the file at path; every line goes to OutputMessage, which

@@ -12,8 +12,10 @@
 
 #include "conversion/built_bank.h"
 #include "conversion/conversion_run.h"
+#include "conversion/distinct_voices.h"
 #include "sysex/dump_scan.h"
 #include "sysex/sysex_checksum.h"
+#include "sysex/voice_key.h"
 #include "sysex/voice_records.h"
 #include "reporting/message_sink.h"
 #include "reporting/session.h"
@@ -125,8 +127,9 @@ std::string VoiceChangesOf(const std::string& key) {
 // names of the inputs whose run failed, and `checksumWrong`, those of the inputs with a
 // checksum that does not match their data; each ended by a NUL. Strings, as for the
 // list, however many there are. What each voice does not keep is asked for with
-// voiceChangesOf, input by input, when the page shows it.
-val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
+// voiceChangesOf, input by input, when the page shows it. With distinct_cartridge the
+// cartridges leave out the voices an earlier one of this Convert holds.
+val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump, bool distinct_cartridge) {
   std::vector<std::filesystem::path> selected;  // in list order, as they are converted
   std::vector<std::string> shown;
   for (const PageFileList::Entry& entry : file_list.Entries()) {
@@ -139,6 +142,9 @@ val ConvertSelected(bool dx7_cartridge, bool closest_dx9, bool every_dump) {
   options.closest_dx9 = closest_dx9;
   options.every_dump = every_dump;
   options.describe_changes = true;
+  // This Convert's alone: the next one starts with none held, as the CLI's next run does.
+  DistinctVoices cartridge_voices;
+  if (dx7_cartridge && distinct_cartridge) options.distinct_cartridge_voices = &cartridge_voices;
   std::vector<ConversionResult> results = shell::ConvertSelectedFilesWith(file_list, *page_window, options);
   std::string written;
   std::string sources;
@@ -258,12 +264,9 @@ val VoiceKeys(val bytes) {
   val keys = val::array();
   const auto bank = FourOpBankOf(dump);
   if (!bank) return keys;
-  constexpr std::size_t kNameStart = FourOpBankLayout::kNameOffset;
   for (std::size_t index = 0; index < kBankVoices; ++index) {
-    const FourOpBankRecord voice = BankVoice(*bank, index);
-    std::string key(voice.begin(), voice.begin() + kNameStart);
-    key.append(voice.begin() + kNameStart + kVoiceNameBytes, voice.end());
-    keys.call<void>("push", val(key));
+    const FourOpVoiceKey key = FourOpBankVoiceKey(BankVoice(*bank, index));
+    keys.call<void>("push", val(std::string(key.begin(), key.end())));
   }
   return keys;
 }

@@ -128,6 +128,47 @@ TEST_F(CliTest, TheCartridgeOptionAddsADx7BankAndLeavesTheRestAsWithoutIt) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "DX7_Factory.syx")) << "only when asked";
 }
 
+// --distinct-cartridge writes the cartridges as --dx7-cartridge does, each without the
+// voices an earlier file's cartridge (or an earlier place of its bank) holds under
+// another name; a bank of none but those writes no cartridge, and the run succeeds.
+TEST_F(CliTest, TheDistinctCartridgeOptionLeavesOutVoicesAnEarlierFileHolds) {
+  // Factory: one voice under 32 names. Other: the same, but its voice 2 another voice.
+  // Again: Factory's voice once more, under 32 other names.
+  testing::WriteFileBytes(folder_ / "Factory.syx", testing::MakeBankMessage());
+  testing::Bytes other = testing::MakeNamedBankMessage("Other");
+  other[6 + 128 * 1 + 40] = 0x1B;  // voice 2: algorithm 4 rather than 5
+  testing::WriteFileBytes(folder_ / "Other.syx", other);
+  testing::WriteFileBytes(folder_ / "Again.syx", testing::MakeNamedBankMessage("Again"));
+  ASSERT_EQ(Run("--dx7-cartridge Factory.syx Other.syx").exit_code, 0);
+  const testing::Bytes whole[2] = {testing::ReadFileBytes(folder_ / "DX7_Factory.syx"),
+                                   testing::ReadFileBytes(folder_ / "DX7_Other.syx")};
+  const testing::Bytes dx9 = testing::ReadFileBytes(folder_ / "DX9_Other_2.syx");
+  for (const char* name : {"DX7_Factory.syx", "DX7_Factory.txt", "DX7_Other.syx", "DX7_Other.txt"}) {
+    std::filesystem::remove(folder_ / name);
+  }
+
+  const CliRun run = Run("--distinct-cartridge Factory.syx Other.syx Again.syx");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  const testing::Bytes factory = testing::ReadFileBytes(folder_ / "DX7_Factory.syx");
+  const testing::Bytes kept = testing::ReadFileBytes(folder_ / "DX7_Other.syx");
+  ASSERT_EQ(factory.size(), 4104u);
+  ASSERT_EQ(kept.size(), 4104u);
+  // Slot 1 of each: the cartridge's voice 1 of Factory, voice 2 of Other; the rest filler.
+  EXPECT_TRUE(std::equal(factory.begin(), factory.begin() + 6 + 128, whole[0].begin()));
+  EXPECT_TRUE(std::equal(kept.begin() + 6, kept.begin() + 6 + 128, whole[1].begin() + 6 + 128));
+  EXPECT_EQ(testing::Bytes(kept.begin() + 6 + 128, kept.end() - 2), testing::Bytes(128 * 31, 0x2E));
+  EXPECT_EQ(testing::ReadFileText(folder_ / "DX7_Other.txt"),
+            "-------------\r\n  Sysex File : DX7_Other.syx\r\n  Patch File : DX7_Other.txt\r\n-------------\r\n"
+            "\r\n     Patches\r\n=================\r\n01 - Other02   \r\n");
+  EXPECT_EQ(testing::ReadFileBytes(folder_ / "DX9_Other_2.syx"), dx9) << "the DX9 banks as ever";
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "DX7_Again.syx"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "DX7_Again.txt"));
+  EXPECT_NE(run.out.find("Every voice of this bank is in a DX7 cartridge already: no cartridge written\r\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(testing::ReadFileText(folder_ / "Opalwing.log").find("no cartridge written"), std::string::npos);
+}
+
 // A cartridge that cannot be written (a folder at its name, its patch text read-only)
 // fails the file as a DX9 bank would: the exit status says so, and the DX9 banks are
 // written all the same.

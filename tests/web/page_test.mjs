@@ -106,6 +106,46 @@ describe('converting', () => {
     assert.equal(await page.$eval('#cartridgeOption', (box) => box.checked), true);
   });
 
+  test('with the cartridge option and leaving out what a cartridge holds, the cartridges are the CLI\'s --distinct-cartridge ones, and the option is remembered', async () => {
+    const { page } = await freshPage();
+    const folder = join(work, 'distinct');
+    mkdirSync(folder, { recursive: true });
+    // The made bank is one voice under 32 names. Alpha: that bank with its voice 2 on
+    // algorithm 4 (bank voice byte 40), so a cartridge of two voices; Beta: the made
+    // bank as it is, every voice in Alpha's cartridge already.
+    const made = readFileSync(dumps.good[0]);
+    const alpha = Buffer.from(made);
+    alpha[6 + 128 + 40] = 0x1b;
+    let sum = 0;
+    for (let i = 6; i < 4102; i += 1) sum += alpha[i];
+    alpha[4102] = (128 - (sum % 128)) % 128;
+    writeFileSync(join(folder, 'Alpha.syx'), alpha);
+    writeFileSync(join(folder, 'Beta.syx'), made);
+    execFileSync(cli, ['--distinct-cartridge', 'Alpha.syx', 'Beta.syx'], { cwd: folder });
+    assert.equal(await page.$eval('#distinctCartridgeOption', (box) => box.disabled), true, 'waits for the cartridges');
+    await page.click('#cartridgeOption');
+    await page.click('#distinctCartridgeOption');
+    await act.openThroughPicker(page, [join(folder, 'Alpha.syx'), join(folder, 'Beta.syx')]);
+    await act.click(page, '#convertButton');
+    const written = await act.writtenFiles(page);
+    assert.deepEqual(written.map((file) => file.name), ['DX9_Alpha_1.syx', 'DX9_Alpha_1.txt', 'DX9_Alpha_2.syx',
+      'DX9_Alpha_2.txt', 'DX7_Alpha.syx', 'DX7_Alpha.txt', 'DX9_Beta_1.syx', 'DX9_Beta_1.txt', 'DX9_Beta_2.syx',
+      'DX9_Beta_2.txt']);
+    for (const file of written) {
+      assert.deepEqual(Buffer.from(file.bytes), readFileSync(join(folder, file.name)), `${file.name} as the CLI wrote it`);
+    }
+    const cartridge = written.find((file) => file.name === 'DX7_Alpha.syx').bytes;
+    assert.deepEqual([...cartridge.subarray(6 + 2 * 128, 4102)], Array(30 * 128).fill(0x2e), 'filler after two voices');
+    assert.match(await act.paneText(page),
+      /Every voice of this bank is in a DX7 cartridge already: no cartridge written/);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.$eval('#distinctCartridgeOption', (box) => box.checked && !box.disabled), true);
+    await page.click('#cartridgeOption');
+    assert.equal(await page.$eval('#distinctCartridgeOption', (box) => box.checked && box.disabled), true,
+      'kept as it was, waiting for the cartridges again');
+  });
+
   test('with the closest-DX9 option, the DX9 banks are the CLI\'s --closest-dx9 banks, and the option is remembered', async () => {
     const { page } = await freshPage();
     const folder = join(work, 'closest');
@@ -282,7 +322,7 @@ describe('what stands at an output name', () => {
     module.startPage({ askYesNo: () => true, enableControl: quiet, enableMenuItem: quiet,
       controlHasFocus: () => false, focusNextControl: quiet, setBusy: quiet });
     module.openPickedFiles([`${folder}/${name}`]);
-    module.convertSelected(false, false, false);
+    module.convertSelected(false, false, false, false);
     const entries = FS.readdir(folder).filter((n) => n !== '.' && n !== '..').sort().map((n) => {
       const { mode } = FS.lstat(`${folder}/${n}`);
       const kind = FS.isLink(mode) ? 'link' : FS.isDir(mode) ? 'folder' : 'file';

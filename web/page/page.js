@@ -164,7 +164,8 @@ async function convert() {
   let done = { written: '', sources: '', listed: '', failed: '', checksumWrong: '' };
   const everyDump = element('everyDumpOption').checked;
   run(() => {
-    done = opalwing.convertSelected(element('cartridgeOption').checked, element('closestDx9Option').checked, everyDump);
+    done = opalwing.convertSelected(element('cartridgeOption').checked, element('closestDx9Option').checked, everyDump,
+      element('distinctCartridgeOption').checked);
   });
   const started = performance.now();
   const files = readFilesAt(FS, done.written);
@@ -224,12 +225,21 @@ function askBeforeLeaving() {
   });
 }
 
-// The options (the DX7 cartridge, the closest DX9 voices, every dump in a file)
-// survive a reload, as the chosen ports do.
+// The options (the DX7 cartridge and its leaving out of duplicates, the closest DX9
+// voices, every dump in a file) survive a reload, as the chosen ports do.
 function rememberOption(id, key) {
   const option = element(id);
   option.checked = rememberedSetting(key) === 'on';
   option.addEventListener('change', () => rememberSetting(key, option.checked ? 'on' : 'off'));
+}
+
+// Leaving voices out of the cartridges means nothing without them: the option waits,
+// as it was left, until the cartridges are asked for.
+function wireCartridgeSubOption() {
+  const cartridge = element('cartridgeOption');
+  const follow = () => { element('distinctCartridgeOption').disabled = !cartridge.checked; };
+  follow();
+  cartridge.addEventListener('change', follow);
 }
 
 function wireFileList() {
@@ -295,6 +305,8 @@ wireButtons();
 wireReceive((file) => openFiles([file]), opalwing.mostScannedBytes(), (bytes) => opalwing.checksumsMatch(bytes));
 wireDeviceNumbers();
 rememberOption('cartridgeOption', 'opalwing.dx7Cartridge');
+rememberOption('distinctCartridgeOption', 'opalwing.distinctCartridge');
+wireCartridgeSubOption();
 rememberOption('closestDx9Option', 'opalwing.closestDx9');
 rememberOption('everyDumpOption', 'opalwing.everyDump');
 wireSending();
