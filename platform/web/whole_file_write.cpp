@@ -5,6 +5,7 @@
 // them costs the page a path look-up in JavaScript, and each name it does not find an
 // exception there. What the user can see stays the same: the same outputs refused, and
 // a write that fails leaves the previous file, or none.
+#include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,33 @@
 #include "platform/posix/posix_files.h"
 #include "platform/temporary_name.h"
 #include "platform/write_all_bytes.h"
+
+// A new file made whole where nothing stands at the name, in one step of the in-memory
+// file system's own: its folder looked up once, the file's node made in it and given
+// its bytes. Through open() each new file cost two failed look-ups (each a JavaScript
+// exception) and two walks of its path. Gives 0 when written; -1 when something stands
+// at the name; -2 when the folder is not of the in-memory kind (the general way is
+// taken then); else the errno of the refusal.
+EM_JS(int, opalwing_make_new_file, (const char* path, const unsigned char* bytes, unsigned size), {
+  const whole = UTF8ToString(path);
+  const slash = whole.lastIndexOf('/');
+  let folder;
+  try {
+    folder = FS.lookupPath(whole.slice(0, slash) || '/', { follow: true }).node;
+  } catch (e) {
+    return e.errno || 44;
+  }
+  if (!FS.isDir(folder.mode)) return 54;
+  if (folder.node_ops.mknod !== MEMFS.node_ops.mknod) return -2;
+  const name = whole.slice(slash + 1);
+  if (Object.prototype.hasOwnProperty.call(folder.contents, name)) return -1;
+  const refused = FS.nodePermissions(folder, 'wx');
+  if (refused) return refused;
+  const node = folder.node_ops.mknod(folder, name, 438 | 32768, 0);  // 0666, a regular file
+  node.contents = HEAPU8.slice(bytes, bytes + size);
+  node.usedBytes = size;
+  return 0;
+});
 
 namespace opalwing::platform {
 namespace {
@@ -65,12 +93,20 @@ WholeFileWrite ReplaceFile(const std::string& path, std::span<const std::uint8_t
 
 WholeFileWrite WriteWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes, const InputFile& source) {
-  // Most outputs are new: one open creates the file, or finds that something stands
-  // at the name (a link included, which O_EXCL never follows).
+  // Most outputs are new: made whole at once where nothing stands at the name (a link
+  // included).
   const std::string& native = path.native();
-  const int fd = ::open(native.c_str(), kNewFileFlags, 0666);
-  if (fd >= 0) return FillNewFile(fd, native, bytes, path);
-  if (errno != EEXIST) return WholeFileWrite::kNotCreated;
+  const int made = opalwing_make_new_file(native.c_str(), bytes.data(), static_cast<unsigned>(bytes.size()));
+  if (made == 0) return WholeFileWrite::kWritten;
+  if (made > 0) {
+    errno = made;
+    return WholeFileWrite::kNotCreated;
+  }
+  if (made == -2) {
+    const int fd = ::open(native.c_str(), kNewFileFlags, 0666);
+    if (fd >= 0) return FillNewFile(fd, native, bytes, path);
+    if (errno != EEXIST) return WholeFileWrite::kNotCreated;
+  }
   const std::optional<mode_t> mode = ReplaceableMode(native, source);
   if (!mode) return WholeFileWrite::kNotCreated;
   return ReplaceFile(native, bytes, *mode, path);

@@ -1,5 +1,5 @@
 // An input file over kernel32: CreateFileW shared for reading, one ReadFile from its
-// start, and its final path from GetFinalPathNameByHandleW.
+// start.
 #include <windows.h>
 
 #include <vector>
@@ -15,14 +15,6 @@ bool IsRegularFile(HANDLE handle) {
   return GetFileInformationByHandle(handle, &info) &&
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
-
-namespace {
-
-// Long enough for every final path the naming rule can use; a longer one is still
-// returned whole, and the caller decides what to do with it.
-constexpr DWORD kFinalPathUnits = 1024;
-
-}  // namespace
 
 std::optional<InputFile> OpenInputFile(const std::filesystem::path& path) {
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -49,21 +41,6 @@ ReadResult ReadInputFile(const InputFile& file, std::span<std::uint8_t> buffer) 
   // ERROR_HANDLE_EOF; that is zero bytes read, not a failure.
   if (error == ERROR_HANDLE_EOF) return ReadResult{.ok = true, .count = 0, .error_code = 0};
   return ReadResult{.ok = false, .count = 0, .error_code = static_cast<int>(error)};
-}
-
-std::optional<std::filesystem::path> GetFinalPath(const InputFile& file) {
-  const HANDLE handle = AsHandle(file.NativeHandle());
-  std::vector<wchar_t> buffer(kFinalPathUnits);
-  // Flags 0: the normalised name in its \\?\C:\ (or \\?\UNC\) long-path form.
-  DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(),
-                                           static_cast<DWORD>(buffer.size()), 0);
-  if (length >= buffer.size()) {
-    buffer.resize(length + 1);  // the first answer was the size needed
-    length = GetFinalPathNameByHandleW(handle, buffer.data(),
-                                       static_cast<DWORD>(buffer.size()), 0);
-  }
-  if (length == 0 || length >= buffer.size()) return std::nullopt;
-  return std::filesystem::path(std::wstring(buffer.data(), length));
 }
 
 }  // namespace opalwing::platform

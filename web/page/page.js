@@ -3,6 +3,7 @@
 // only moves files in and out of its in-memory file system and shows what it holds.
 import createOpalwing from './opalwing.js';
 import { readFilesAt } from './module_files_read.js';
+import { stageFiles } from './module_files_staged.js';
 import { showWrittenFiles, downloadLog } from './downloads.js';
 import { useVoiceKeys } from './voice_duplicates.js';
 import { showStatus } from './status_line.js';
@@ -132,22 +133,16 @@ function run(command, summary) {
   measureStep('list and pane shown', shown);
 }
 
-// Each file in a folder of its own, so that two of the same name never meet. The
-// files are read all at once; the file system keeps each one's bytes as read.
-async function stageFiles(files) {
+// The files are read all at once; the file system keeps each one's bytes as read.
+async function readIntoModule(files) {
   const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
-  return files.map((file, i) => {
-    const folder = `${ENTRIES_FOLDER}/${++entriesAdded}`;
-    FS.mkdir(folder);
-    const path = `${folder}/${file.name}`;
-    FS.writeFile(path, new Uint8Array(contents[i]), { canOwn: true });
-    return path;
-  });
+  return stageFiles(FS, ENTRIES_FOLDER, files.map((file, i) => ({ name: file.name, bytes: new Uint8Array(contents[i]) })),
+    files.map(() => String(++entriesAdded)));
 }
 
 async function openFiles(files) {
   const started = performance.now();
-  const paths = await stageFiles(files);
+  const paths = await readIntoModule(files);
   measureStep('files read', started);
   run(() => opalwing.openPickedFiles(paths), summaries.open);
   // In the list's order (by name), not the order they were picked in.
