@@ -497,9 +497,9 @@ describe('the list', () => {
     assert.equal(await act.paneText(page), paneAfter(moreMessages, paneAfter(messages)));
   });
 
-  // A library's voice lists: the first banks made at once (the open one filled), the
-  // others one line each until opened, near the view or while the page is idle; a
-  // Convert forgets the lists of the one before.
+  // A library's voice lists: the first banks made at once, the others one line each
+  // until opened, near the view or while the page is idle, none of them open (a library at
+  // a glance); a Convert forgets the lists of the one before.
   describe('a library\'s voice lists', () => {
     const folder = join(work, 'library');
     const paths = Array.from({ length: 40 }, (_, i) => join(folder, `Bank${String(i + 1).padStart(2, '0')}.syx`));
@@ -513,20 +513,21 @@ describe('the list', () => {
         '#writtenFiles details.bank, #writtenFiles button.bank-line').length === 80);
     }
 
-    test('each bank is one line until opened; with idle never coming, the open bank and the one opened are filled', async () => {
+    test('each bank is one line until opened; with idle never coming, only the one opened is filled', async () => {
       const neverIdle = () => { window.requestIdleCallback = () => 1; window.cancelIdleCallback = () => {}; };
       const { page } = await freshPage(neverIdle);
       await convertLibrary(page);
       const rows = await page.$$eval('#writtenFiles details.bank, #writtenFiles button.bank-line', (shown) =>
         shown.map((row) => ({ whole: row.tagName === 'DETAILS', open: row.open === true,
           height: row.getBoundingClientRect().height, title: (row.querySelector('summary') ?? row).textContent })));
-      assert.deepEqual(rows.map((row) => row.whole), [...Array(8).fill(true), ...Array(72).fill(false)],
-        'the first eight banks made whole, the others one line each');
-      assert.deepEqual(rows.map((row) => row.open), [true, ...Array(79).fill(false)], 'only the first bank stands open');
+      // The first three made at once; lines near the view have been made whole since.
+      assert.deepEqual(rows.slice(0, 3).map((row) => row.whole), [true, true, true], 'the first three banks made whole');
+      assert.equal(rows.at(-1).whole, false, 'a bank far from the view is one line');
+      assert.deepEqual(rows.map((row) => row.open), Array(80).fill(false), 'a library\'s banks all stand closed');
+      assert.equal(rows[0].title, 'Input voices 1–20, as DX9 voices 1–20');
       assert.equal(rows[1].title, 'Input voices 13–32, as DX9 voices 1–20');
       assert.equal(rows[79].title, 'Input voices 13–32, as DX9 voices 1–20');
-      assert.ok(rows.slice(1).every((row) => row.height < 50), `a closed bank is one line: ${rows.map((r) => r.height)}`);
-      assert.ok(rows[0].height > 100, 'the open bank shows its voices');
+      assert.ok(rows.every((row) => row.height < 50), `a closed bank is one line: ${rows.map((r) => r.height)}`);
       // Clicked where it stands, far out of view (coming near the view makes it whole too).
       await page.$eval('#writtenFiles > li:nth-last-child(2) button.bank-line', (line) => line.click());
       const lastBank = () => [...document.querySelectorAll('#writtenFiles details.bank')].at(-1);
@@ -536,9 +537,8 @@ describe('the list', () => {
       // Lines that came near the view have been made whole meanwhile, closed.
       const banks = await page.$$eval('#writtenFiles details.bank', (shown) => shown.map((bank) =>
         ({ open: bank.open, voices: bank.querySelector('ol.voices').children.length })));
-      assert.equal(banks[0].voices, 20, 'the open bank');
       assert.deepEqual(banks.at(-1), { open: true, voices: 20 }, 'the bank opened');
-      assert.ok(banks.slice(1, -1).every((bank) => !bank.open && bank.voices === 0), 'a closed bank waits to be opened');
+      assert.ok(banks.slice(0, -1).every((bank) => !bank.open && bank.voices === 0), 'a closed bank waits to be opened');
       assert.ok(await page.$$eval('#writtenFiles button.bank-line', (lines) => lines.length) > 0,
         'the banks far from the view are still one line');
       assert.equal(await page.$eval('#writtenFiles', (list) => list.getAttribute('aria-busy')), 'true');
@@ -552,7 +552,7 @@ describe('the list', () => {
       await page.waitForFunction(() => document.querySelectorAll('#listedVoices > p.holds').length === 40);
       await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 300); }));
       const made = await page.$$eval('#listedVoices ol.voices', (lists) => lists.length);
-      assert.ok(made >= 8 && made < 40, `${made} opened files' lists made`);
+      assert.ok(made >= 3 && made < 40, `${made} opened files' lists made`);
       assert.equal(await page.$eval('#listedVoices', (shown) => shown.getAttribute('aria-busy')), null,
         'lists made on demand leave the list not busy');
       await page.type('#voiceSearch', 'brass 2');

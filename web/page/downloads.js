@@ -89,7 +89,7 @@ function wholeBank(titleText, held, bytes, source, changes, sourcePath, buttons)
   const { firstInputVoice, names } = held.bank;
   const bank = document.createElement('details');
   bank.className = 'bank';
-  bank.open = openBanks++ === 0;  // the first bank of a Convert stands open
+  bank.open = openBanks++ === 0 && openFirstBank;
   const title = document.createElement('summary');
   title.className = 'holds';
   title.textContent = titleText;
@@ -183,6 +183,10 @@ function answerWrittenList(list) {
 
 let voiceLists = null;  // the list's bank voices, made with the list's listeners
 let openBanks = 0;      // banks shown since the last Convert
+// The first bank of a Convert of a few files stands open; a library's banks are all one
+// line each, a library at a glance.
+const MOST_BANKS_FIRST_OPEN = 8;
+let openFirstBank = true;
 // Every file written since the page opened, by its path: a library converted over
 // several Converts (1024 files at most each) is saved as one zip. A file written again
 // (its input converted again) is there once, as last written.
@@ -212,6 +216,8 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
   }
   voiceLists.reset();
   openBanks = 0;
+  openFirstBank = files.filter((file) => /\.syx$/i.test(file.name) && isBank(file.bytes)).length
+    <= MOST_BANKS_FIRST_OPEN;
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
   places = voicePlaces(sources);

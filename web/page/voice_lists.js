@@ -8,9 +8,11 @@
 
 // Near the view: within a screen's height above or below it.
 const NEAR = '100% 0px';
-// The first lists are filled at once: they are the ones a screen shows first, and the
-// observer would see them only after a frame had shown them empty.
-const FILLED_AT_ONCE = 8;
+// The first lists are filled at once, as many voices as a screen shows at the most (two
+// banks'): they are the ones seen first, and the observer would see them only after a
+// frame had shown them empty. The first rows are made whole at once likewise.
+const VOICES_FILLED_AT_ONCE = 64;
+const ROWS_MADE_AT_ONCE = 3;
 // An idle period is ended with this much of it left, so that a key or a click is
 // never kept waiting by a list.
 const IDLE_MARGIN_MS = 2;
@@ -43,7 +45,7 @@ export class VoiceLists {
   #pending = new Map();  // each list not yet filled to what fills it
   #rows = new Map();     // each row not yet made whole to what makes it: () => [nodes]
   #rowsAdded = 0;        // rows added since the last reset
-  #added = 0;            // lists added since the last reset
+  #voicesFilled = 0;     // voices filled at once since the last reset
   #idleCall = 0;
   #whenIdle;
   #observer = new IntersectionObserver((entries) => {
@@ -76,7 +78,7 @@ export class VoiceLists {
     this.#pending.clear();
     this.#rows.clear();
     this.#rowsAdded = 0;
-    this.#added = 0;
+    this.#voicesFilled = 0;
     this.#allFilled();
   }
 
@@ -92,8 +94,10 @@ export class VoiceLists {
   // false for a list that cannot be seen yet (a closed bank's), which is never filled
   // at once.
   add(list, items, seen = true) {
-    if (seen && ++this.#added <= FILLED_AT_ONCE) {
-      list.append(...items());
+    if (seen && this.#voicesFilled < VOICES_FILLED_AT_ONCE) {
+      const made = items();
+      this.#voicesFilled += made.length;
+      list.append(...made);
       return list;
     }
     this.#pending.set(list, items);
@@ -107,7 +111,7 @@ export class VoiceLists {
   // them until they are made whole: while the page is idle, when a search asks, or by
   // makeWhole (the user opening it), in the order added.
   rowOrLine(line, make) {
-    if (++this.#rowsAdded <= FILLED_AT_ONCE) return make();
+    if (++this.#rowsAdded <= ROWS_MADE_AT_ONCE) return make();
     this.#rows.set(line, make);
     this.#observer.observe(line);
     this.#waitForIdle();
