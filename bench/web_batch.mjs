@@ -6,8 +6,8 @@
 //   Convert: from the click to the pane and the written files painted.
 // Prints the median of each in milliseconds, the JS heap of each page before and after
 // its rounds (after a garbage collection), and the size of everything Opalwing's page
-// loaded, each file as served and gzip-compressed. Then a fresh page of each, its first
-// Open and Convert timed on their own (cold).
+// loaded, each file as served and gzip-compressed. Then fresh pages of each (five, or
+// ROUNDS if fewer), their first Open and Convert timed on their own (cold), medians.
 //   node bench/web_batch.mjs SITE_FOLDER BANK_FOLDER ROUNDS
 import { copyFileSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -109,6 +109,9 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// Fresh pages of each for the cold row.
+const COLD_ROUNDS = 5;
+
 const floorFolder = mkdtempSync(join(tmpdir(), 'opalwing-floor-'));
 const chromium = await startBrowser();
 const servers = [];
@@ -158,20 +161,27 @@ try {
   for (const [name, page] of Object.entries(pages)) heap[name].after = await heapBytes(page);
 
   // Cold: a fresh page of each (its module started anew, nothing of it run yet) and its
-  // first Open and Convert, on their own row rather than among the warm rounds.
-  const cold = {};
-  for (const [name, url, before] of [['floor', floorServer.url, watchSteps], ['page', server.url, watchSteps]]) {
-    const fresh = await openPage(chromium.browser, url, before);
-    await fresh.page.bringToFront();
-    const open = await timeOpen(fresh.page);
-    cold[name] = { open, convert: await timeConvert(fresh.page, result) };
+  // first Open and Convert, on their own row rather than among the warm rounds; several
+  // fresh pages, alternating, their medians (one is at the mercy of the machine's load).
+  const coldRuns = { floor: [], page: [] };
+  for (let round = 0; round < Math.min(Number(rounds), COLD_ROUNDS); ++round) {
+    for (const [name, url] of [['floor', floorServer.url], ['page', server.url]]) {
+      const fresh = await openPage(chromium.browser, url, watchSteps);
+      await fresh.page.bringToFront();
+      const open = await timeOpen(fresh.page);
+      coldRuns[name].push({ open, convert: await timeConvert(fresh.page, result) });
+      await fresh.page.close();
+    }
   }
+  const cold = Object.fromEntries(Object.entries(coldRuns).map(([name, runs]) => [name, {
+    open: median(runs.map((run) => run.open)), convert: median(runs.map((run) => run.convert)),
+    total: median(runs.map((run) => run.open + run.convert)) }]));
 
   for (const [name, { open, convert }] of Object.entries(times)) {
     console.log(`${name}_open_ms ${median(open).toFixed(1)} ${name}_convert_ms ${median(convert).toFixed(1)}`
       + ` ${name}_total_ms ${median(open.map((o, i) => o + convert[i])).toFixed(1)}`);
     console.log(`${name}_cold_open_ms ${cold[name].open.toFixed(1)} ${name}_cold_convert_ms ${cold[name].convert.toFixed(1)}`
-      + ` ${name}_cold_total_ms ${(cold[name].open + cold[name].convert).toFixed(1)}`);
+      + ` ${name}_cold_total_ms ${cold[name].total.toFixed(1)}`);
     console.log(`${name}_heap_bytes ${heap[name].before} ${heap[name].after}`);
   }
   for (const [step, ms] of Object.entries(steps)) console.log(`step ${step} ${median(ms).toFixed(1)}`);

@@ -9,7 +9,9 @@ import { VoiceLists } from './voice_lists.js';
 import { addVoiceButton, makeDraggable } from './bank_builder.js';
 import { elsewhere, keysOf, shownSource, voicePlaces } from './voice_duplicates.js';
 
-let places = new Map();  // the last Convert's voice keys -> where each stands
+// The last Convert's voice keys -> where each stands: worked out when a list first asks
+// (a library's banks are all closed at first, and their inputs' keys cost the module's time).
+let places = () => new Map();
 
 let blobUrls = [];
 // Each item of the list to the file it offers: { bytes, shownName, askedPorts }.
@@ -97,8 +99,17 @@ function wholeBank(titleText, held, bytes, source, changes, sourcePath, buttons)
   list.className = 'voices';
   list.start = firstInputVoice;
   const from = sourcePath ? shownSource(sourcePath) : '';
+  voiceLists.add(list, () => voiceItems(names, firstInputVoice, source, sourcePath, from, changes, buttons), bank.open);
+  bank.addEventListener('toggle', () => { if (bank.open) voiceLists.fill(list); });
+  bank.append(title, list);
+  return [bank];
+}
+
+// The bank's voices, each a cell of the grid; the input's keys asked only now, as the
+// list is filled.
+function voiceItems(names, firstInputVoice, source, sourcePath, from, changes, buttons) {
   const keys = source ? keysOf({ path: sourcePath, bytes: source }) : [];
-  voiceLists.add(list, () => names.map((name, index) => {
+  return names.map((name, index) => {
     const item = document.createElement('li');
     const shownName = document.createElement('span');
     shownName.className = 'name';
@@ -111,7 +122,7 @@ function wholeBank(titleText, held, bytes, source, changes, sourcePath, buttons)
       const voice = { bytes: source, index: inputIndex, name, from: `${from} ${inputIndex + 1}`, key };
       item.append(addVoiceButton(voice));
       makeDraggable(item, voice);
-      const same = elsewhere(places.get(key), from, inputIndex + 1);
+      const same = elsewhere(places().get(key), from, inputIndex + 1);
       if (same) {
         const mark = document.createElement('span');
         mark.className = 'same';
@@ -121,10 +132,7 @@ function wholeBank(titleText, held, bytes, source, changes, sourcePath, buttons)
     }
     item.append(...changesShown(changes?.()?.get(firstInputVoice + index)));
     return item;
-  }), bank.open);
-  bank.addEventListener('toggle', () => { if (bank.open) voiceLists.fill(list); });
-  bank.append(title, list);
-  return [bank];
+  });
 }
 
 // One item of the list: file: { name, bytes } as written; shownName: its name on the
@@ -220,7 +228,8 @@ export function showWrittenFiles(files, sources = [], changes = new Map()) {
     <= MOST_BANKS_FIRST_OPEN;
   const names = toldApart(files.map((file) => file.name), numberedFile);
   const items = document.createDocumentFragment();
-  places = voicePlaces(sources);
+  let found = null;
+  places = () => (found ??= voicePlaces(sources));
   // A DX7 cartridge's voices have change lists of their own (the translation by sound's),
   // and play beside the DX9 banks' voices written from the same input.
   const cartridge = (file) => /^DX7_/.test(file.name.split('/').pop());
