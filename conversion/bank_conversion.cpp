@@ -189,6 +189,15 @@ ConversionEnding ConvertCartridge(const platform::InputFile& input,
              : ConversionEnding::kOutputNotWritten;
 }
 
+// A bank voice's record, copied for describing its changes later: the run's buffers are
+// used again.
+using BankVoiceCopy = std::array<std::uint8_t, kFourOpBankVoiceBytes>;
+BankVoiceCopy CopyOf(FourOpBankRecord voice) {
+  BankVoiceCopy copy{};
+  std::copy(voice.begin(), voice.end(), copy.begin());
+  return copy;
+}
+
 // Each voice once, in input order, whichever banks it went into.
 void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> message,
                               const TranslatedVoices& translated, bool closest_dx9, VoiceChangeLists& lists) {
@@ -196,8 +205,7 @@ void DescribeTranslatedVoices(std::span<const std::uint8_t, kBankMessageBytes> m
     if (!translated[voice_index]) continue;
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
-    std::array<std::uint8_t, kFourOpBankVoiceBytes> record{};
-    std::copy(voice.begin(), voice.end(), record.begin());
+    const BankVoiceCopy record = CopyOf(voice);
     lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)), [record, closest_dx9] {
                        return closest_dx9 ? TranslateBySound(voices::ReadFourOperatorBankVoice(record), SoundTarget::kDx9).changes
                                           : DescribeBankVoiceChanges(record);
@@ -212,8 +220,7 @@ void DescribeCartridgeVoices(std::span<const std::uint8_t, kBankMessageBytes> me
     if (!kept[voice_index]) continue;
     const FourOpBankRecord voice = InputRecord(message, voice_index);
     const auto name = voice.subspan<FourOpBankLayout::kNameOffset, kVoiceNameBytes>();
-    std::array<std::uint8_t, kFourOpBankVoiceBytes> record{};
-    std::copy(voice.begin(), voice.end(), record.begin());
+    const BankVoiceCopy record = CopyOf(voice);
     lists.push_back({voice_index + 1, platform::Latin1ToUtf8(ReadVoiceName(name)),
                      [record] { return TranslateBySound(voices::ReadFourOperatorBankVoice(record)).changes; }, 0, true});
   }

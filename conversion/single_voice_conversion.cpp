@@ -37,6 +37,25 @@ std::span<const std::uint8_t> BuildSingleVoiceMessage(
   return output.first(kDx7SingleMessageBytes);
 }
 
+// A single voice's record and additional block, copied: the run's buffers are used
+// again before its changes are described.
+struct CopiedVoice {
+  std::array<std::uint8_t, kFourOpSingleDataBytes> record{};
+  std::optional<std::array<std::uint8_t, kAdditionalBlockBytes>> additional;
+
+  std::optional<AdditionalBlock> Additional() const {
+    return additional ? std::optional<AdditionalBlock>(*additional) : std::nullopt;
+  }
+  voices::FourOperatorVoice Read() const { return voices::ReadFourOperatorSingleVoice(record, Additional()); }
+};
+
+CopiedVoice CopyVoice(FourOpSingleRecord record, std::optional<AdditionalBlock> additional) {
+  CopiedVoice copy;
+  std::copy(record.begin(), record.end(), copy.record.begin());
+  if (additional) std::copy(additional->begin(), additional->end(), copy.additional.emplace().begin());
+  return copy;
+}
+
 }  // namespace
 
 ConversionEnding ConvertSingleVoice(
@@ -54,25 +73,15 @@ ConversionEnding ConvertSingleVoice(
   const auto sysex = BuildSingleVoiceMessage(message, additional, outputs.buffer, outputs.options.dx7_cartridge,
                                              outputs.options.closest_dx9);
   if (outputs.options.describe_changes) {
-    // Copies of the record and its additional block: the run's buffers are used again.
-    std::array<std::uint8_t, kFourOpSingleDataBytes> source{};
-    const auto record = message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>();
-    std::copy(record.begin(), record.end(), source.begin());
-    std::optional<std::array<std::uint8_t, kAdditionalBlockBytes>> block;
-    if (additional) std::copy(additional->begin(), additional->end(), block.emplace().begin());
-    const auto read = [source, block] {
-      return voices::ReadFourOperatorSingleVoice(source, block ? std::optional<AdditionalBlock>(*block) : std::nullopt);
-    };
+    const CopiedVoice copy = CopyVoice(message.subspan<kSysexHeaderBytes, kFourOpSingleDataBytes>(), additional);
     const bool closest_dx9 = outputs.options.closest_dx9;
-    outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), [source, block, read, closest_dx9] {
-                                       return closest_dx9 ? TranslateBySound(read(), SoundTarget::kDx9).changes
-                                                          : DescribeSingleVoiceChanges(
-                                                                source, block ? std::optional<AdditionalBlock>(*block)
-                                                                              : std::nullopt);
+    outputs.voice_changes.push_back({1, platform::Latin1ToUtf8(voice_name), [copy, closest_dx9] {
+                                       return closest_dx9 ? TranslateBySound(copy.Read(), SoundTarget::kDx9).changes
+                                                          : DescribeSingleVoiceChanges(copy.record, copy.Additional());
                                      }});
     if (outputs.options.dx7_cartridge) {
       outputs.voice_changes.push_back(
-          {1, platform::Latin1ToUtf8(voice_name), [read] { return TranslateBySound(read()).changes; }, 0, true});
+          {1, platform::Latin1ToUtf8(voice_name), [copy] { return TranslateBySound(copy.Read()).changes; }, 0, true});
     }
   }
   return WriteOutputFiles(input, *names, sysex, patch_text, outputs.written)

@@ -382,50 +382,6 @@ TEST_F(RenderTest, TheControllersPlayAsAKeyboardSendsThem) {
   EXPECT_GT(testing::PeakAmplitude(held, held.size() - 480, held.size()), 0.04) << "still at full level";
 }
 
-// A 4-operator voice plays by its own instruments' laws, end to end: a TX81Z bank's
-// voice with a decay 1 rate of 25 at middle C (key code 15) falls at the chips' rate 51,
-// 96 dB in 30.75 ms; the same voice with waveform W3 (half a sine) has a second
-// harmonic 7.4 dB under its first. The bank's other voices are silent.
-TEST_F(RenderTest, FourOperatorVoicesSoundAsTheirInstrumentsPlayThem) {
-  using L = FourOpBankLayout;
-  Bytes bank = testing::MakeBankMessage();
-  const auto voice = std::span(bank).subspan(kSysexHeaderBytes).first<kBankDataBytes>();
-  for (std::size_t v = 0; v < kBankVoices; ++v) {
-    const auto record = voice.subspan(v * kFourOpBankVoiceBytes).first<kFourOpBankVoiceBytes>();
-    L::kAlgorithm.Write(record, 7);   // every operator heard
-    L::kFeedback.Write(record, 0);
-    L::kPitchModDepth.Write(record, 0);
-    L::kAmpModDepth.Write(record, 0);
-    L::kTranspose.Write(record, 24);
-    for (std::size_t s = 0; s < kFourOpOperators; ++s) {
-      const auto op = OperatorBlock<L, std::uint8_t>(record, s);
-      L::kOutputLevel.Write(op, s == 3 && v < 2 ? 99 : 0);   // storage 3 is OP1
-      L::kAttackRate.Write(op, 31);
-      L::kDecay1Rate.Write(op, v == 0 ? 25 : 0);
-      L::kDecay1Level.Write(op, 0);
-      L::kRateScaling.Write(op, 0);
-      L::kFrequency.Write(op, 4);
-      L::kDetune.Write(op, 3);
-      L::kFixedFrequencies[s].Write(record, 0);
-      L::kWaveforms[s].Write(record, v == 1 ? 2 : 0);
-      L::kFineFrequencies[s].Write(record, 0);
-      L::kEgShifts[s].Write(record, 0);
-    }
-  }
-  testing::WriteFileBytes(folder_ / "Four.syx", testing::FrameMessage(0, 4, voice));
-  ASSERT_EQ(Run("Four.syx --all --float --seconds 0.5 --note 60 -o Four.wav").exit_code, 0);
-  const Wav decay = ReadOutput("Four_01.wav");
-  const double start = testing::PeakAmplitude(decay.samples, 0, 200);
-  EXPECT_NEAR(testing::SecondsUntilPeakFallsTo(decay.samples, 0, start / 100, 200), 0.03075 * 40 / 96,
-              0.03075 * 40 / 96 * 0.1 + 0.004);
-  const std::vector<float>& half = ReadOutput("Four_02.wav").samples;
-  const double hz = 261.63;
-  EXPECT_NEAR(testing::Decibels(testing::ComponentAmplitude(half, 4800, 19200, 2 * hz, 48000) /
-                                testing::ComponentAmplitude(half, 4800, 19200, hz, 48000)),
-              -7.4, 0.5);
-  EXPECT_EQ(testing::PeakAmplitude(ReadOutput("Four_03.wav").samples, 0, 4800), 0.0);
-}
-
 // A TX81Z bank of made voices: each is OP1 alone at full (algorithm 1, ratio 1, sine,
 // instant attack, held, no scaling or modulation) until make(v, record, op) changes
 // it, op(n) being operator n's block.
@@ -464,6 +420,34 @@ Bytes MadeFourOperatorBank(Make make) {
   }
   return testing::FrameMessage(0, 4, voices);
 }
+
+// A 4-operator voice plays by its own instruments' laws, end to end: a TX81Z bank's
+// voice with a decay 1 rate of 25 at middle C (key code 15) falls at the chips' rate 51,
+// 96 dB in 30.75 ms; the same voice with waveform W3 (half a sine) has a second
+// harmonic 7.4 dB under its first. The bank's other voices are silent.
+TEST_F(RenderTest, FourOperatorVoicesSoundAsTheirInstrumentsPlayThem) {
+  using L = FourOpBankLayout;
+  testing::WriteFileBytes(folder_ / "Four.syx", MadeFourOperatorBank([](std::size_t v, auto record, auto op) {
+    if (v == 0) {
+      L::kDecay1Rate.Write(op(1), 25);
+      L::kDecay1Level.Write(op(1), 0);
+    }
+    if (v == 1) L::kWaveforms[3].Write(record, 2);   // OP1, stored last: W3
+    if (v >= 2) L::kOutputLevel.Write(op(1), 0);
+  }));
+  ASSERT_EQ(Run("Four.syx --all --float --seconds 0.5 --note 60 -o Four.wav").exit_code, 0);
+  const Wav decay = ReadOutput("Four_01.wav");
+  const double start = testing::PeakAmplitude(decay.samples, 0, 200);
+  EXPECT_NEAR(testing::SecondsUntilPeakFallsTo(decay.samples, 0, start / 100, 200), 0.03075 * 40 / 96,
+              0.03075 * 40 / 96 * 0.1 + 0.004);
+  const std::vector<float>& half = ReadOutput("Four_02.wav").samples;
+  const double hz = 261.63;
+  EXPECT_NEAR(testing::Decibels(testing::ComponentAmplitude(half, 4800, 19200, 2 * hz, 48000) /
+                                testing::ComponentAmplitude(half, 4800, 19200, hz, 48000)),
+              -7.4, 0.5);
+  EXPECT_EQ(testing::PeakAmplitude(ReadOutput("Four_03.wav").samples, 0, 4800), 0.0);
+}
+
 
 // Made voices against the TX81Z, end to end through opalwing-render: a bright FM voice
 // (OP2 into OP1 at three levels) has the harmonics of a +-4-cycle modulator, an RS-3
